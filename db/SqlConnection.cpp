@@ -1,0 +1,226 @@
+#include "db/SqlConnection.h"
+
+#include "db/DefinitionFiles.h"
+#include "db/DriverSession.h"
+#include "db/IntegerText.h"
+#include "db/SqlStatement.h"
+#include "platform/Exception.h"
+#include "platform/FailureTexts.h"
+#include "platform/IniFile.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string TrimmedText(const std::string& text)
+{
+    return std::string(Trimmed(text));
+}
+
+bool IsTrueFlag(const std::string& value)
+{
+    return EqualsIgnoringCase(Trimmed(value), "TRUE");
+}
+
+DbxIsolation IsolationLevel(const std::string& value)
+{
+    if (EqualsIgnoringCase(value, "repeatableread"))
+        return DBX_REPEATABLE_READ;
+    if (EqualsIgnoringCase(value, "dirtyread"))
+        return DBX_DIRTY_READ;
+    return DBX_READ_COMMITTED;
+}
+
+}  // namespace
+
+TSQLConnection::TSQLConnection(std::string name) : name_(std::move(name))
+{
+    Params = {
+        "DriverName=Interbase",
+        "Database=c:\\Tavlin\\Data\\POSDATA.GDB",
+        "RoleName=RoleName",
+        "User_Name=sysdba",
+        "Password=",
+        "ServerCharSet=",
+        "SQLDialect=3",
+        "BlobSize=-1",
+        "CommitRetain=False",
+        "WaitOnLocks=True",
+        "ErrorResourceFile=",
+        "LocaleCode=0000",
+        "Interbase TransIsolation=ReadCommited",
+        "Trim Char=False",
+    };
+    // The path is fixed for the program's life. A registry value of the
+    // wrong type shows later, as a "not found" failure with an empty path.
+    try {
+        connectionDefinitionsPath_ = LocateDefinitionFile(DefinitionFile::Connections);
+    } catch (const ERegistryException&) {
+        connectionDefinitionsPath_.clear();
+    }
+}
+
+TSQLConnection::~TSQLConnection()
+{
+    Close();
+}
+
+std::string TSQLConnection::ParamValue(const std::string& key) const
+{
+    std::string value;
+    FindKeyValue(Params, key, &value);
+    return value;
+}
+
+void TSQLConnection::Open()
+{
+    if (state_ != State::Open)
+        Connect();
+}
+
+void TSQLConnection::Close()
+{
+    for (SqlStatement* statement : statements_)
+        statement->Discard();
+    statements_.clear();
+    session_.reset();
+    state_ = State::Closed;
+    paramsLoaded_ = false;
+}
+
+void TSQLConnection::LoadParams()
+{
+    if (ConnectionName.empty())
+        throw EDatabaseError(std::string(FailureTexts::kConnectionNameMissing));
+    std::error_code error;
+    if (connectionDefinitionsPath_.empty() || !std::filesystem::exists(connectionDefinitionsPath_, error))
+        throw EDatabaseError(FormatText(FailureTexts::kRegistryFileNotFound, {connectionDefinitionsPath_}));
+    const IniFile definitions = IniFile::Read(connectionDefinitionsPath_);
+    const IniFile::Section* section = definitions.FindSection(ConnectionName);
+    Params = section ? section->lines : std::vector<std::string>{};
+    paramsLoaded_ = true;
+}
+
+void TSQLConnection::ReadDriverName()
+{
+    DriverName = IniFile::Read(connectionDefinitionsPath_).Value(ConnectionName, "DriverName");
+    if (DriverName.empty())
+        throw EDatabaseError(std::string(FailureTexts::kMissingDriverName));
+}
+
+void TSQLConnection::ReadDriverDefinition()
+{
+    const IniFile drivers = IniFile::Read(LocateDefinitionFile(DefinitionFile::Drivers));
+    LibraryName = drivers.Value(DriverName, "LibraryName");
+    if (LibraryName.empty())
+        throw EDatabaseError(ComponentText(name_, FailureTexts::kLibraryNameNotSet));
+    VendorLib = TrimmedText(drivers.Value(DriverName, "VendorLib"));
+    if (VendorLib.empty())
+        throw EDatabaseError(ComponentText(name_, FailureTexts::kLibraryNameNotSet));
+    GetDriverFunc = drivers.Value(DriverName, "GetDriverFunc");
+}
+
+void TSQLConnection::Connect()
+{
+    // Until the driver is involved a failure leaves the connection closed
+    // and keeps what has been read.
+    if (LoadParamsOnConnect && !paramsLoaded_)
+        LoadParams();
+    ReadDriverName();
+    ReadDriverDefinition();
+    if (ParamValue("Database").empty())
+        throw EDatabaseError(std::string(FailureTexts::kMissingDatabase));
+
+    state_ = State::Connecting;
+    try {
+        auto session = std::make_unique<DriverSession>();
+
+        const std::string libraryName = TrimmedText(LibraryName);
+        session->library = heldLibrary_ ? std::move(heldLibrary_) : platform::SharedLibrary::Load(libraryName);
+        if (!session->library)
+            throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, {libraryName}));
+        const std::string entryName = TrimmedText(GetDriverFunc);
+        auto entry = reinterpret_cast<DbxGetDriverFunc>(session->library->Find(entryName));
+        if (!entry) {
+            // Kept, so that the next attempt looks in the same library again.
+            heldLibrary_ = std::move(session->library);
+            throw EDatabaseError(FormatText(FailureTexts::kUnableToFindProcedure, {entryName}));
+        }
+
+        const std::string errorResourceFile = TrimmedText(ParamValue("ErrorResourceFile"));
+        if (entry(VendorLib.c_str(), errorResourceFile.c_str(), &session->driver, &session->api) != DBX_OK
+            || !session->driver || !session->api) {
+            session->driver = nullptr;
+            throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, {VendorLib}));
+        }
+        session->Check(session->api->createConnection(session->driver, &session->connection));
+
+        // Login values come from the parameter set alone: no prompt, no callback.
+        const std::string database = TrimmedText(ParamValue("Database"));
+        const std::string user = ParamValue("USER_NAME");
+        const std::string password = ParamValue("PASSWORD");
+
+        HandOverOptions(*session);
+        session->Check(session->api->connect(session->connection, database.c_str(), user.c_str(), password.c_str()));
+        session->attached = true;
+
+        const std::string blobSize = TrimmedText(ParamValue("BlobSize"));
+        session->Check(session->api->setBlobSize(session->connection, blobSize.empty() ? -1 : StrToInt(blobSize)));
+
+        session_ = std::move(session);
+        state_ = State::Open;
+    } catch (...) {
+        state_ = State::Closed;
+        throw;
+    }
+}
+
+void TSQLConnection::HandOverOptions(DriverSession& session)
+{
+    // The driver's answer to each option is not looked at: an option it
+    // cannot honour must not stop the connection.
+    auto text = [&](DbxOption option, const std::string& key) {
+        const std::string value = ParamValue(key);
+        if (!value.empty())
+            session.api->setOption(session.connection, option, 0, TrimmedText(value).c_str());
+    };
+    auto flag = [&](DbxOption option, const std::string& key) {
+        const std::string value = ParamValue(key);
+        if (!value.empty())
+            session.api->setOption(session.connection, option, IsTrueFlag(value) ? 1 : 0, nullptr);
+    };
+    auto integer = [&](DbxOption option, const std::string& key) {
+        const std::string value = ParamValue(key);
+        if (!value.empty())
+            session.api->setOption(session.connection, option, StrToInt(TrimmedText(value)), nullptr);
+    };
+
+    text(DBX_OPT_HOST_NAME, "HostName");
+    text(DBX_OPT_ROLE_NAME, "RoleName");
+    flag(DBX_OPT_WAIT_ON_LOCKS, "WaitOnLocks");
+    flag(DBX_OPT_COMMIT_RETAIN, "CommitRetain");
+    flag(DBX_OPT_AUTO_COMMIT, "AutoCommit");
+    flag(DBX_OPT_BLOCKING_MODE, "BlockingMode");
+    const std::string charSet = TrimmedText(ParamValue("ServerCharSet"));
+    if (!charSet.empty())
+        session.api->setOption(session.connection, DBX_OPT_SERVER_CHARSET, 0, charSet.c_str());
+    const std::string isolation = ParamValue(DriverName + " TransIsolation");
+    if (!isolation.empty())
+        session.api->setOption(session.connection, DBX_OPT_TRANS_ISOLATION, IsolationLevel(isolation), nullptr);
+    integer(DBX_OPT_SQL_DIALECT, "SqlDialect");
+    flag(DBX_OPT_OS_AUTHENTICATION, "OS Authentication");
+    text(DBX_OPT_SERVER_PORT, "Server Port");
+    flag(DBX_OPT_MULTIPLE_TRANSACTION, "Multiple Transaction");
+    flag(DBX_OPT_TRIM_CHAR, "Trim Char");
+    text(DBX_OPT_CUSTOM_STRING, "Custom String");
+    integer(DBX_OPT_CONNECTION_TIMEOUT, "Connection Timeout");
+}
+
+std::unique_ptr<SqlStatement> TSQLConnection::Prepare(const std::string& text)
+{
+    DbxStatement* handle = nullptr;
+    session_->Check(session_->api->prepare(session_->connection, text.c_str(), &handle));
+    std::unique_ptr<SqlStatement> statement(new SqlStatement(*this, *session_, handle));
+    statements_.push_back(statement.get());
+    return statement;
+}

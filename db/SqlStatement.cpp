@@ -1,0 +1,80 @@
+#include "db/SqlStatement.h"
+
+#include "db/DriverSession.h"
+#include "db/SqlConnection.h"
+#include "platform/IniFile.h"
+
+#include <algorithm>
+
+SqlStatement::SqlStatement(TSQLConnection& connection, DriverSession& session, DbxStatement* handle)
+    : connection_(&connection), session_(&session), handle_(handle)
+{
+}
+
+SqlStatement::~SqlStatement()
+{
+    if (!connection_)
+        return;
+    auto& statements = connection_->statements_;
+    statements.erase(std::remove(statements.begin(), statements.end(), this), statements.end());
+    Discard();
+}
+
+void SqlStatement::Discard() noexcept
+{
+    if (handle_)
+        session_->api->freeStatement(handle_);
+    handle_ = nullptr;
+    session_ = nullptr;
+    connection_ = nullptr;
+}
+
+const DbxDriverApi& SqlStatement::Api() const
+{
+    return *session_->api;
+}
+
+bool SqlStatement::Execute()
+{
+    int hasCursor = 0;
+    session_->Check(Api().execute(handle_, &hasCursor));
+    return hasCursor != 0;
+}
+
+bool SqlStatement::Fetch()
+{
+    int gotRow = 0;
+    session_->Check(Api().fetch(handle_, &gotRow));
+    return gotRow != 0;
+}
+
+void SqlStatement::CloseCursor()
+{
+    session_->Check(Api().closeCursor(handle_));
+}
+
+int SqlStatement::ColumnIndex(std::string_view name) const
+{
+    const int count = Api().columnCount(handle_);
+    for (int i = 0; i < count; ++i) {
+        const char* columnName = Api().columnName(handle_, i);
+        if (columnName && EqualsIgnoringCase(columnName, name))
+            return i;
+    }
+    return -1;
+}
+
+bool SqlStatement::IsNull(int column) const
+{
+    int isNull = 1;
+    session_->Check(Api().columnIsNull(handle_, column, &isNull));
+    return isNull != 0;
+}
+
+std::string SqlStatement::Text(int column) const
+{
+    const char* text = nullptr;
+    std::size_t length = 0;
+    session_->Check(Api().columnText(handle_, column, &text, &length));
+    return text ? std::string(text, length) : std::string();
+}

@@ -1,0 +1,60 @@
+#include "driver/ClientLibrary.h"
+
+#include <dlfcn.h>
+
+namespace interbase {
+
+void ClientLibrary::Unloader::operator()(void* handle) const {
+    dlclose(handle);
+}
+
+ClientLibrary::ClientLibrary(const std::string& fileName)
+    // RTLD_LOCAL keeps the client's symbols out of the process's global
+    // scope, so a second client (or a recording stand-in) loaded by someone
+    // else never resolves against this one. RTLD_NODELETE keeps it mapped
+    // after the driver lets go: the Firebird client starts threads of its
+    // own (and with the embedded engine, the engine's), which must not lose
+    // their code when a failed connect attempt releases the driver.
+    : handle_(dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
+    if (!handle_) {
+        throw DriverError("Unable to load " + fileName + ": " + dlerror());
+    }
+    Resolve(attachDatabase, "isc_attach_database");
+    Resolve(detachDatabase, "isc_detach_database");
+    Resolve(startMultiple, "isc_start_multiple");
+    Resolve(commitTransaction, "isc_commit_transaction");
+    Resolve(commitRetaining, "isc_commit_retaining");
+    Resolve(rollbackTransaction, "isc_rollback_transaction");
+    Resolve(dsqlAllocateStatement, "isc_dsql_allocate_statement");
+    Resolve(dsqlPrepare, "isc_dsql_prepare");
+    Resolve(dsqlDescribe, "isc_dsql_describe");
+    Resolve(dsqlSqlInfo, "isc_dsql_sql_info");
+    Resolve(dsqlExecute, "isc_dsql_execute");
+    Resolve(dsqlFetch, "isc_dsql_fetch");
+    Resolve(dsqlFreeStatement, "isc_dsql_free_statement");
+    Resolve(interpret, "fb_interpret");
+    Resolve(vaxInteger, "isc_vax_integer");
+}
+
+template <typename Function>
+void ClientLibrary::Resolve(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(handle_.get(), name));
+    if (!function) {
+        throw DriverError(std::string("The client library lacks ") + name);
+    }
+}
+
+std::string ClientLibrary::Message(const ISC_STATUS* status) const {
+    std::string text;
+    char line[1024];
+    const ISC_STATUS* cursor = status;
+    while (interpret(line, sizeof line, &cursor) > 0) {
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace interbase

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <ibase.h>
+
+#include <memory>
+#include <string>
+
+#include "driver/DriverError.h"
+
+namespace interbase {
+
+// The client library, loaded at run time by the file name the connection
+// hands over ("VendorLib"), so that which client serves the driver stays a
+// setting. The driver reaches the client only through the calls resolved
+// here; ibase.h serves for types and constants alone.
+class ClientLibrary {
+public:
+    // Throws DriverError when the file cannot be loaded or lacks a call.
+    explicit ClientLibrary(const std::string& fileName);
+
+    ClientLibrary(const ClientLibrary&) = delete;
+    ClientLibrary& operator=(const ClientLibrary&) = delete;
+
+    // The client's own text for a failed call: every message of the status
+    // vector as fb_interpret yields it, in order, joined by "\n" (the
+    // client's tools print each message on a line of its own). Empty when
+    // the vector holds no message.
+    std::string Message(const ISC_STATUS* status) const;
+
+    // Calls `call` with a fresh status vector before `args`; a failure
+    // becomes a DriverError with the client's message.
+    template <typename Call, typename... Args>
+    void Check(Call call, Args... args) const {
+        ISC_STATUS_ARRAY status{};
+        if (call(status, args...) != 0) {
+            throw DriverError(Message(status));
+        }
+    }
+
+    // For clean-up where a failure has no one left to be reported to.
+    template <typename Call, typename... Args>
+    static void Attempt(Call call, Args... args) {
+        ISC_STATUS_ARRAY status{};
+        call(status, args...);
+    }
+
+    decltype(&isc_attach_database) attachDatabase = nullptr;
+    decltype(&isc_detach_database) detachDatabase = nullptr;
+    decltype(&isc_start_multiple) startMultiple = nullptr;
+    decltype(&isc_commit_transaction) commitTransaction = nullptr;
+    decltype(&isc_commit_retaining) commitRetaining = nullptr;
+    decltype(&isc_rollback_transaction) rollbackTransaction = nullptr;
+    decltype(&isc_dsql_allocate_statement) dsqlAllocateStatement = nullptr;
+    decltype(&isc_dsql_prepare) dsqlPrepare = nullptr;
+    decltype(&isc_dsql_describe) dsqlDescribe = nullptr;
+    decltype(&isc_dsql_sql_info) dsqlSqlInfo = nullptr;
+    decltype(&isc_dsql_execute) dsqlExecute = nullptr;
+    decltype(&isc_dsql_fetch) dsqlFetch = nullptr;
+    decltype(&isc_dsql_free_statement) dsqlFreeStatement = nullptr;
+    decltype(&fb_interpret) interpret = nullptr;
+    decltype(&isc_vax_integer) vaxInteger = nullptr;
+
+private:
+    struct Unloader {
+        void operator()(void* handle) const;
+    };
+
+    template <typename Function>
+    void Resolve(Function& function, const char* name);
+
+    std::unique_ptr<void, Unloader> handle_;
+};
+
+}  // namespace interbase

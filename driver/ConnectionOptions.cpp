@@ -1,0 +1,138 @@
+#include "driver/ConnectionOptions.h"
+
+#include <ibase.h>
+
+#include "driver/DriverError.h"
+#include "driver/ParameterBuffer.h"
+
+namespace interbase {
+
+namespace {
+
+std::string TextOf(const char* text) {
+    return text ? text : "";
+}
+
+// Whether the database string already says where the server is: a
+// "host:path" or "host/port:path" form, a "\\host\path" UNC form or a
+// "protocol://" form. A single letter before the colon is a Windows drive.
+bool NamesHost(const std::string& database) {
+    if (database.starts_with("\\\\") || database.find("://") != std::string::npos) {
+        return true;
+    }
+    const auto colon = database.find(':');
+    return colon != std::string::npos && colon > 1;
+}
+
+}  // namespace
+
+void ConnectionOptions::Set(DbxOption option, std::int32_t value, const char* text) {
+    switch (option) {
+    case DBX_OPT_HOST_NAME:
+        hostName_ = TextOf(text);
+        break;
+    case DBX_OPT_SERVER_PORT:
+        serverPort_ = TextOf(text);
+        break;
+    case DBX_OPT_ROLE_NAME:
+        roleName_ = TextOf(text);
+        break;
+    case DBX_OPT_SERVER_CHARSET:
+        characterSet_ = TextOf(text);
+        break;
+    case DBX_OPT_WAIT_ON_LOCKS:
+        waitOnLocks_ = value != 0;
+        break;
+    case DBX_OPT_COMMIT_RETAIN:
+        commitRetain_ = value != 0;
+        break;
+    case DBX_OPT_TRIM_CHAR:
+        trimChar_ = value != 0;
+        break;
+    case DBX_OPT_TRANS_ISOLATION:
+        if (value != DBX_READ_COMMITTED && value != DBX_REPEATABLE_READ && value != DBX_DIRTY_READ) {
+            throw DriverError("Unknown isolation level " + std::to_string(value));
+        }
+        isolation_ = static_cast<DbxIsolation>(value);
+        break;
+    case DBX_OPT_SQL_DIALECT:
+        // The client judges the value: an unknown dialect fails the attach
+        // with the client's own message.
+        dialect_ = value;
+        break;
+    case DBX_OPT_CONNECTION_TIMEOUT:
+        connectionTimeout_ = value;
+        break;
+    // Accepted, with nothing to do in Firebird:
+    // - AutoCommit: every statement is committed when it completes anyway.
+    // - BlockingMode: the client's calls always block until the server answers.
+    // - OS Authentication: Firebird offers it (trusted authentication) only
+    //   between Windows machines; elsewhere the login is user and password.
+    // - Multiple Transaction: each statement runs in a transaction of its own.
+    // - Custom String: the client has no free-form connection text to put it in.
+    case DBX_OPT_AUTO_COMMIT:
+    case DBX_OPT_BLOCKING_MODE:
+    case DBX_OPT_OS_AUTHENTICATION:
+    case DBX_OPT_MULTIPLE_TRANSACTION:
+    case DBX_OPT_CUSTOM_STRING:
+        break;
+    default:
+        throw DriverError("Unknown connection option " + std::to_string(option));
+    }
+}
+
+// A Database that already names its server is used as it stands, host name
+// and port ignored: it is the more specific of the two settings. A port
+// without a host name is ignored as well, since without a host the database
+// is opened by the engine inside this process and no port is involved.
+std::string ConnectionOptions::DatabaseString(const std::string& database) const {
+    if (hostName_.empty() || NamesHost(database)) {
+        return database;
+    }
+    std::string server = hostName_;
+    if (!serverPort_.empty()) {
+        server += "/" + serverPort_;
+    }
+    return server + ":" + database;
+}
+
+std::string ConnectionOptions::AttachParameters(const std::string& user, const std::string& password) const {
+    ParameterBuffer dpb(isc_dpb_version1);
+    if (!user.empty()) {
+        dpb.AddText(isc_dpb_user_name, user);
+    }
+    if (!password.empty()) {
+        dpb.AddText(isc_dpb_password, password);
+    }
+    if (!roleName_.empty()) {
+        dpb.AddText(isc_dpb_sql_role_name, roleName_);
+    }
+    if (!characterSet_.empty()) {
+        dpb.AddText(isc_dpb_lc_ctype, characterSet_);
+    }
+    dpb.AddInteger(isc_dpb_sql_dialect, dialect_);
+    // Seconds; none given leaves the client's own timeout.
+    if (connectionTimeout_ > 0) {
+        dpb.AddInteger(isc_dpb_connect_timeout, connectionTimeout_);
+    }
+    return dpb.Bytes();
+}
+
+std::string ConnectionOptions::TransactionParameters() const {
+    ParameterBuffer tpb(isc_tpb_version3);
+    tpb.AddTag(isc_tpb_write);
+    if (isolation_ == DBX_REPEATABLE_READ) {
+        tpb.AddTag(isc_tpb_concurrency);
+    } else {
+        // Firebird never shows uncommitted data, so dirty read gets the
+        // nearest it has: read committed reading the latest committed
+        // version of a row without waiting for a pending change to it,
+        // which is what a dirty reader is spared as well.
+        tpb.AddTag(isc_tpb_read_committed);
+        tpb.AddTag(isc_tpb_rec_version);
+    }
+    tpb.AddTag(waitOnLocks_ ? isc_tpb_wait : isc_tpb_nowait);
+    return tpb.Bytes();
+}
+
+}  // namespace interbase

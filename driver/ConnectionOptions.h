@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "driver/DriverApi.h"
+
+namespace interbase {
+
+// The options the connection hands over before connecting, and what each
+// becomes for the client: the database string, the attachment's parameter
+// buffer and every statement's transaction parameter buffer.
+class ConnectionOptions {
+public:
+    // Throws DriverError for an option or isolation level it does not know.
+    void Set(DbxOption option, std::int32_t value, const char* text);
+
+    // The database string the client attaches to, with the host and port
+    // put in front of a local path.
+    std::string DatabaseString(const std::string& database) const;
+    // Name and password go in only when given, so that an embedded or
+    // trusted login is not handed an empty one.
+    std::string AttachParameters(const std::string& user, const std::string& password) const;
+    std::string TransactionParameters() const;
+
+    unsigned short Dialect() const { return static_cast<unsigned short>(dialect_); }
+    bool CommitRetain() const { return commitRetain_; }
+    bool TrimChar() const { return trimChar_; }
+
+private:
+    std::string hostName_;
+    std::string serverPort_;
+    std::string roleName_;
+    std::string characterSet_;
+    // Where the connection hands nothing over: waiting on locks, read
+    // committed, dialect 3, and the client's own connect timeout (0).
+    bool waitOnLocks_ = true;
+    bool commitRetain_ = false;
+    bool trimChar_ = false;
+    DbxIsolation isolation_ = DBX_READ_COMMITTED;
+    std::int32_t dialect_ = 3;
+    std::int32_t connectionTimeout_ = 0;
+};
+
+}  // namespace interbase

@@ -1,0 +1,115 @@
+/*
+ * The C interface between the connection and a database driver library.
+ *
+ * The connection loads the driver library by file name and calls its entry
+ * function (exported under the name the driver definitions file gives, for
+ * the InterBase-family driver "getSQLDriverINTERBASE"). The entry function
+ * loads the client library and hands back a driver handle with the table of
+ * calls below. Every call that can fail returns DBX_OK or DBX_ERROR; after a
+ * DBX_ERROR on a connection or on one of its statements, lastError gives the
+ * failure's text, the client library's own message, unchanged.
+ *
+ * Transactions belong to the driver: each statement's effect is committed
+ * when the statement completes, that is after execute for a statement
+ * without a result, and when the result is closed (closeCursor or
+ * freeStatement) for one with a result.
+ *
+ * Strings are single-byte, NUL-terminated. Handles are owned by the caller
+ * and released with the matching free/release call, statements before their
+ * connection, connections before their driver.
+ */
+#ifndef EMPTYTRIGGER_DRIVER_API_H
+#define EMPTYTRIGGER_DRIVER_API_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define DBX_DRIVER_API_VERSION 1
+
+typedef struct DbxDriver DbxDriver;
+typedef struct DbxConnection DbxConnection;
+typedef struct DbxStatement DbxStatement;
+
+typedef enum DbxResult { DBX_OK = 0, DBX_ERROR = 1 } DbxResult;
+
+/* Connection options, handed over before connect. Text options pass `text`
+ * (value 0); flags pass 0 or 1 and integers their value in `value` (text
+ * NULL); the isolation level passes a DbxIsolation in `value`. */
+typedef enum DbxOption {
+    DBX_OPT_HOST_NAME,
+    DBX_OPT_ROLE_NAME,
+    DBX_OPT_WAIT_ON_LOCKS,
+    DBX_OPT_COMMIT_RETAIN,
+    DBX_OPT_AUTO_COMMIT,
+    DBX_OPT_BLOCKING_MODE,
+    DBX_OPT_SERVER_CHARSET,
+    DBX_OPT_TRANS_ISOLATION,
+    DBX_OPT_SQL_DIALECT,
+    DBX_OPT_OS_AUTHENTICATION,
+    DBX_OPT_SERVER_PORT,
+    DBX_OPT_MULTIPLE_TRANSACTION,
+    DBX_OPT_TRIM_CHAR,
+    DBX_OPT_CUSTOM_STRING,
+    DBX_OPT_CONNECTION_TIMEOUT
+} DbxOption;
+
+typedef enum DbxIsolation {
+    DBX_READ_COMMITTED = 0,
+    DBX_REPEATABLE_READ = 1,
+    DBX_DIRTY_READ = 2
+} DbxIsolation;
+
+typedef struct DbxDriverApi {
+    uint32_t version; /* DBX_DRIVER_API_VERSION */
+
+    /* Unloads the client library; every connection must be freed first. */
+    void (*releaseDriver)(DbxDriver* driver);
+
+    DbxResult (*createConnection)(DbxDriver* driver, DbxConnection** connection);
+    DbxResult (*setOption)(DbxConnection* connection, DbxOption option, int32_t value, const char* text);
+    DbxResult (*connect)(DbxConnection* connection, const char* database, const char* user, const char* password);
+    /* After connect: the BLOB size in kilobytes, -1 for no limit. */
+    DbxResult (*setBlobSize)(DbxConnection* connection, int32_t size);
+
+    /* Prepares `sql` as one statement, exactly as given. */
+    DbxResult (*prepare)(DbxConnection* connection, const char* sql, DbxStatement** statement);
+    /* Executes a prepared statement; *hasCursor tells whether it produced a result set. */
+    DbxResult (*execute)(DbxStatement* statement, int* hasCursor);
+    /* Fetches the next row of the result; *gotRow is 0 at the end. */
+    DbxResult (*fetch)(DbxStatement* statement, int* gotRow);
+    int32_t (*columnCount)(DbxStatement* statement);
+    /* The column's name (its alias where it has one); valid while the statement lives. */
+    const char* (*columnName)(DbxStatement* statement, int32_t index);
+    /* Of the current row. */
+    DbxResult (*columnIsNull)(DbxStatement* statement, int32_t index, int* isNull);
+    /* Of the current row, as text; valid until the next fetch. */
+    DbxResult (*columnText)(DbxStatement* statement, int32_t index, const char** text, size_t* length);
+    /* Ends the result set (committing its transaction); nothing when none is open. */
+    DbxResult (*closeCursor)(DbxStatement* statement);
+    /* Closes an open result and releases the statement. */
+    void (*freeStatement)(DbxStatement* statement);
+
+    /* Copies the text of the last failure on the connection or its statements
+     * (truncated to capacity - 1, NUL-terminated) and returns its full length;
+     * 0 when the driver has no text for it. */
+    size_t (*lastError)(DbxConnection* connection, char* buffer, size_t capacity);
+
+    DbxResult (*disconnect)(DbxConnection* connection);
+    void (*freeConnection)(DbxConnection* connection);
+} DbxDriverApi;
+
+/* The entry function. Loads the client library `vendorLib` and returns the
+ * driver; DBX_ERROR when the client library cannot be loaded or lacks a call
+ * the driver needs. `errorResourceFile` may be empty. */
+typedef DbxResult (*DbxGetDriverFunc)(const char* vendorLib, const char* errorResourceFile,
+                                      DbxDriver** driver, const DbxDriverApi** api);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "driver/OutputRow.h"
+#include "driver/StatementHandle.h"
+#include "driver/Transaction.h"
+
+namespace interbase {
+
+class Connection;
+
+// A prepared statement with the transaction its effect runs in.
+//
+// The program using the driver never begins or ends a transaction, so each
+// statement carries its own: started when the statement is prepared (the
+// client prepares within a transaction), committed as soon as the
+// statement's effect is complete. That is right after execute for a
+// statement without a result set, and when the result set ends
+// (CloseCursor, or Release) for one with a result set. Whatever never
+// completed (a failed execute, a statement prepared and never executed) is
+// rolled back when the statement is released.
+//
+// With CommitRetain the commits are commit-retaining: the effect is made
+// permanent while the transaction stays open for the statement's next
+// execute. Release then ends that transaction with a plain commit (there is
+// nothing uncommitted left in it), and a connection releases its statements
+// before it detaches, so no transaction outlives its attachment.
+class Statement {
+public:
+    // Prepares `sql` exactly as given. Throws DriverError with the client's
+    // message; a failed prepare leaves nothing behind on the server.
+    Statement(Connection& connection, const char* sql);
+    ~Statement();
+
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // True when it opened a result set.
+    bool Execute();
+    // False at the end of the result set.
+    bool Fetch();
+    // Ends the result set and commits; nothing when none is open.
+    void CloseCursor();
+    // Ends the result set and the transaction as described above, and
+    // frees the statement on the server; failures are not reported, since
+    // no one is left to hear them. The statement is unusable afterwards.
+    void Release() noexcept;
+
+    OutputRow& Row() { return row_; }
+    Connection& Owner() const { return connection_; }
+
+private:
+    // Throws DriverError once Release has run.
+    isc_stmt_handle* Handle();
+    bool ReturnsRows();
+    // Makes the effect of what ran so far permanent.
+    void Complete();
+
+    Connection& connection_;
+    const ClientLibrary& client_;
+    std::optional<Transaction> transaction_;
+    std::optional<StatementHandle> handle_;
+    OutputRow row_;
+    bool returnsRows_ = false;
+    bool cursorOpen_ = false;
+    // The transaction holds nothing uncommitted since its commit retaining.
+    bool retained_ = false;
+};
+
+}  // namespace interbase

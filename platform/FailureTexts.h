@@ -1,0 +1,41 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Every failure text the program raises, in one place. "%s" stands for the
+// argument that FormatText fills in; a text raised on behalf of a component
+// is prefixed with the component's name by the code that raises it.
+namespace FailureTexts {
+
+// Definition files and the registry
+inline constexpr std::string_view kCannotOpenFile = "Cannot open file \"%s\". %s";
+inline constexpr std::string_view kInvalidRegistryDataType = "Invalid data type for '%s'";
+inline constexpr std::string_view kInvalidInteger = "'%s' is not a valid integer value";
+
+// The connect procedure
+inline constexpr std::string_view kConnectionNameMissing = "Connection name missing";
+inline constexpr std::string_view kRegistryFileNotFound = "Driver/Connection Registry File '%s' not found";
+inline constexpr std::string_view kMissingDriverName = "Missing DriverName property";
+inline constexpr std::string_view kLibraryNameNotSet = "DLL/Shared Library Name not Set";
+inline constexpr std::string_view kMissingDatabase = "Missing Database property";
+inline constexpr std::string_view kUnableToLoad = "Unable to Load %s";
+inline constexpr std::string_view kUnableToFindProcedure = "Unable to Find Procedure %s";
+inline constexpr std::string_view kErrorMappingFailed = "SQL Error: Error mapping failed";
+
+// The query
+inline constexpr std::string_view kCursorNotReturned = "Cursor not returned from Query";
+inline constexpr std::string_view kFieldNotFound = "Field '%s' not found";
+
+// The start-up failure display
+inline constexpr std::string_view kApplicationErrorCaption = "Application Error";
+inline constexpr std::string_view kStartupFailure = "Exception %s in module %s at %s.";
+
+}  // namespace FailureTexts
+
+// Replaces each "%s" of `pattern`, left to right, with the next argument.
+std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> arguments);
+
+// "SQLConnection1: DLL/Shared Library Name not Set"
+std::string ComponentText(std::string_view componentName, std::string_view text);

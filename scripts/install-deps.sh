@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and running need,
+# only those missing, so that a fresh machine is ready in one step.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config libgtest-dev   # build and unit tests
+  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core  # the window (offscreen and X11 platforms, a font)
+  libfbclient2 firebird-dev                # the database client and its C API header
+  firebird3.0-server-core                  # the embedded engine (databases opened in-process)
+  firebird3.0-utils                        # isql-fb, to build the demo and test databases
+  firebird3.0-server                       # a real server on loopback, for login and network tests
+  xvfb xdotool x11-utils                   # end-to-end tests under a real X server
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "Missing packages: ${missing[*]}. Install them as root (apt-get install ${missing[*]})." >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq "${missing[@]}" >/dev/null

@@ -1,0 +1,79 @@
+// The removal run through a real Firebird server on loopback: a refused
+// login, a user the database refuses a drop, and a complete run.
+#include "app/RemovalList.h"
+#include "app/TriggerRemoval.h"
+#include "tests/db/ShopFixture.h"
+#include "tests/fixtures/ServerDatabase.h"
+#include "tests/fixtures/ServerSettings.h"
+#include "tests/fixtures/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ServerConnectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings = ServerSettings::Load();
+        ASSERT_TRUE(settings.has_value()) << "the loopback server fixture did not run";
+        database.emplace(*settings);
+    }
+
+    // A shop that logs in to the server database as `user`.
+    Shop& Login(const std::string& user, const std::string& password)
+    {
+        const std::string path = database->DatabaseString();
+        shop.emplace(path, [&](IniFiles& files) {
+            ConnectionSection section(path);
+            section.Set("User_Name", user).Set("Password", password);
+            files.WriteConnections(section.Text());
+        });
+        return *shop;
+    }
+
+    std::optional<ServerSettings> settings;
+    std::optional<ServerDatabase> database;
+    std::optional<Shop> shop;
+};
+
+TEST_F(ServerConnectTest, WrongPasswordIsRefusedAndChangesNothing)
+{
+    const auto before = database->Triggers();
+    Shop& shop = Login(settings->owner, settings->ownerPassword + "x");
+
+    for (int press = 1; press <= 2; ++press) {
+        EXPECT_EQ(FailureOf([&] { RemoveListedTriggers(shop.Query()); }),
+                  (Failure{"EDatabaseError", "Your user name and password are not defined. Ask your database "
+                                             "administrator to set up a Firebird login."}));
+        EXPECT_FALSE(shop.Connection().Connected());
+    }
+    EXPECT_TRUE(shop.Statements().empty());
+    EXPECT_EQ(database->Triggers(), before);
+}
+
+TEST_F(ServerConnectTest, UserWithoutTheRightToDropStopsAtTheFirstEntry)
+{
+    const auto before = database->Triggers();
+    Shop& shop = Login(settings->clerk, settings->clerkPassword);
+
+    EXPECT_EQ(FailureOf([&] { RemoveListedTriggers(shop.Query()); }),
+              (Failure{"EDatabaseError", "unsuccessful metadata update\nDROP TRIGGER REC_MASTERTRIGGER2 failed\n"
+                                         "no permission for ALTER access to TABLE REC_MASTER"}));
+    EXPECT_EQ(shop.Statements(), (std::vector<std::string>{ProbeText("REC_MASTER", "REC_MASTERTRIGGER2"),
+                                                           DropText("REC_MASTERTRIGGER2")}));
+    EXPECT_TRUE(shop.Connection().Connected());
+    EXPECT_EQ(database->Triggers(), before);
+}
+
+TEST_F(ServerConnectTest, OwnerRemovesEveryListedTrigger)
+{
+    Shop& shop = Login(settings->owner, settings->ownerPassword);
+
+    RemoveListedTriggers(shop.Query());
+
+    EXPECT_EQ(shop.Statements().size(), 2 * kRemovalList.size());
+    EXPECT_EQ(database->Triggers(), TestDatabase::SurvivingTriggers());
+}
+
+}  // namespace

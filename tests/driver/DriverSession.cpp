@@ -1,0 +1,164 @@
+#include "tests/driver/DriverSession.h"
+
+#include <dlfcn.h>
+
+#include <stdexcept>
+
+DbxGetDriverFunc DriverEntry() {
+    static const DbxGetDriverFunc entry = [] {
+        void* library = dlopen(DRIVER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            throw std::runtime_error(dlerror());
+        }
+        auto* found = reinterpret_cast<DbxGetDriverFunc>(dlsym(library, "getSQLDriverINTERBASE"));
+        if (!found) {
+            throw std::runtime_error("getSQLDriverINTERBASE is not exported");
+        }
+        return found;
+    }();
+    return entry;
+}
+
+DriverHandle::DriverHandle(const std::string& vendorLib) {
+    if (DriverEntry()(vendorLib.c_str(), "", &driver_, &api_) != DBX_OK) {
+        throw std::runtime_error("The driver cannot load " + vendorLib);
+    }
+}
+
+DriverHandle::~DriverHandle() {
+    api_->releaseDriver(driver_);
+}
+
+ConnectionHandle::ConnectionHandle(const DriverHandle& driver) : api_(driver.Api()) {
+    if (api_.createConnection(driver.Get(), &connection_) != DBX_OK) {
+        throw std::runtime_error("createConnection failed");
+    }
+}
+
+ConnectionHandle::~ConnectionHandle() {
+    api_.disconnect(connection_);
+    api_.freeConnection(connection_);
+}
+
+void ConnectionHandle::SetOption(DbxOption option, int32_t value, const char* text) {
+    if (api_.setOption(connection_, option, value, text) != DBX_OK) {
+        throw std::runtime_error("setOption: " + LastError());
+    }
+}
+
+DbxResult ConnectionHandle::Connect(const std::string& database, const std::string& user) {
+    return api_.connect(connection_, database.c_str(), user.c_str(), "");
+}
+
+void ConnectionHandle::Open(const std::string& database, const std::string& user) {
+    if (Connect(database, user) != DBX_OK) {
+        throw std::runtime_error("connect: " + LastError());
+    }
+}
+
+void ConnectionHandle::Disconnect() {
+    api_.disconnect(connection_);
+}
+
+std::string ConnectionHandle::LastError() const {
+    std::string text(api_.lastError(connection_, nullptr, 0), '\0');
+    api_.lastError(connection_, text.data(), text.size() + 1);
+    return text;
+}
+
+DbxResult ConnectionHandle::TryPrepare(const std::string& sql, DbxStatement** statement) {
+    return api_.prepare(connection_, sql.c_str(), statement);
+}
+
+StatementHandle ConnectionHandle::Prepare(const std::string& sql) {
+    DbxStatement* statement = nullptr;
+    if (TryPrepare(sql, &statement) != DBX_OK) {
+        throw std::runtime_error("prepare: " + LastError());
+    }
+    return StatementHandle(*this, statement);
+}
+
+std::vector<Row> ConnectionHandle::Query(const std::string& sql) {
+    StatementHandle statement = Prepare(sql);
+    std::vector<Row> rows;
+    if (statement.Execute()) {
+        while (statement.Fetch()) {
+            rows.push_back(statement.Values());
+        }
+    }
+    return rows;
+}
+
+std::optional<std::string> ConnectionHandle::Scalar(const std::string& sql) {
+    const std::vector<Row> rows = Query(sql);
+    if (rows.size() != 1 || rows[0].size() != 1) {
+        throw std::runtime_error("Not one value: " + sql);
+    }
+    return rows[0][0];
+}
+
+StatementHandle::StatementHandle(const ConnectionHandle& connection, DbxStatement* statement)
+    : connection_(connection), statement_(statement) {}
+
+StatementHandle::StatementHandle(StatementHandle&& other) noexcept
+    : connection_(other.connection_), statement_(other.statement_) {
+    other.statement_ = nullptr;
+}
+
+StatementHandle::~StatementHandle() {
+    Free();
+}
+
+void StatementHandle::Free() {
+    if (statement_) {
+        connection_.Api().freeStatement(statement_);
+        statement_ = nullptr;
+    }
+}
+
+void StatementHandle::Check(DbxResult result) const {
+    if (result != DBX_OK) {
+        throw std::runtime_error(connection_.LastError());
+    }
+}
+
+bool StatementHandle::Execute() {
+    int hasCursor = -1;
+    Check(connection_.Api().execute(statement_, &hasCursor));
+    return hasCursor == 1;
+}
+
+bool StatementHandle::Fetch() {
+    int gotRow = -1;
+    Check(connection_.Api().fetch(statement_, &gotRow));
+    return gotRow == 1;
+}
+
+std::vector<std::string> StatementHandle::ColumnNames() const {
+    std::vector<std::string> names;
+    for (int32_t index = 0; index < connection_.Api().columnCount(statement_); ++index) {
+        names.emplace_back(connection_.Api().columnName(statement_, index));
+    }
+    return names;
+}
+
+Row StatementHandle::Values() const {
+    Row values;
+    for (int32_t index = 0; index < connection_.Api().columnCount(statement_); ++index) {
+        int isNull = -1;
+        Check(connection_.Api().columnIsNull(statement_, index, &isNull));
+        if (isNull) {
+            values.emplace_back();
+            continue;
+        }
+        const char* text = nullptr;
+        size_t length = 0;
+        Check(connection_.Api().columnText(statement_, index, &text, &length));
+        values.emplace_back(std::string(text, length));
+    }
+    return values;
+}
+
+void StatementHandle::CloseCursor() {
+    Check(connection_.Api().closeCursor(statement_));
+}

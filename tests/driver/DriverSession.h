@@ -1,0 +1,94 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/DriverApi.h"
+
+// The driver as the connection sees it: libdbexpint.so loaded by absolute
+// path and reached only through its entry function and DriverApi.h. The
+// wrappers own their handles; the calls whose failure a test looks at
+// return DbxResult, the others throw std::runtime_error with lastError's
+// text so that a test reads as the steps it takes.
+
+// The driver's entry function; the library stays loaded for the process.
+DbxGetDriverFunc DriverEntry();
+
+class DriverHandle {
+public:
+    explicit DriverHandle(const std::string& vendorLib);
+    ~DriverHandle();
+
+    DriverHandle(const DriverHandle&) = delete;
+    DriverHandle& operator=(const DriverHandle&) = delete;
+
+    DbxDriver* Get() const { return driver_; }
+    const DbxDriverApi& Api() const { return *api_; }
+
+private:
+    DbxDriver* driver_ = nullptr;
+    const DbxDriverApi* api_ = nullptr;
+};
+
+class StatementHandle;
+
+using Row = std::vector<std::optional<std::string>>;
+
+class ConnectionHandle {
+public:
+    explicit ConnectionHandle(const DriverHandle& driver);
+    // Disconnects, then frees the connection.
+    ~ConnectionHandle();
+
+    ConnectionHandle(const ConnectionHandle&) = delete;
+    ConnectionHandle& operator=(const ConnectionHandle&) = delete;
+
+    DbxConnection* Get() const { return connection_; }
+    const DbxDriverApi& Api() const { return api_; }
+
+    void SetOption(DbxOption option, int32_t value, const char* text = nullptr);
+    DbxResult Connect(const std::string& database, const std::string& user = "SYSDBA");
+    // Connect that throws.
+    void Open(const std::string& database, const std::string& user = "SYSDBA");
+    void Disconnect();
+    std::string LastError() const;
+
+    DbxResult TryPrepare(const std::string& sql, DbxStatement** statement);
+    StatementHandle Prepare(const std::string& sql);
+    // Prepares, executes and fetches every row, then frees the statement.
+    std::vector<Row> Query(const std::string& sql);
+    // The one value of a query that yields one row of one column.
+    std::optional<std::string> Scalar(const std::string& sql);
+
+private:
+    const DbxDriverApi& api_;
+    DbxConnection* connection_ = nullptr;
+};
+
+class StatementHandle {
+public:
+    StatementHandle(const ConnectionHandle& connection, DbxStatement* statement);
+    // Frees the statement unless Free ran.
+    ~StatementHandle();
+
+    StatementHandle(StatementHandle&& other) noexcept;
+    StatementHandle& operator=(StatementHandle&&) = delete;
+
+    DbxStatement* Get() const { return statement_; }
+
+    // True when it opened a result set.
+    bool Execute();
+    bool Fetch();
+    std::vector<std::string> ColumnNames() const;
+    // Of the current row; nullopt for null.
+    Row Values() const;
+    void CloseCursor();
+    void Free();
+
+private:
+    void Check(DbxResult result) const;
+
+    const ConnectionHandle& connection_;
+    DbxStatement* statement_;
+};

@@ -1,0 +1,102 @@
+// The failure box: what it shows for a failure's text, and what it leaves
+// behind when it closes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/Exception.h"
+#include "tests/window/BoxWatcher.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/FailureBox.h"
+#include "ui/Form.h"
+
+namespace {
+
+struct TextCase {
+    const char* failureText;
+    const char* boxText;  // UTF-8, as Qt takes this system's texts
+};
+
+TEST(FailureBox, ShowsTheTextWithThePeriodRule)
+{
+    const TextCase cases[] = {
+        {"Unable to Load libdbexpint.so", "Unable to Load libdbexpint.so."},  // a letter
+        {"Error 42", "Error 42."},                                            // a digit
+        {"Missing Database property.", "Missing Database property."},         // already a period
+        {"first line\r\nsecond line\r\n", "first line\r\nsecond line\r\n"},   // a line break
+        {"Field 'X' not found in 'Y'", "Field 'X' not found in 'Y'"},  // a single quote
+        {"Driver/Connection Registry File '/x/dbxconnections.ini'", "Driver/Connection Registry File '/x/dbxconnections.ini'"},
+        {"say \"hello\"", "say \"hello\""},  // a double quote
+        {"done!", "done!"},
+        {"a-", "a-"},      // "-" is the last byte below "."
+        {"a/", "a/."},     // "/" the first above it
+        {"ratio:", "ratio:."},
+        {"[x]", "[x]."},
+        {"tab\t", "tab\t"},
+        {"blank ", "blank "},
+        {"\xE8\xA7\xA6\xE5\x8F\x91\xE5\x99\xA8", "\xE8\xA7\xA6\xE5\x8F\x91\xE5\x99\xA8."},  // a multi-byte character
+        {"<b>not bold</b>", "<b>not bold</b>."},  // markup is shown as it stands
+        {"", ""},
+    };
+    BoxWatcher watcher;
+    for (const TextCase& c : cases)
+        ReportFailure(Exception(c.failureText));
+
+    ASSERT_EQ(watcher.Boxes().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const BoxWatcher::Box& box = watcher.Boxes()[i];
+        SCOPED_TRACE(cases[i].failureText);
+        EXPECT_EQ(box.text, QString::fromUtf8(cases[i].boxText));
+        EXPECT_EQ(box.caption, QStringLiteral("window_tests"));
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+        EXPECT_EQ(box.textFormat, Qt::PlainText);
+        EXPECT_EQ(box.modality, Qt::ApplicationModal);
+        EXPECT_FALSE(box.hasOwner);
+    }
+}
+
+TEST(FailureBox, ShowsAnyStandardFailureByItsText)
+{
+    BoxWatcher watcher;
+    ReportFailure(std::runtime_error("out of range"));
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_EQ(watcher.Boxes()[0].text, QStringLiteral("out of range."));
+}
+
+TEST(FailureBox, CancelsMouseCaptureAndGivesTheFocusBackAfterwards)
+{
+    TForm form;
+    TButton first(form);
+    TButton second(form);
+    first.SetBounds(0, 0, 50, 20);
+    second.SetBounds(0, 30, 50, 20);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    second.setFocus();
+    second.grabMouse();
+    ASSERT_EQ(QWidget::mouseGrabber(), &second);
+
+    BoxWatcher watcher;
+    bool captureCancelled = false;
+    bool windowBlocked = false;
+    watcher.whileOpen = [&](QMessageBox& box) {
+        captureCancelled = QWidget::mouseGrabber() == nullptr;
+        windowBlocked = QApplication::activeModalWidget() == &box && QApplication::activeWindow() != &form;
+    };
+    ReportFailure(Exception("failed"));
+
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_TRUE(captureCancelled);
+    EXPECT_TRUE(windowBlocked);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(QApplication::focusWidget(), &second);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ui/StaleInput.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QtApplication;
+class TForm;
+
+// The application object: one per process, made before the program's entry
+// runs and destroyed after it. It holds the title and the program icon, owns
+// the forms created through it (the first is the main form), runs the message
+// loop and is where failures that escape an event handler end up.
+class TApplication {
+public:
+    // `argc` must outlive the object; Qt keeps referring to it.
+    TApplication(int& argc, char** argv);
+    // Destroys the forms, last created first, then the window system's side.
+    ~TApplication();
+
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Derived from the executable's file name; the caption of every failure box.
+    const std::string& Title() const { return title_; }
+
+    // Readies the message loop: it ends only when the application is told to
+    // terminate, never because the last window was hidden.
+    void Initialize();
+
+    // Creates a form of class T owned by the application and points
+    // `reference` at it; the first form created becomes the main form. When
+    // the form cannot be created, `reference` is cleared and the failure
+    // propagates.
+    template <class T>
+    void CreateForm(T*& reference);
+
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the main form and runs the message loop until the terminate flag
+    // is set.
+    void Run();
+
+    // Posts the quit request and returns at once; the flag is set when the
+    // loop takes the request, that is after the current handler has returned.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Runs `handler`, called by the window system for an event, so that no
+    // failure travels on into the window system's code: a failure that
+    // escapes it is shown by HandleException and the event counts as handled.
+    // Input given while the handler ran is dropped (see StaleInput).
+    void Dispatch(const std::function<void()>& handler) noexcept;
+
+    void HandleException(const std::exception& failure);
+
+private:
+    void Adopt(std::unique_ptr<TForm> form);
+
+    StaleInput staleInput_;
+    std::unique_ptr<QtApplication> qt_;
+    std::string title_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+// The one application object of the process, null outside its lifetime.
+extern TApplication* Application;
+
+template <class T>
+void TApplication::CreateForm(T*& reference)
+{
+    try {
+        auto form = std::make_unique<T>();
+        reference = form.get();
+        Adopt(std::move(form));
+    } catch (...) {
+        reference = nullptr;
+        throw;
+    }
+}

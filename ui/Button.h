@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/NotifyEvent.h"
+
+#include <QPushButton>
+
+#include <string>
+#include <string_view>
+
+class TForm;
+
+// A push button in a form's client area.
+//
+// A left click, Space, or Enter while the button has the focus each fire
+// OnClick once. A button that has the focus acts as the window's default
+// button (Enter presses it) and is drawn with the default frame; Escape and
+// F1 do nothing. The button keeps its place and size when the form is
+// resized.
+class TButton : public QPushButton {
+public:
+    explicit TButton(TForm& owner);
+
+    // In pixels from the top-left corner of the form's client area.
+    void SetBounds(int left, int top, int width, int height);
+    int Left() const { return geometry().left(); }
+    int Top() const { return geometry().top(); }
+    int Width() const { return geometry().width(); }
+    int Height() const { return geometry().height(); }
+
+    void SetCaption(std::string_view caption);
+    std::string Caption() const;
+
+    // The button's place in the form's tab order, from 0. The focus goes from
+    // control to control in this order, and activating the form gives the
+    // focus to the first.
+    void SetTabOrder(int order);
+    int TabOrder() const { return tabOrder_; }
+
+    TNotifyEvent OnClick;
+
+private:
+    int tabOrder_ = 0;
+};

@@ -1,0 +1,6 @@
+#include "ui/DisplayText.h"
+
+QString DisplayText(std::string_view text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+// Runs a program's entry the way the runtime around it does: the application
+// object is made before `entry` runs and destroyed after it (destroying the
+// forms), and a failure that escapes `entry` is shown by the start-up failure
+// display. Returns the process's exit code: 0 after an orderly end, 1 after
+// a failure.
+//
+// Qt takes the options it knows from the command line (such as -display);
+// `entry` itself gets no arguments.
+int RunProgram(int& argc, char** argv, const std::function<void()>& entry);

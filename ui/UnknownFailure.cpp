@@ -1,0 +1,6 @@
+#include "ui/UnknownFailure.h"
+
+Exception UnknownFailure()
+{
+    return Exception("Unknown failure");
+}
