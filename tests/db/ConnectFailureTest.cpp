@@ -241,3 +241,47 @@ INSTANTIATE_TEST_SUITE_P(Rows, ConnectFailureTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A peer on loopback that takes connections and never says a word.
+class SilentListener {
+public:
+    SilentListener() : fd_(socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(fd_, 4);
+        socklen_t length = sizeof address;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentListener() { close(fd_); }
+    int Port() const { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
+TEST(SilentServerTest, ConnectionTimeoutEndsTheWaitForAServerThatDoesNotAnswer)
+{
+    TestDatabase database;
+    SilentListener server;
+    Shop shop(database.Path(), [&](IniFiles& files) {
+        ConnectionSection section("127.0.0.1/" + std::to_string(server.Port()) + ":" + database.Path());
+        section.Set("Connection Timeout", "2");
+        files.WriteConnections(section.Text());
+    });
+
+    const auto failure = FailureOf([&] { RemoveListedTriggers(shop.Query()); });
+
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->className, "EDatabaseError");
+    EXPECT_EQ(failure->text, "connection rejected by remote interface");
+    EXPECT_FALSE(shop.Connection().Connected());
+}
+
+}  // namespace

@@ -3,8 +3,9 @@
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "platform/SharedLibrary.h"
-#include "ScopedEnvironment.h"
-#include "TempFolder.h"
+#include "tests/fixtures/ScopedEnvironmentVariable.h"
+#include "tests/fixtures/TempDirectory.h"
+#include "tests/unit/WriteFile.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,10 @@ std::string ProgramFolderOfThisTest()
 // Each test gets a registry file of its own, named by EMPTYTRIGGER_REGISTRY.
 class DefinitionFilesTest : public testing::Test {
 protected:
-    void WriteRegistry(std::string_view contents) { folder_.Write("registry.ini", contents); }
+    void WriteRegistry(std::string_view contents) { WriteFile(folder_.Path(), "registry.ini", contents); }
 
-    TempFolder folder_;
-    ScopedEnvironment registry_{"EMPTYTRIGGER_REGISTRY", (folder_.Path() / "registry.ini").c_str()};
+    TempDirectory folder_;
+    ScopedEnvironmentVariable registry_{"EMPTYTRIGGER_REGISTRY", (folder_.Path() / "registry.ini").string()};
 };
 
 TEST_F(DefinitionFilesTest, UsesTheRegisteredPathOrElseTheProgramFolder)
@@ -104,18 +105,18 @@ TEST_F(DefinitionFilesTest, TheRegistryFileIsReadAfreshAtEveryLookup)
 TEST(RegistryFilePath, FallsBackFromTheOverrideToXdgConfigHomeToHome)
 {
     const struct {
-        const char* registryFile;
-        const char* xdgConfigHome;
+        std::optional<std::string> registryFile;  // nullopt: not set at all
+        std::optional<std::string> xdgConfigHome;
         std::string expected;
     } cases[] = {
         {"/r/registry.ini", "/xdg", "/r/registry.ini"},
-        {nullptr, "/xdg", "/xdg/EmptyTrigger/registry.ini"},
+        {std::nullopt, "/xdg", "/xdg/EmptyTrigger/registry.ini"},
         {"", "", "/home/u/.config/EmptyTrigger/registry.ini"},  // empty counts as unset
     };
-    ScopedEnvironment home("HOME", "/home/u");
+    ScopedEnvironmentVariable home("HOME", "/home/u");
     for (const auto& c : cases) {
-        ScopedEnvironment registryFile("EMPTYTRIGGER_REGISTRY", c.registryFile);
-        ScopedEnvironment xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
+        ScopedEnvironmentVariable registryFile("EMPTYTRIGGER_REGISTRY", c.registryFile);
+        ScopedEnvironmentVariable xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
         EXPECT_EQ(platform::RegistryFilePath(), c.expected);
     }
 }

@@ -1,7 +1,8 @@
 #include "platform/IniFile.h"
 
 #include "platform/Exception.h"
-#include "TempFolder.h"
+#include "tests/fixtures/TempDirectory.h"
+#include "tests/unit/WriteFile.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,9 @@ TEST(IniFileText, CaseFoldingAndTrimmingAreAsciiOnly)
 
 TEST(IniFileRead, ReadsARealFileAndTakesAMissingOneAsEmpty)
 {
-    TempFolder folder;
-    const std::string path = folder.Write("dbxconnections.ini", "[Tavlin]\r\nDatabase=/data/POSDATA.FDB\r\n");
+    TempDirectory folder;
+    const std::string path =
+        WriteFile(folder.Path(), "dbxconnections.ini", "[Tavlin]\r\nDatabase=/data/POSDATA.FDB\r\n");
     EXPECT_EQ(IniFile::Read(path).Value("Tavlin", "Database"), "/data/POSDATA.FDB");
 
     const std::string missing[] = {
@@ -159,7 +161,7 @@ void ExpectOpenFailure(Action action, const std::string& expectedText)
 
 TEST(IniFileRead, AnExistingPathThatCannotBeReadRaisesEFOpenErrorWithTheFullPath)
 {
-    TempFolder folder;
+    TempDirectory folder;
     const std::filesystem::path directory = folder.Path() / "a-folder.ini";
     std::filesystem::create_directory(directory);
     ExpectOpenFailure([&] { IniFile::Read(directory.string()); }, CannotOpenText(directory.string(), EISDIR));
@@ -177,8 +179,8 @@ TEST(IniFileRead, AFileWithoutReadPermissionRaisesEFOpenError)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "the superuser reads every file";
-    TempFolder folder;
-    const std::string path = folder.Write("locked.ini", "[S]\na=1\n");
+    TempDirectory folder;
+    const std::string path = WriteFile(folder.Path(), "locked.ini", "[S]\na=1\n");
     std::filesystem::permissions(path, std::filesystem::perms::none);
     ExpectOpenFailure([&] { IniFile::Read(path); }, CannotOpenText(path, EACCES));
 }
