@@ -20,7 +20,8 @@ QFont WindowFont()
 
 }  // namespace
 
-TFormEmptyTrigger::TFormEmptyTrigger() : Button1(*this), SQLConnection1("SQLConnection1"), SQLQuery1(SQLConnection1, "SQLQuery1")
+TFormEmptyTrigger::TFormEmptyTrigger()
+    : Button1(*this), SQLConnection1("SQLConnection1"), SQLQuery1(SQLConnection1, "SQLQuery1")
 {
     SetCaption("FormEmptyTrigger");
     SetBounds(248, 162, 360, 201);

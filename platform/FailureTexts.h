@@ -28,6 +28,10 @@ inline constexpr std::string_view kErrorMappingFailed = "SQL Error: Error mappin
 inline constexpr std::string_view kCursorNotReturned = "Cursor not returned from Query";
 inline constexpr std::string_view kFieldNotFound = "Field '%s' not found";
 
+// Something thrown that is not a failure of ours carries no text, yet it is
+// still shown rather than allowed to end the program.
+inline constexpr std::string_view kUnknownFailure = "Unknown failure";
+
 // The start-up failure display
 inline constexpr std::string_view kApplicationErrorCaption = "Application Error";
 inline constexpr std::string_view kStartupFailure = "Exception %s in module %s at %s.";

@@ -5,7 +5,8 @@
 #include "ui/FailureBox.h"
 #include "ui/Form.h"
 #include "ui/QtApplication.h"
-#include "ui/UnknownFailure.h"
+#include "platform/Exception.h"
+#include "platform/FailureTexts.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -21,7 +22,8 @@ const char* const kProgramIconResource = ":/MAINICON";
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : qt_(std::make_unique<QtApplication>(argc, argv, staleInput_)), title_(ApplicationTitle(platform::ProgramFilePath()))
+    : qt_(std::make_unique<QtApplication>(argc, argv, staleInput_)),
+      title_(ApplicationTitle(platform::ProgramFilePath()))
 {
     const QPixmap icon(QString::fromLatin1(kProgramIconResource));
     if (!icon.isNull())
@@ -85,7 +87,7 @@ void TApplication::Dispatch(const std::function<void()>& handler) noexcept
         HandleException(failure);
     } catch (...) {
         staleInput_.HandlerReturned();
-        HandleException(UnknownFailure());
+        HandleException(Exception(std::string(FailureTexts::kUnknownFailure)));
     }
 }
 

@@ -22,10 +22,6 @@ public:
 
     // In pixels from the top-left corner of the form's client area.
     void SetBounds(int left, int top, int width, int height);
-    int Left() const { return geometry().left(); }
-    int Top() const { return geometry().top(); }
-    int Width() const { return geometry().width(); }
-    int Height() const { return geometry().height(); }
 
     void SetCaption(std::string_view caption);
     std::string Caption() const;

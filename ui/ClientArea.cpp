@@ -1,10 +1,5 @@
 #include "ui/ClientArea.h"
 
-QSize ClientArea::sizeHint() const
-{
-    return minimumSizeHint();
-}
-
 QSize ClientArea::minimumSizeHint() const
 {
     // The extent runs from the client area's origin, not from the nearest

@@ -10,6 +10,5 @@ class ClientArea : public QWidget {
 public:
     using QWidget::QWidget;
 
-    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 };

@@ -2,7 +2,8 @@
 
 #include "ui/Application.h"
 #include "ui/StartupFailure.h"
-#include "ui/UnknownFailure.h"
+#include "platform/Exception.h"
+#include "platform/FailureTexts.h"
 
 int RunProgram(int& argc, char** argv, const std::function<void()>& entry)
 {
@@ -13,7 +14,7 @@ int RunProgram(int& argc, char** argv, const std::function<void()>& entry)
         ShowStartupFailure(failure);
         return 1;
     } catch (...) {
-        ShowStartupFailure(UnknownFailure());
+        ShowStartupFailure(Exception(std::string(FailureTexts::kUnknownFailure)));
         return 1;
     }
     return 0;

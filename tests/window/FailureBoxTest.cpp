@@ -30,7 +30,7 @@ TEST(FailureBox, ShowsTheTextWithThePeriodRule)
         {"Missing Database property.", "Missing Database property."},         // already a period
         {"first line\r\nsecond line\r\n", "first line\r\nsecond line\r\n"},   // a line break
         {"Field 'X' not found in 'Y'", "Field 'X' not found in 'Y'"},  // a single quote
-        {"Driver/Connection Registry File '/x/dbxconnections.ini'", "Driver/Connection Registry File '/x/dbxconnections.ini'"},
+        {"Registry File '/x/dbxconnections.ini'", "Registry File '/x/dbxconnections.ini'"},
         {"say \"hello\"", "say \"hello\""},  // a double quote
         {"done!", "done!"},
         {"a-", "a-"},      // "-" is the last byte below "."
@@ -69,13 +69,15 @@ TEST(FailureBox, ShowsAnyStandardFailureByItsText)
     EXPECT_EQ(watcher.Boxes()[0].text, QStringLiteral("out of range."));
 }
 
-TEST(FailureBox, CancelsMouseCaptureAndGivesTheFocusBackAfterwards)
+TEST(FailureBox, BlocksTheWindowsAndGivesTheFocusBackAfterwards)
 {
     TForm form;
     TButton first(form);
     TButton second(form);
     first.SetBounds(0, 0, 50, 20);
     second.SetBounds(0, 30, 50, 20);
+    int presses = 0;
+    second.OnClick = [&presses](TObject*) { ++presses; };
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -83,20 +85,24 @@ TEST(FailureBox, CancelsMouseCaptureAndGivesTheFocusBackAfterwards)
     second.grabMouse();
     ASSERT_EQ(QWidget::mouseGrabber(), &second);
 
+    // Space as the window system delivers it to the window, which hands it
+    // to the focused button.
+    const auto pressSpaceInForm = [&] { QTest::keyClick(form.windowHandle(), Qt::Key_Space); };
     BoxWatcher watcher;
     bool captureCancelled = false;
-    bool windowBlocked = false;
-    watcher.whileOpen = [&](QMessageBox& box) {
+    watcher.whileOpen = [&](QMessageBox&) {
         captureCancelled = QWidget::mouseGrabber() == nullptr;
-        windowBlocked = QApplication::activeModalWidget() == &box && QApplication::activeWindow() != &form;
+        pressSpaceInForm();
     };
     ReportFailure(Exception("failed"));
 
     ASSERT_EQ(watcher.Boxes().size(), 1u);
     EXPECT_TRUE(captureCancelled);
-    EXPECT_TRUE(windowBlocked);
+    EXPECT_EQ(presses, 0);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(QApplication::focusWidget(), &second);
+    pressSpaceInForm();
+    EXPECT_EQ(presses, 1);
 }
 
 }  // namespace

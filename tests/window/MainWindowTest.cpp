@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -34,10 +35,24 @@ void ShowActive(TForm& form)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 }
 
-// Keys go where a user's keys go: to the widget that has the focus.
+// Keys go where a user's keys go: through the window system to the window
+// that has the focus, which hands them to its focused widget.
 void PressKey(Qt::Key key)
 {
     QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+}
+
+// A left click in the middle of `widget`. Qt's test clicks carry input times
+// of a clock of their own, which would not agree with the keys' times; these
+// carry none.
+void Click(QWidget& widget)
+{
+    const QPointF middle = QRectF(widget.rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, middle, widget.mapToGlobal(middle), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
 }
 
 // Every press fails at once: the driver library cannot be loaded, so no run
@@ -96,7 +111,7 @@ TEST_F(MainWindow, ClickSpaceAndEnterEachRunOnce)
         std::function<void()> press;
     };
     const Press presses[] = {
-        {"left click", [this] { QTest::mouseClick(&form.Button1, Qt::LeftButton); }},
+        {"left click", [this] { Click(form.Button1); }},
         {"Space", [] { PressKey(Qt::Key_Space); }},
         {"Return", [] { PressKey(Qt::Key_Return); }},
         {"keypad Enter", [] { PressKey(Qt::Key_Enter); }},
@@ -163,7 +178,8 @@ TEST(MainWindowRun, StoppedRunStartsOverAtEntryOne)
     refusal.Refuse(refusedTrigger);
     TempDirectory logFolder;
     ScopedStatementLog log(logFolder.Path() / "statements.log");
-    IniFiles files(ConnectionSection(database.Path()).Text(), DriverSection(DRIVER_LIBRARY_PATH, RECORDING_CLIENT_PATH));
+    IniFiles files(ConnectionSection(database.Path()).Text(),
+                   DriverSection(DRIVER_LIBRARY_PATH, RECORDING_CLIENT_PATH));
     TFormEmptyTrigger form;
     ShowActive(form);
     BoxWatcher watcher;

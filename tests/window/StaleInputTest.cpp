@@ -70,7 +70,7 @@ protected:
         }
     }
 
-    const quint64 kStart = NextStart();
+    const quint64 start = NextStart();
     TForm form;
     TButton button{form};
     int runs = 0;
@@ -79,14 +79,14 @@ protected:
 
 TEST_F(InputDuringARun, InputStampedWhileARunLastedIsDropped)
 {
-    SendSpace(kStart);
+    SendSpace(start);
     EXPECT_EQ(runs, 1);
 
-    SendSpace(kStart + 5);
-    SendClick(kStart + kRunMs / 2);
+    SendSpace(start + 5);
+    SendClick(start + kRunMs / 2);
     EXPECT_EQ(runs, 1);
 
-    const quint64 afterwards = kStart + kRunMs + 1000;
+    const quint64 afterwards = start + kRunMs + 1000;
     SendSpace(afterwards);
     EXPECT_EQ(runs, 2);
     SendClick(afterwards + 10);
@@ -99,22 +99,22 @@ TEST_F(InputDuringARun, InputQueuedDuringARunIsDroppedWhenItArrives)
 {
     duringRun = [this] {
         if (runs == 1) {
-            QCoreApplication::postEvent(&button, StampedKey(QEvent::KeyPress, kStart + 5));
-            QCoreApplication::postEvent(&button, StampedKey(QEvent::KeyRelease, kStart + 6));
+            QCoreApplication::postEvent(&button, StampedKey(QEvent::KeyPress, start + 5));
+            QCoreApplication::postEvent(&button, StampedKey(QEvent::KeyRelease, start + 6));
         }
     };
-    SendSpace(kStart);
+    SendSpace(start);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(runs, 1);
 
-    SendSpace(kStart + kRunMs + 1000);
+    SendSpace(start + kRunMs + 1000);
     EXPECT_EQ(runs, 2);
 }
 
 // Events made by code carry no stamp and are never taken for stale input.
 TEST_F(InputDuringARun, UnstampedInputIsNeverDropped)
 {
-    SendSpace(kStart);
+    SendSpace(start);
     QTest::keyClick(&button, Qt::Key_Space);
     QTest::keyClick(&button, Qt::Key_Space);
     EXPECT_EQ(runs, 3);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+// An X server of the test's own (Xvfb, on a display number it picks itself)
+// and a connection to it, both ended with the object. Programs started with
+// DISPLAY set to Name() show their windows there. There is no window
+// manager: windows have no frames, and top-level windows are children of
+// the root window.
+class VirtualDisplay {
+public:
+    using Window = unsigned long;  // X11's window id
+
+    struct Bounds {
+        int x;
+        int y;
+        int width;
+        int height;
+        bool operator==(const Bounds&) const = default;
+    };
+
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // ":<number>", for DISPLAY.
+    const std::string& Name() const { return name_; }
+
+    // The shown top-level window with exactly this title, 0 when there is none.
+    Window Find(const std::string& title) const;
+    Bounds WindowBounds(Window window) const;
+    // The size of the first image of the window's icon, 0 x 0 without one.
+    std::pair<int, int> IconSize(Window window) const;
+
+    // Asks the window to close, as a window manager's close box does.
+    void RequestClose(Window window) const;
+
+    // The primary selection: what was last selected with the mouse.
+    void ClearSelection() const;
+    bool HasSelection() const;
+    std::string SelectedText() const;
+
+    // Runs xdotool on this display, for input as a user gives it; its
+    // arguments are taken as shell words.
+    void Xdotool(const std::string& arguments) const;
+
+private:
+    int serverPid_ = -1;
+    std::string name_;
+    struct _XDisplay* connection_ = nullptr;
+};

@@ -1,6 +1,0 @@
-#include "ui/UnknownFailure.h"
-
-Exception UnknownFailure()
-{
-    return Exception("Unknown failure");
-}
