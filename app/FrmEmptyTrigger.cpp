@@ -1,7 +1,5 @@
 #include "app/FrmEmptyTrigger.h"
 
-#include "app/TriggerRemoval.h"
-
 #include <QFont>
 
 TFormEmptyTrigger* FormEmptyTrigger = nullptr;
@@ -21,7 +19,8 @@ QFont WindowFont()
 }  // namespace
 
 TFormEmptyTrigger::TFormEmptyTrigger()
-    : Button1(*this), SQLConnection1("SQLConnection1"), SQLQuery1(SQLConnection1, "SQLQuery1")
+    : TriggerRemoval(SQLQuery1), Button1(*this), SQLConnection1("SQLConnection1"),
+      SQLQuery1(SQLConnection1, "SQLQuery1")
 {
     SetCaption("FormEmptyTrigger");
     SetBounds(248, 162, 360, 201);
@@ -36,6 +35,6 @@ TFormEmptyTrigger::TFormEmptyTrigger()
 
 void TFormEmptyTrigger::Button1Click(TObject* /*Sender*/)
 {
-    RemoveListedTriggers(SQLQuery1);
+    RemoveListedTriggers();
     Close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TriggerRemoval.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "ui/Button.h"
@@ -7,7 +8,7 @@
 
 // The main window: one button that removes the listed triggers from the
 // database, then closes the window and with it the program.
-class TFormEmptyTrigger : public TForm {
+class TFormEmptyTrigger : public TForm, public TriggerRemoval {
 public:
     TFormEmptyTrigger();
 

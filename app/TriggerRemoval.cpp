@@ -9,30 +9,30 @@
 // exactly as the catalog stores them, so they go into the statement text as
 // they stand.
 
-bool IsTriggerAbsent(TSQLQuery& query, std::string_view relation, std::string_view trigger)
+bool TriggerRemoval::IsTriggerAbsent(std::string_view relation, std::string_view trigger)
 {
-    query.Close();
-    query.ClearText();
-    query.AddLine("SELECT * FROM RDB$TRIGGERS ");
-    query.AddLine(" WHERE RDB$RELATION_NAME = '" + std::string(relation) + "'");
-    query.AddLine(" AND RDB$TRIGGER_NAME = '" + std::string(trigger) + "'");
-    query.Open();
+    query_.Close();
+    query_.ClearText();
+    query_.AddLine("SELECT * FROM RDB$TRIGGERS ");
+    query_.AddLine(" WHERE RDB$RELATION_NAME = '" + std::string(relation) + "'");
+    query_.AddLine(" AND RDB$TRIGGER_NAME = '" + std::string(trigger) + "'");
+    query_.Open();
     // No row at all also reads as null: the trigger is not on that table.
-    return query.FieldByName("RDB$TRIGGER_NAME").IsNull;
+    return query_.FieldByName("RDB$TRIGGER_NAME").IsNull;
 }
 
-void DropTrigger(TSQLQuery& query, std::string_view trigger)
+void TriggerRemoval::DropTrigger(std::string_view trigger)
 {
-    query.Close();
-    query.ClearText();
-    query.AddLine("DROP TRIGGER " + std::string(trigger));
-    query.ExecSQL();
+    query_.Close();
+    query_.ClearText();
+    query_.AddLine("DROP TRIGGER " + std::string(trigger));
+    query_.ExecSQL();
 }
 
-void RemoveListedTriggers(TSQLQuery& query)
+void TriggerRemoval::RemoveListedTriggers()
 {
     for (const RemovalEntry& entry : kRemovalList) {
-        if (!IsTriggerAbsent(query, entry.table, entry.trigger))
-            DropTrigger(query, entry.trigger);
+        if (!IsTriggerAbsent(entry.table, entry.trigger))
+            DropTrigger(entry.trigger);
     }
 }

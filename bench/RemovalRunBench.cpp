@@ -41,17 +41,18 @@ int main()
         IniFiles files(ConnectionSection(database.Path()).Text(), DriverSection());
         TSQLConnection connection;
         TSQLQuery query(connection);
+        TriggerRemoval removal(query);
 
         auto start = Clock::now();
         connection.Open();
         connect.push_back(MillisecondsSince(start));
 
         start = Clock::now();
-        RemoveListedTriggers(query);
+        removal.RemoveListedTriggers();
         dropAll.push_back(MillisecondsSince(start));
 
         start = Clock::now();
-        RemoveListedTriggers(query);
+        removal.RemoveListedTriggers();
         probeOnly.push_back(MillisecondsSince(start));
     }
 

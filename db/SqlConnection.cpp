@@ -148,9 +148,13 @@ void TSQLConnection::Connect()
         }
 
         const std::string errorResourceFile = TrimmedText(ParamValue("ErrorResourceFile"));
-        if (entry(VendorLib.c_str(), errorResourceFile.c_str(), &session->driver, &session->api) != DBX_OK
-            || !session->driver || !session->api) {
-            session->driver = nullptr;
+        const DbxResult initialised =
+            entry(VendorLib.c_str(), errorResourceFile.c_str(), &session->driver, &session->api);
+        if (initialised != DBX_OK || !session->driver || !session->api) {
+            // A driver handed back along with its calls is released with
+            // the session; without the calls there is no way to release it.
+            if (!session->api)
+                session->driver = nullptr;
             throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, {VendorLib}));
         }
         session->Check(session->api->createConnection(session->driver, &session->connection));

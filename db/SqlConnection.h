@@ -35,8 +35,8 @@ public:
     std::string GetDriverFunc = "getSQLDriverINTERBASE";
     std::string VendorLib = "gds32.dll";
     bool LoadParamsOnConnect = true;
-    bool LoginPrompt = false;
-    bool KeepConnection = true;
+    // There is no login prompt: user name and password come from the
+    // parameter set alone. The connection stays open once opened.
     std::vector<std::string> Params;  // "key=value" lines, first match wins
 
     const std::string& Name() const { return name_; }
@@ -47,9 +47,6 @@ public:
 
     // Runs the connect procedure unless the connection is open.
     void Open();
-    // Discards every statement still prepared, disconnects and releases the
-    // driver; no commit and no rollback. Nothing when closed.
-    void Close();
 
     // Prepares `text` as one statement on the open connection.
     std::unique_ptr<SqlStatement> Prepare(const std::string& text);
@@ -60,6 +57,11 @@ public:
 
 private:
     friend class SqlStatement;
+
+    // Discards every statement still prepared, disconnects and releases the
+    // driver; no commit and no rollback. Nothing when closed. Only at
+    // destruction: the connection stays open for the program's life.
+    void Close();
 
     void LoadParams();
     void ReadDriverName();

@@ -28,7 +28,7 @@ void TSQLQuery::Close()
         return;
     active_ = false;
     hasRow_ = false;
-    // A connection that closed under the query has ended its result already.
+    // A connection destroyed before its query has ended the result already.
     if (statement_->Alive())
         statement_->CloseCursor();
 }
@@ -67,7 +67,7 @@ std::string TSQLQuery::StatementText() const
 void TSQLQuery::PrepareStatement()
 {
     connection_.Open();
-    if (!statement_ || !statement_->Alive())
+    if (!statement_)
         statement_ = connection_.Prepare(StatementText());
 }
 

@@ -24,17 +24,11 @@ public:
     TSQLQuery(const TSQLQuery&) = delete;
     TSQLQuery& operator=(const TSQLQuery&) = delete;
 
-    int MaxBlobSize = -1;
-
-    const std::string& Name() const { return name_; }
-    TSQLConnection& SQLConnection() const { return connection_; }
-
     // Ends the open result, if any. The connection stays open.
     void Close();
     // Both close an open result and discard the prepared statement first.
     void ClearText();
     void AddLine(const std::string& line);
-    const std::vector<std::string>& Lines() const { return lines_; }
     // What reaches the database: every line followed by CR LF.
     std::string StatementText() const;
 
@@ -45,7 +39,6 @@ public:
     void ExecSQL();
 
     bool Active() const { return active_; }
-    bool Prepared() const { return statement_ != nullptr; }
 
     // The column of that name; raises "<name>: Field '<column>' not found".
     TField FieldByName(const std::string& column) const;

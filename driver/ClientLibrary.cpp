@@ -1,23 +1,18 @@
 #include "driver/ClientLibrary.h"
 
-#include <dlfcn.h>
-
 namespace interbase {
 
-void ClientLibrary::Unloader::operator()(void* handle) const {
-    dlclose(handle);
-}
-
 ClientLibrary::ClientLibrary(const std::string& fileName)
-    // RTLD_LOCAL keeps the client's symbols out of the process's global
-    // scope, so a second client (or a recording stand-in) loaded by someone
-    // else never resolves against this one. RTLD_NODELETE keeps it mapped
-    // after the driver lets go: the Firebird client starts threads of its
-    // own (and with the embedded engine, the engine's), which must not lose
-    // their code when a failed connect attempt releases the driver.
-    : handle_(dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
-    if (!handle_) {
-        throw DriverError("Unable to load " + fileName + ": " + dlerror());
+    // Found like the driver itself: a bare name beside the program first.
+    // The library's symbols stay out of the process's global scope, so a
+    // second client (or a recording stand-in) loaded by someone else never
+    // resolves against this one. It stays mapped after the driver lets go:
+    // the Firebird client starts threads of its own (and with the embedded
+    // engine, the engine's), which must not lose their code when a failed
+    // connect attempt releases the driver.
+    : library_(platform::SharedLibrary::Load(fileName, platform::SharedLibrary::Lifetime::WholeProcess)) {
+    if (!library_) {
+        throw DriverError("Unable to load " + fileName);
     }
     Resolve(attachDatabase, "isc_attach_database");
     Resolve(detachDatabase, "isc_detach_database");
@@ -38,7 +33,7 @@ ClientLibrary::ClientLibrary(const std::string& fileName)
 
 template <typename Function>
 void ClientLibrary::Resolve(Function& function, const char* name) {
-    function = reinterpret_cast<Function>(dlsym(handle_.get(), name));
+    function = reinterpret_cast<Function>(library_->Find(name));
     if (!function) {
         throw DriverError(std::string("The client library lacks ") + name);
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/DriverError.h"
+#include "platform/SharedLibrary.h"
 
 namespace interbase {
 
@@ -61,14 +62,10 @@ public:
     decltype(&isc_vax_integer) vaxInteger = nullptr;
 
 private:
-    struct Unloader {
-        void operator()(void* handle) const;
-    };
-
     template <typename Function>
     void Resolve(Function& function, const char* name);
 
-    std::unique_ptr<void, Unloader> handle_;
+    std::unique_ptr<platform::SharedLibrary> library_;
 };
 
 }  // namespace interbase

@@ -63,6 +63,7 @@ std::optional<RegistryValue> RegistryKey::Value(const std::string& name) const
 
 #else  // the per-user registry file
 
+#include "platform/Exception.h"
 #include "platform/IniFile.h"
 
 #include <cstdlib>
@@ -115,9 +116,25 @@ std::string RegistryFilePath()
 
 // The file is read afresh at every open and every value read, so that, as
 // with the Windows registry, a change made while the program runs is seen.
+namespace {
+
+// A file that cannot be read holds no keys, as a registry hive that cannot
+// be opened has none: the definition files are then looked for beside the
+// program, and the failure does not keep the window from being made.
+IniFile ReadRegistryFile()
+{
+    try {
+        return IniFile::Read(RegistryFilePath());
+    } catch (const EFOpenError&) {
+        return IniFile();
+    }
+}
+
+}  // namespace
+
 std::optional<RegistryKey> RegistryKey::OpenCurrentUser(const std::string& path)
 {
-    if (IniFile::Read(RegistryFilePath()).FindSection(SectionName(path)) == nullptr)
+    if (ReadRegistryFile().FindSection(SectionName(path)) == nullptr)
         return std::nullopt;
     RegistryKey key;
     key.path_ = path;
@@ -130,7 +147,7 @@ RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept = default;
 
 std::optional<RegistryValue> RegistryKey::Value(const std::string& name) const
 {
-    const IniFile file = IniFile::Read(RegistryFilePath());
+    const IniFile file = ReadRegistryFile();
     const IniFile::Section* section = file.FindSection(SectionName(path_));
     std::string stored;
     if (section == nullptr || !FindKeyValue(section->lines, name, &stored))

@@ -12,12 +12,14 @@
 namespace platform {
 namespace {
 
-void* OpenLibrary(const std::string& path)
+void* OpenLibrary(const std::string& path, SharedLibrary::Lifetime lifetime)
 {
 #ifdef _WIN32
+    (void)lifetime;  // a library never freed stays for the process
     return LoadLibraryA(path.c_str());
 #else
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const int keep = lifetime == SharedLibrary::Lifetime::WholeProcess ? RTLD_NODELETE : 0;
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | keep);
 #endif
 }
 
@@ -28,7 +30,7 @@ bool IsBareName(const std::string& fileName)
 
 }  // namespace
 
-std::unique_ptr<SharedLibrary> SharedLibrary::Load(const std::string& fileName)
+std::unique_ptr<SharedLibrary> SharedLibrary::Load(const std::string& fileName, Lifetime lifetime)
 {
     // An empty name would make dlopen hand back the program itself.
     if (fileName.empty())
@@ -37,19 +39,21 @@ std::unique_ptr<SharedLibrary> SharedLibrary::Load(const std::string& fileName)
     // A library installed beside the program wins over one of the same name
     // elsewhere on the system, as on Windows.
     if (IsBareName(fileName))
-        handle = OpenLibrary(ProgramFolder() + kPathSeparator + fileName);
+        handle = OpenLibrary(ProgramFolder() + kPathSeparator + fileName, lifetime);
     if (handle == nullptr)
-        handle = OpenLibrary(fileName);
+        handle = OpenLibrary(fileName, lifetime);
     if (handle == nullptr)
         return nullptr;
-    return std::unique_ptr<SharedLibrary>(new SharedLibrary(handle));
+    return std::unique_ptr<SharedLibrary>(new SharedLibrary(handle, lifetime));
 }
 
 SharedLibrary::~SharedLibrary()
 {
 #ifdef _WIN32
-    FreeLibrary(static_cast<HMODULE>(handle_));
+    if (lifetime_ == Lifetime::UntilDestroyed)
+        FreeLibrary(static_cast<HMODULE>(handle_));
 #else
+    // dlclose only drops the reference of a library opened with RTLD_NODELETE.
     dlclose(handle_);
 #endif
 }

@@ -8,10 +8,18 @@ namespace platform {
 // A library loaded at run time by file name, unloaded when destroyed.
 class SharedLibrary {
 public:
+    enum class Lifetime {
+        UntilDestroyed,
+        // Stays mapped after the object is gone: for a library that starts
+        // threads of its own, which must not lose their code.
+        WholeProcess,
+    };
+
     // Loads `fileName`. A bare name (no folder) is looked for in the
     // program's own folder first, then where the system looks for libraries,
     // as Windows does. nullptr when it cannot be loaded.
-    static std::unique_ptr<SharedLibrary> Load(const std::string& fileName);
+    static std::unique_ptr<SharedLibrary> Load(const std::string& fileName,
+                                               Lifetime lifetime = Lifetime::UntilDestroyed);
 
     ~SharedLibrary();
     SharedLibrary(const SharedLibrary&) = delete;
@@ -21,8 +29,9 @@ public:
     void* Find(const std::string& name) const;
 
 private:
-    explicit SharedLibrary(void* handle) : handle_(handle) {}
+    SharedLibrary(void* handle, Lifetime lifetime) : handle_(handle), lifetime_(lifetime) {}
     void* handle_;
+    Lifetime lifetime_;
 };
 
 // The running program's file, and the folder that holds it (no trailing separator).

@@ -60,10 +60,11 @@ void TApplication::Run()
         // keyboard, with or without a window manager to see to it.
         mainForm_->activateWindow();
     }
-    // Qt may end its loop on its own account (a session ending, for
-    // instance); only the quit request ends the application.
-    while (!terminated_)
-        QApplication::exec();
+    // Besides the quit request, Qt ends its loop on its own account when
+    // the user's log-on ends (the session manager's request, once the
+    // windows have agreed to close); the application ends with it either way.
+    QApplication::exec();
+    terminated_ = true;
 }
 
 void TApplication::Terminate()

@@ -28,8 +28,8 @@ public:
     // Derived from the executable's file name; the caption of every failure box.
     const std::string& Title() const { return title_; }
 
-    // Readies the message loop: it ends only when the application is told to
-    // terminate, never because the last window was hidden.
+    // Readies the message loop: it never ends because the last window was
+    // hidden.
     void Initialize();
 
     // Creates a form of class T owned by the application and points
@@ -41,8 +41,9 @@ public:
 
     TForm* MainForm() const { return mainForm_; }
 
-    // Shows the main form and runs the message loop until the terminate flag
-    // is set.
+    // Shows the main form and runs the message loop until it ends: on the
+    // quit request, or when Qt ends it as the user's log-on ends. Either way
+    // the terminate flag is set on return.
     void Run();
 
     // Posts the quit request and returns at once; the flag is set when the

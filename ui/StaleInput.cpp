@@ -2,8 +2,6 @@
 
 #include <QInputEvent>
 
-#include <algorithm>
-
 namespace {
 
 // The stamp of input that can press a control, 0 for any other event.
@@ -27,12 +25,20 @@ quint64 PressingInputStamp(const QEvent& event)
     }
 }
 
+// Whether the window system's clock read `later` after `earlier`. The clock
+// is 32 bits wide and wraps around; stamps of one session lie well within
+// half its range of each other, so the difference tells.
+bool IsAfter(quint32 later, quint32 earlier)
+{
+    return static_cast<qint32>(later - earlier) > 0;
+}
+
 }  // namespace
 
 bool StaleInput::IsStale(const QEvent& event) const
 {
     const quint64 stamp = PressingInputStamp(event);
-    return stamp != 0 && stamp <= staleUpTo_;
+    return stamp != 0 && staleUpTo_.has_value() && !IsAfter(static_cast<quint32>(stamp), *staleUpTo_);
 }
 
 StaleInput::Delivery::Delivery(StaleInput& owner, const QEvent& event) : owner_(owner), marked_(false)
@@ -40,6 +46,7 @@ StaleInput::Delivery::Delivery(StaleInput& owner, const QEvent& event) : owner_(
     const quint64 stamp = PressingInputStamp(event);
     if (stamp == 0)
         return;
+    owner_.staleUpTo_.reset();
     // One input event is delivered several times over (to the window, then
     // to the widget, then to its parents); its first arrival is the one
     // closest to when it was made.
@@ -63,5 +70,7 @@ void StaleInput::HandlerReturned()
     if (delivering_.empty())
         return;
     const Input& trigger = delivering_.back();
-    staleUpTo_ = std::max(staleUpTo_, trigger.stamp + static_cast<quint64>(trigger.sinceArrival.elapsed()));
+    const auto returnedAt = static_cast<quint32>(trigger.stamp + static_cast<quint64>(trigger.sinceArrival.elapsed()));
+    if (!staleUpTo_.has_value() || IsAfter(returnedAt, *staleUpTo_))
+        staleUpTo_ = returnedAt;
 }

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 
+#include <optional>
 #include <vector>
 
 // Tells which mouse-button and key input the user gave while a handler held
@@ -21,12 +22,19 @@
 // the same pace); input stamped up to then is stale. Events without a stamp
 // (zero, as events made by code have) are never stale, and a handler that
 // no input started marks nothing.
+//
+// The stamps are milliseconds in 32 bits, which wrap around after about
+// 49.7 days, so two stamps are compared by their difference. The mark is
+// forgotten at the first input that is not stale: input arrives in the order
+// it was given, so none from the handler's time is left behind it, and a
+// mark kept longer would come to cover new input once the clock wraps.
 class StaleInput {
 public:
     bool IsStale(const QEvent& event) const;
 
-    // Marks `event` as being delivered for the object's lifetime, so that a
-    // handler that it starts knows which input started it.
+    // Marks `event`, input found not stale, as being delivered for the
+    // object's lifetime, so that a handler that it starts knows which input
+    // started it.
     class Delivery {
     public:
         Delivery(StaleInput& owner, const QEvent& event);
@@ -49,5 +57,5 @@ private:
     };
 
     std::vector<Input> delivering_;
-    quint64 staleUpTo_ = 0;
+    std::optional<quint32> staleUpTo_;
 };

@@ -5,7 +5,6 @@
 // press, and must give way (or not) to a repaired setting exactly as the
 // connection's reading rules say: the parameter set is read once per
 // program run, the driver name and the driver definitions at every attempt.
-#include "app/TriggerRemoval.h"
 #include "tests/db/ShopFixture.h"
 #include "tests/fixtures/TestDatabase.h"
 
@@ -222,7 +221,7 @@ TEST_P(ConnectFailureTest, FailsBeforeAnyStatementAndLeavesTheDatabaseAlone)
     const Failure expected = c.expected(shop.Files(), database.Path());
 
     for (int press = 1; press <= 2; ++press) {
-        EXPECT_EQ(FailureOf([&] { RemoveListedTriggers(shop.Query()); }), expected) << "press " << press;
+        EXPECT_EQ(FailureOf([&] { shop.Removal().RemoveListedTriggers(); }), expected) << "press " << press;
         EXPECT_FALSE(shop.Connection().Connected());
         EXPECT_EQ(shop.Connection().GetState(), TSQLConnection::State::Closed);
         EXPECT_TRUE(shop.Statements().empty());
@@ -232,7 +231,7 @@ TEST_P(ConnectFailureTest, FailsBeforeAnyStatementAndLeavesTheDatabaseAlone)
     }
 
     c.repair(shop.Files(), database.Path());
-    const std::optional<Failure> outcome = FailureOf([&] { RemoveListedTriggers(shop.Query()); });
+    const std::optional<Failure> outcome = FailureOf([&] { shop.Removal().RemoveListedTriggers(); });
     EXPECT_EQ(outcome, c.afterRepair(expected));
     EXPECT_EQ(database.Triggers(), outcome ? before : TestDatabase::SurvivingTriggers());
 }
@@ -276,7 +275,7 @@ TEST(SilentServerTest, ConnectionTimeoutEndsTheWaitForAServerThatDoesNotAnswer)
         files.WriteConnections(section.Text());
     });
 
-    const auto failure = FailureOf([&] { RemoveListedTriggers(shop.Query()); });
+    const auto failure = FailureOf([&] { shop.Removal().RemoveListedTriggers(); });
 
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->className, "EDatabaseError");

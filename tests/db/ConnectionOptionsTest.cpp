@@ -5,6 +5,7 @@
 #include "driver/DriverApi.h"
 #include "tests/db/ShopFixture.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
+#include "tests/fixtures/WriteFile.h"
 
 #include <gtest/gtest.h>
 
@@ -265,7 +266,7 @@ TEST_F(ConnectionOptionsTest, AfterAFailedAttemptOnlyDriverSettingsAreReadAgain)
     repaired.Set("DriverName", "Other");
     shop->Files().WriteConnections(repaired.Text());
     const std::string otherDrivers = (directory.Path() / "other-drivers.ini").string();
-    std::ofstream(otherDrivers) << DriverSectionFor("libother.so", "Other");
+    WriteFile(otherDrivers, DriverSectionFor("libother.so", "Other"));
     shop->Files().WriteRegistry(IniFiles::RegistryText("/nowhere/dbxconnections.ini", otherDrivers));
     ASSERT_TRUE(Connect().has_value());
     const auto log = Log();

@@ -1,6 +1,5 @@
 // The query object and the probe and drop steps built on it, against a real
 // embedded database.
-#include "app/TriggerRemoval.h"
 #include "tests/db/ShopFixture.h"
 #include "tests/fixtures/TestDatabase.h"
 
@@ -13,6 +12,7 @@ protected:
     TestDatabase database;
     Shop shop{database.Path()};
     TSQLQuery& query = shop.Query();
+    TriggerRemoval& removal = shop.Removal();
 
     void SetText(std::initializer_list<std::string> lines)
     {
@@ -37,19 +37,19 @@ TEST_F(QueryTest, ProbeFindsATriggerOnlyOnItsOwnTable)
         {"rec_master", "REC_MASTERTRIGGER2", true},  // names are compared as the catalog stores them
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsTriggerAbsent(query, c.table, c.trigger), c.absent) << c.table << " / " << c.trigger;
+        EXPECT_EQ(removal.IsTriggerAbsent(c.table, c.trigger), c.absent) << c.table << " / " << c.trigger;
     EXPECT_EQ(shop.CountRecords("ATTACH"), 1);
 }
 
 TEST_F(QueryTest, DropRemovesTheTriggerAndSendsOnlyItsStatement)
 {
-    ASSERT_FALSE(IsTriggerAbsent(query, "REC_MASTER", "REC_MASTERTRIGGER2"));
+    ASSERT_FALSE(removal.IsTriggerAbsent("REC_MASTER", "REC_MASTERTRIGGER2"));
     EXPECT_TRUE(query.Active());
 
-    DropTrigger(query, "REC_MASTERTRIGGER2");
+    removal.DropTrigger("REC_MASTERTRIGGER2");
 
     EXPECT_FALSE(query.Active());
-    EXPECT_TRUE(IsTriggerAbsent(query, "REC_MASTER", "REC_MASTERTRIGGER2"));
+    EXPECT_TRUE(removal.IsTriggerAbsent("REC_MASTER", "REC_MASTERTRIGGER2"));
     EXPECT_EQ(shop.Statements(), (std::vector<std::string>{ProbeText("REC_MASTER", "REC_MASTERTRIGGER2"),
                                                            DropText("REC_MASTERTRIGGER2"),
                                                            ProbeText("REC_MASTER", "REC_MASTERTRIGGER2")}));
@@ -58,8 +58,8 @@ TEST_F(QueryTest, DropRemovesTheTriggerAndSendsOnlyItsStatement)
 
 TEST_F(QueryTest, ChangingTheTextEndsTheOpenResultFirst)
 {
-    IsTriggerAbsent(query, "REC_MASTER", "REC_MASTERTRIGGER2");
-    IsTriggerAbsent(query, "PRODUCT", "PRODWAITTRIGGER1");
+    removal.IsTriggerAbsent("REC_MASTER", "REC_MASTERTRIGGER2");
+    removal.IsTriggerAbsent("PRODUCT", "PRODWAITTRIGGER1");
 
     // Each probe's result is ended (its transaction committed) before the
     // next statement is prepared, so at most one statement lives at a time.
@@ -106,7 +106,7 @@ TEST_F(QueryTest, MissingColumnFailsAndLeavesTheResultOpen)
               (Failure{"EDatabaseError", "SQLQuery1: Field 'RDB$TRIGGER_NAME' not found"}));
     EXPECT_TRUE(query.Active());
     // The next step closes it and goes on as on a fresh query.
-    EXPECT_TRUE(IsTriggerAbsent(query, "REC_MASTER", "NO_SUCH_TRIGGER"));
+    EXPECT_TRUE(removal.IsTriggerAbsent("REC_MASTER", "NO_SUCH_TRIGGER"));
 }
 
 TEST_F(QueryTest, OpenOfAStatementWithoutRowsFails)
@@ -137,22 +137,25 @@ TEST_F(QueryTest, RejectedStatementCarriesTheClientsTextOnceAndChangesNothing)
     EXPECT_EQ(shop.CountRecords("PREPARE SELEC"), 1);  // prepared once, reported once
 
     // Still usable: the next step works as on a fresh query.
-    EXPECT_FALSE(IsTriggerAbsent(query, "REC_MASTER", "REC_MASTERTRIGGER2"));
+    EXPECT_FALSE(removal.IsTriggerAbsent("REC_MASTER", "REC_MASTERTRIGGER2"));
 }
 
-TEST_F(QueryTest, ConnectionOpensOnTheFirstStatementAndClosesWithTheConnectionObject)
+TEST_F(QueryTest, ConnectionOpensOnTheFirstStatementAndClosesAfterTheQueryAtShutdown)
 {
     EXPECT_FALSE(shop.Connection().Connected());
     EXPECT_TRUE(shop.Records().empty());
 
-    IsTriggerAbsent(query, "REC_MASTER", "REC_MASTERTRIGGER2");
+    removal.IsTriggerAbsent("REC_MASTER", "REC_MASTERTRIGGER2");
     EXPECT_TRUE(shop.Connection().Connected());
     EXPECT_TRUE(shop.Connection().ParamsLoaded());
 
-    shop.Connection().Close();
-    EXPECT_FALSE(shop.Connection().Connected());
-    EXPECT_FALSE(shop.Connection().ParamsLoaded());
-    EXPECT_EQ(shop.Records().back(), "DETACH");
+    // The probe's result is still open: the query ends it (committing its
+    // transaction) before the connection detaches.
+    shop.Shutdown();
+    auto records = shop.Records();
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(records.end() - 2, records.end()),
+              (std::vector<std::string>{"COMMIT", "DETACH"}));
 }
 
 }  // namespace

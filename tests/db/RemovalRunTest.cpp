@@ -2,7 +2,6 @@
 // template: what reaches the database, byte for byte and in order, what is
 // left in the catalog, and how a refused drop in the middle of the list ends.
 #include "app/RemovalList.h"
-#include "app/TriggerRemoval.h"
 #include "tests/db/ShopFixture.h"
 #include "tests/fixtures/DropRefusal.h"
 #include "tests/fixtures/TestDatabase.h"
@@ -60,7 +59,7 @@ TEST(RemovalRunTest, EveryListedTriggerPresentIsProbedAndDroppedInListOrder)
     TestDatabase database;
     Shop shop(database.Path());
 
-    RemoveListedTriggers(shop.Query());
+    shop.Removal().RemoveListedTriggers();
 
     EXPECT_EQ(shop.Statements(), ProbesAndDrops());
     EXPECT_EQ(database.Triggers(), TestDatabase::SurvivingTriggers());
@@ -75,10 +74,10 @@ TEST(RemovalRunTest, SecondRunFindsNothingAndReusesTheOpenConnection)
 {
     TestDatabase database;
     Shop shop(database.Path());
-    RemoveListedTriggers(shop.Query());
+    shop.Removal().RemoveListedTriggers();
     const std::size_t firstRun = shop.Statements().size();
 
-    RemoveListedTriggers(shop.Query());
+    shop.Removal().RemoveListedTriggers();
 
     auto statements = shop.Statements();
     statements.erase(statements.begin(), statements.begin() + static_cast<long>(firstRun));
@@ -98,7 +97,7 @@ TEST(RemovalRunTest, DatabaseWithoutListedTriggersGetsOnlyTheProbes)
         database.Execute("DROP TRIGGER " + Name(entry.trigger));
     Shop shop(database.Path());
 
-    RemoveListedTriggers(shop.Query());
+    shop.Removal().RemoveListedTriggers();
 
     EXPECT_EQ(shop.Statements(), ProbesOnly());
     EXPECT_EQ(database.Triggers(), TestDatabase::SurvivingTriggers());
@@ -114,7 +113,7 @@ TEST(RemovalRunTest, ListedNameOnAnotherTableAndMissingTableAreLeftAlone)
     database.Execute("DROP TABLE VOID_MASTER");
     Shop shop(database.Path());
 
-    RemoveListedTriggers(shop.Query());
+    shop.Removal().RemoveListedTriggers();
 
     auto expected = ProbesAndDrops();
     std::erase(expected, DropText("MEMBERTRIGGER1"));
@@ -140,7 +139,7 @@ TEST_P(RefusedDropTest, StopsAtTheRefusedEntryAndTheNextRunFinishesTheJob)
     refusal.Refuse(refused);
     Shop shop(database.Path());
 
-    const auto failure = FailureOf([&] { RemoveListedTriggers(shop.Query()); });
+    const auto failure = FailureOf([&] { shop.Removal().RemoveListedTriggers(); });
 
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(*failure, (Failure{"EDatabaseError",
@@ -158,7 +157,7 @@ TEST_P(RefusedDropTest, StopsAtTheRefusedEntryAndTheNextRunFinishesTheJob)
 
     refusal.AllowAll();
     const std::size_t firstRun = shop.Statements().size();
-    RemoveListedTriggers(shop.Query());
+    shop.Removal().RemoveListedTriggers();
 
     auto secondRun = shop.Statements();
     secondRun.erase(secondRun.begin(), secondRun.begin() + static_cast<long>(firstRun));

@@ -1,7 +1,6 @@
 // The removal run through a real Firebird server on loopback: a refused
 // login, a user the database refuses a drop, and a complete run.
 #include "app/RemovalList.h"
-#include "app/TriggerRemoval.h"
 #include "tests/db/ShopFixture.h"
 #include "tests/fixtures/ServerDatabase.h"
 #include "tests/fixtures/ServerSettings.h"
@@ -43,7 +42,7 @@ TEST_F(ServerConnectTest, WrongPasswordIsRefusedAndChangesNothing)
     Shop& shop = Login(settings->owner, settings->ownerPassword + "x");
 
     for (int press = 1; press <= 2; ++press) {
-        EXPECT_EQ(FailureOf([&] { RemoveListedTriggers(shop.Query()); }),
+        EXPECT_EQ(FailureOf([&] { shop.Removal().RemoveListedTriggers(); }),
                   (Failure{"EDatabaseError", "Your user name and password are not defined. Ask your database "
                                              "administrator to set up a Firebird login."}));
         EXPECT_FALSE(shop.Connection().Connected());
@@ -57,7 +56,7 @@ TEST_F(ServerConnectTest, UserWithoutTheRightToDropStopsAtTheFirstEntry)
     const auto before = database->Triggers();
     Shop& shop = Login(settings->clerk, settings->clerkPassword);
 
-    EXPECT_EQ(FailureOf([&] { RemoveListedTriggers(shop.Query()); }),
+    EXPECT_EQ(FailureOf([&] { shop.Removal().RemoveListedTriggers(); }),
               (Failure{"EDatabaseError", "unsuccessful metadata update\nDROP TRIGGER REC_MASTERTRIGGER2 failed\n"
                                          "no permission for ALTER access to TABLE REC_MASTER"}));
     EXPECT_EQ(shop.Statements(), (std::vector<std::string>{ProbeText("REC_MASTER", "REC_MASTERTRIGGER2"),
@@ -70,7 +69,7 @@ TEST_F(ServerConnectTest, OwnerRemovesEveryListedTrigger)
 {
     Shop& shop = Login(settings->owner, settings->ownerPassword);
 
-    RemoveListedTriggers(shop.Query());
+    shop.Removal().RemoveListedTriggers();
 
     EXPECT_EQ(shop.Statements().size(), 2 * kRemovalList.size());
     EXPECT_EQ(database->Triggers(), TestDatabase::SurvivingTriggers());

@@ -11,6 +11,14 @@ Shop::Shop(const std::string& database, const std::function<void(IniFiles&)>& be
         beforeStart(files_);
     connection_.emplace();
     query_.emplace(*connection_);
+    removal_.emplace(*query_);
+}
+
+void Shop::Shutdown()
+{
+    removal_.reset();
+    query_.reset();
+    connection_.reset();
 }
 
 int Shop::CountRecords(const std::string& prefix) const
@@ -23,7 +31,9 @@ int Shop::CountRecords(const std::string& prefix) const
 
 std::string RecordingDriverSection()
 {
-    return DriverSection("libdbexpint.so", RECORDING_CLIENT_PATH);
+    // Both by bare name: neither is where the system looks for libraries,
+    // so only the lookup beside the program finds them.
+    return DriverSection("libdbexpint.so", "librecordingclient.so");
 }
 
 std::ostream& operator<<(std::ostream& out, const Failure& failure)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TriggerRemoval.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "tests/fixtures/ConnectionSection.h"
@@ -27,6 +28,11 @@ public:
     IniFiles& Files() { return files_; }
     TSQLConnection& Connection() { return *connection_; }
     TSQLQuery& Query() { return *query_; }
+    // The probe, the drop step and the run, over Query().
+    TriggerRemoval& Removal() { return *removal_; }
+
+    // Destroys the query, then the connection, as the window's shutdown does.
+    void Shutdown();
 
     std::vector<std::string> Records() const { return log_.Records(); }
     std::vector<std::string> Statements() const { return PreparedStatements(log_.Records()); }
@@ -38,6 +44,7 @@ private:
     IniFiles files_;
     std::optional<TSQLConnection> connection_;
     std::optional<TSQLQuery> query_;
+    std::optional<TriggerRemoval> removal_;
 };
 
 // The driver definitions file naming our driver and the recording client.

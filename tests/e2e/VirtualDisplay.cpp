@@ -8,29 +8,60 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
+// A window property's value as the server hands it out, freed with the object.
+class PropertyValue {
+public:
+    // Reads up to `length` 32-bit units of the property of type `type`
+    // (AnyPropertyType for any), deleting the property after when `remove`.
+    PropertyValue(Display* display, ::Window window, Atom property, long length, Atom type, bool remove = false)
+    {
+        Atom actualType = 0;
+        int format = 0;
+        unsigned long remaining = 0;
+        if (XGetWindowProperty(display, window, property, 0, length, remove ? True : False, type, &actualType,
+                               &format, &count_, &remaining, &data_) != Success) {
+            data_ = nullptr;
+            count_ = 0;
+        }
+    }
+    ~PropertyValue()
+    {
+        if (data_ != nullptr)
+            XFree(data_);
+    }
+    PropertyValue(const PropertyValue&) = delete;
+    PropertyValue& operator=(const PropertyValue&) = delete;
+
+    // The value as bytes, for format-8 properties such as text.
+    std::string Text() const
+    {
+        return data_ != nullptr ? std::string(reinterpret_cast<const char*>(data_), count_) : std::string();
+    }
+    // The value as numbers, for format-32 properties: Xlib hands these out
+    // as longs.
+    std::vector<long> Numbers() const
+    {
+        const auto* values = reinterpret_cast<const long*>(data_);
+        return data_ != nullptr ? std::vector<long>(values, values + count_) : std::vector<long>();
+    }
+
+private:
+    unsigned char* data_ = nullptr;
+    unsigned long count_ = 0;
+};
+
 std::string TitleOf(Display* display, ::Window window)
 {
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &remaining,
-                           &data) == Success &&
-        data != nullptr) {
-        title.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-    }
-    return title;
+    return PropertyValue(display, window, XInternAtom(display, "_NET_WM_NAME", False), 1024,
+                         XInternAtom(display, "UTF8_STRING", False))
+        .Text();
 }
 
 }  // namespace
@@ -109,23 +140,12 @@ VirtualDisplay::Bounds VirtualDisplay::WindowBounds(Window window) const
 
 std::pair<int, int> VirtualDisplay::IconSize(Window window) const
 {
-    const Atom icon = XInternAtom(connection_, "_NET_WM_ICON", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::pair<int, int> size{0, 0};
-    if (XGetWindowProperty(connection_, window, icon, 0, 2, False, XA_CARDINAL, &type, &format, &count, &remaining,
-                           &data) == Success &&
-        data != nullptr) {
-        // Format-32 data arrives as longs: width, then height.
-        const auto* values = reinterpret_cast<const long*>(data);
-        if (count == 2)
-            size = {static_cast<int>(values[0]), static_cast<int>(values[1])};
-        XFree(data);
-    }
-    return size;
+    // The icon's first image starts with its width, then its height.
+    const std::vector<long> size =
+        PropertyValue(connection_, window, XInternAtom(connection_, "_NET_WM_ICON", False), 2, XA_CARDINAL).Numbers();
+    if (size.size() != 2)
+        return {0, 0};
+    return {static_cast<int>(size[0]), static_cast<int>(size[1])};
 }
 
 void VirtualDisplay::RequestClose(Window window) const
@@ -165,19 +185,8 @@ std::string VirtualDisplay::SelectedText() const
         XNextEvent(connection_, &event);
         if (event.type != SelectionNotify || event.xselection.requestor != requestor)
             continue;
-        if (event.xselection.property != None) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0;
-            unsigned long remaining = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(connection_, requestor, target, 0, 65536, True, AnyPropertyType, &type, &format,
-                                   &count, &remaining, &data) == Success &&
-                data != nullptr) {
-                text.assign(reinterpret_cast<char*>(data), count);
-                XFree(data);
-            }
-        }
+        if (event.xselection.property != None)
+            text = PropertyValue(connection_, requestor, target, 65536, AnyPropertyType, true).Text();
         break;
     }
     XDestroyWindow(connection_, requestor);

@@ -5,7 +5,7 @@
 #include "platform/SharedLibrary.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/unit/WriteFile.h"
+#include "tests/fixtures/WriteFile.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +92,13 @@ TEST_F(DefinitionFilesTest, AValueOfAnotherTypeRaisesERegistryExceptionNamingThe
             EXPECT_EQ(error.Message(), c.expected);
         }
     }
+}
+
+TEST_F(DefinitionFilesTest, ARegistryFileThatCannotBeReadHoldsNoKeys)
+{
+    std::filesystem::create_directory(folder_.Path() / "registry.ini");
+    EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Connections), ProgramFolderOfThisTest() + "/dbxconnections.ini");
+    EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Drivers), ProgramFolderOfThisTest() + "/dbxdrivers.ini");
 }
 
 TEST_F(DefinitionFilesTest, TheRegistryFileIsReadAfreshAtEveryLookup)

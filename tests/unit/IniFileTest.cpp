@@ -2,7 +2,7 @@
 
 #include "platform/Exception.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/unit/WriteFile.h"
+#include "tests/fixtures/WriteFile.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ui/Button.h"
 #include "ui/Form.h"
@@ -19,14 +20,6 @@
 namespace {
 
 constexpr int kRunMs = 30;
-
-// Each test's clock starts well after the last one's, as what a test marks
-// stale stays so for the rest of the process.
-quint64 NextStart()
-{
-    static quint64 start = 0;
-    return start += 1000000;
-}
 
 class InputDuringARun : public testing::Test {
 protected:
@@ -44,23 +37,34 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     }
 
-    static QKeyEvent* StampedKey(QEvent::Type type, quint64 stamp)
+    // What a test marks stale would otherwise stay so until input stamped
+    // after it arrives, and the next test's clock may start anywhere.
+    void TearDown() override { ForgetStaleInput(); }
+
+    void ForgetStaleInput() { SendKey(Qt::Key_A, last + kRunMs + 1000); }
+
+    static QKeyEvent* StampedKey(QEvent::Type type, quint32 stamp, Qt::Key key = Qt::Key_Space)
     {
-        auto* event = new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        auto* event = new QKeyEvent(type, key, Qt::NoModifier, QString(QChar(key)).toLower());
         event->setTimestamp(stamp);
         return event;
     }
 
-    void SendSpace(quint64 stamp)
+    // Space presses the button; a letter presses nothing.
+    void SendKey(Qt::Key key, quint32 stamp)
     {
+        last = stamp;
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            std::unique_ptr<QKeyEvent> event(StampedKey(type, stamp));
+            std::unique_ptr<QKeyEvent> event(StampedKey(type, stamp, key));
             QApplication::sendEvent(&button, event.get());
         }
     }
 
-    void SendClick(quint64 stamp)
+    void SendSpace(quint32 stamp) { SendKey(Qt::Key_Space, stamp); }
+
+    void SendClick(quint32 stamp)
     {
+        last = stamp;
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             const QPointF inside(10, 10);
             const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
@@ -70,7 +74,8 @@ protected:
         }
     }
 
-    const quint64 start = NextStart();
+    const quint32 start = 1000000;
+    quint32 last = start;  // the stamp of the input sent last
     TForm form;
     TButton button{form};
     int runs = 0;
@@ -86,7 +91,7 @@ TEST_F(InputDuringARun, InputStampedWhileARunLastedIsDropped)
     SendClick(start + kRunMs / 2);
     EXPECT_EQ(runs, 1);
 
-    const quint64 afterwards = start + kRunMs + 1000;
+    const quint32 afterwards = start + kRunMs + 1000;
     SendSpace(afterwards);
     EXPECT_EQ(runs, 2);
     SendClick(afterwards + 10);
@@ -118,6 +123,43 @@ TEST_F(InputDuringARun, UnstampedInputIsNeverDropped)
     QTest::keyClick(&button, Qt::Key_Space);
     QTest::keyClick(&button, Qt::Key_Space);
     EXPECT_EQ(runs, 3);
+}
+
+// The window system's clock is 32 bits of milliseconds and wraps around
+// after about 49.7 days; a mark made before the wrap must neither spread
+// over the clock's whole range nor outlive the input that follows it.
+TEST_F(InputDuringARun, StampsAreReadAcrossTheClocksWrap)
+{
+    struct Step {
+        Qt::Key key;
+        quint32 stamp;
+        int runsAfter;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const quint32 nearTheEnd = 0xFFFFF000;
+    const Case cases[] = {
+        {"the run ends after the wrap",
+         {{Qt::Key_Space, 0xFFFFFFF6, 1}, {Qt::Key_Space, 5, 1}, {Qt::Key_Space, 1000, 2}}},
+        {"input just after the wrap", {{Qt::Key_Space, nearTheEnd, 1}, {Qt::Key_Space, 100, 2}}},
+        // Fresh input (the failure box's OK, say) forgets the mark, so that a
+        // press more than half the clock's range later still counts.
+        {"fresh input forgets the mark",
+         {{Qt::Key_Space, nearTheEnd, 1},
+          {Qt::Key_A, nearTheEnd + 1000, 1},
+          {Qt::Key_Space, nearTheEnd + 0x80000000u + 2000, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runs = 0;
+        for (const Step& step : c.steps) {
+            SendKey(step.key, step.stamp);
+            EXPECT_EQ(runs, step.runsAfter) << "after the input stamped " << step.stamp;
+        }
+        ForgetStaleInput();
+    }
 }
 
 }  // namespace
