@@ -39,7 +39,6 @@ public:
     // parameter set alone. The connection stays open once opened.
     std::vector<std::string> Params;  // "key=value" lines, first match wins
 
-    const std::string& Name() const { return name_; }
     State GetState() const { return state_; }
     bool Connected() const { return state_ == State::Open; }
     bool ParamsLoaded() const { return paramsLoaded_; }

@@ -114,8 +114,6 @@ std::string RegistryFilePath()
     return std::string();
 }
 
-// The file is read afresh at every open and every value read, so that, as
-// with the Windows registry, a change made while the program runs is seen.
 namespace {
 
 // A file that cannot be read holds no keys, as a registry hive that cannot
@@ -132,6 +130,8 @@ IniFile ReadRegistryFile()
 
 }  // namespace
 
+// The file is read afresh at every open and every value read, so that, as
+// with the Windows registry, a change made while the program runs is seen.
 std::optional<RegistryKey> RegistryKey::OpenCurrentUser(const std::string& path)
 {
     if (ReadRegistryFile().FindSection(SectionName(path)) == nullptr)
