@@ -3,7 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/FailureTexts.h"
 #include "platform/Registry.h"
-#include "platform/SharedLibrary.h"
+#include "platform/ProgramPath.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "platform/FailureTexts.h"
 #include "platform/IniFile.h"
+#include "platform/Text.h"
 
 #include <filesystem>
 
@@ -14,19 +15,19 @@ namespace {
 
 std::string TrimmedText(const std::string& text)
 {
-    return std::string(Trimmed(text));
+    return std::string(platform::Trimmed(text));
 }
 
 bool IsTrueFlag(const std::string& value)
 {
-    return EqualsIgnoringCase(Trimmed(value), "TRUE");
+    return platform::EqualsIgnoringCase(platform::Trimmed(value), "TRUE");
 }
 
 DbxIsolation IsolationLevel(const std::string& value)
 {
-    if (EqualsIgnoringCase(value, "repeatableread"))
+    if (platform::EqualsIgnoringCase(value, "repeatableread"))
         return DBX_REPEATABLE_READ;
-    if (EqualsIgnoringCase(value, "dirtyread"))
+    if (platform::EqualsIgnoringCase(value, "dirtyread"))
         return DBX_DIRTY_READ;
     return DBX_READ_COMMITTED;
 }
@@ -68,7 +69,7 @@ TSQLConnection::~TSQLConnection()
 std::string TSQLConnection::ParamValue(const std::string& key) const
 {
     std::string value;
-    FindKeyValue(Params, key, &value);
+    platform::FindKeyValue(Params, key, &value);
     return value;
 }
 
@@ -95,22 +96,22 @@ void TSQLConnection::LoadParams()
     std::error_code error;
     if (connectionDefinitionsPath_.empty() || !std::filesystem::exists(connectionDefinitionsPath_, error))
         throw EDatabaseError(FormatText(FailureTexts::kRegistryFileNotFound, {connectionDefinitionsPath_}));
-    const IniFile definitions = IniFile::Read(connectionDefinitionsPath_);
-    const IniFile::Section* section = definitions.FindSection(ConnectionName);
+    const platform::IniFile definitions = platform::IniFile::Read(connectionDefinitionsPath_);
+    const platform::IniFile::Section* section = definitions.FindSection(ConnectionName);
     Params = section ? section->lines : std::vector<std::string>{};
     paramsLoaded_ = true;
 }
 
 void TSQLConnection::ReadDriverName()
 {
-    DriverName = IniFile::Read(connectionDefinitionsPath_).Value(ConnectionName, "DriverName");
+    DriverName = platform::IniFile::Read(connectionDefinitionsPath_).Value(ConnectionName, "DriverName");
     if (DriverName.empty())
         throw EDatabaseError(std::string(FailureTexts::kMissingDriverName));
 }
 
 void TSQLConnection::ReadDriverDefinition()
 {
-    const IniFile drivers = IniFile::Read(LocateDefinitionFile(DefinitionFile::Drivers));
+    const platform::IniFile drivers = platform::IniFile::Read(LocateDefinitionFile(DefinitionFile::Drivers));
     LibraryName = drivers.Value(DriverName, "LibraryName");
     if (LibraryName.empty())
         throw EDatabaseError(ComponentText(name_, FailureTexts::kLibraryNameNotSet));

@@ -2,7 +2,7 @@
 
 #include "db/DriverSession.h"
 #include "db/SqlConnection.h"
-#include "platform/IniFile.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 
@@ -58,7 +58,7 @@ int SqlStatement::ColumnIndex(std::string_view name) const
     const int count = Api().columnCount(handle_);
     for (int i = 0; i < count; ++i) {
         const char* columnName = Api().columnName(handle_, i);
-        if (columnName && EqualsIgnoringCase(columnName, name))
+        if (columnName && platform::EqualsIgnoringCase(columnName, name))
             return i;
     }
     return -1;

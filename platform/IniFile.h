@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+
 // An INI file of single-byte text, read whole.
 //
 // Lines end at CR LF, LF or CR and are trimmed of leading and trailing blanks
@@ -43,7 +45,4 @@ private:
 // connection's parameter set, which follow the same lookup rule.
 bool FindKeyValue(const std::vector<std::string>& lines, std::string_view key, std::string* value);
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
-// Drops leading and trailing blanks and control characters (bytes <= ' ').
-std::string_view Trimmed(std::string_view text);
+}  // namespace platform

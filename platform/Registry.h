@@ -38,11 +38,11 @@ public:
 
 private:
     RegistryKey() = default;
-#ifdef _WIN32
+
+    // Windows holds the open key; the registry file is read afresh at every
+    // value, so there the key is only its path.
     void* handle_ = nullptr;  // HKEY
-#else
     std::string path_;
-#endif
 };
 
 #ifndef _WIN32

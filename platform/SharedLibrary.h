@@ -30,20 +30,13 @@ public:
 
 private:
     SharedLibrary(void* handle, Lifetime lifetime) : handle_(handle), lifetime_(lifetime) {}
+
+    // The system's own loading of one file name, as the system searches for
+    // it; nullptr on failure. One definition per system.
+    static void* Open(const std::string& fileName, Lifetime lifetime);
+
     void* handle_;
     Lifetime lifetime_;
 };
-
-// The running program's file, and the folder that holds it (no trailing separator).
-std::string ProgramFilePath();
-std::string ProgramFolder();
-
-// The path separator of this platform: "\" on Windows, "/" elsewhere.
-inline constexpr char kPathSeparator =
-#ifdef _WIN32
-    '\\';
-#else
-    '/';
-#endif
 
 }  // namespace platform

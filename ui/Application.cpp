@@ -1,6 +1,6 @@
 #include "ui/Application.h"
 
-#include "platform/SharedLibrary.h"
+#include "platform/ProgramPath.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/FailureBox.h"
 #include "ui/Form.h"

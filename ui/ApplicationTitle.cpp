@@ -1,6 +1,6 @@
 #include "ui/ApplicationTitle.h"
 
-#include "platform/SharedLibrary.h"
+#include "platform/ProgramPath.h"
 
 std::string ApplicationTitle(std::string_view programPath)
 {

@@ -2,7 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Registry.h"
-#include "platform/SharedLibrary.h"
+#include "platform/ProgramPath.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/WriteFile.h"

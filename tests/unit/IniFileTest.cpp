@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "platform/Text.h"
 
 #include "platform/Exception.h"
 #include "tests/fixtures/TempDirectory.h"
@@ -16,10 +17,10 @@ namespace {
 using Lines = std::vector<std::string>;
 using Sections = std::vector<std::pair<std::string, Lines>>;
 
-Sections SectionsOf(const IniFile& ini)
+Sections SectionsOf(const platform::IniFile& ini)
 {
     Sections result;
-    for (const IniFile::Section& section : ini.Sections())
+    for (const platform::IniFile::Section& section : ini.Sections())
         result.emplace_back(section.name, section.lines);
     return result;
 }
@@ -55,12 +56,12 @@ TEST(IniFileParse, FollowsTheLineRules)
         {"an empty text has no sections", "", {}},
     };
     for (const ParseCase& c : cases)
-        EXPECT_EQ(SectionsOf(IniFile::Parse(c.text)), c.expected) << c.rule;
+        EXPECT_EQ(SectionsOf(platform::IniFile::Parse(c.text)), c.expected) << c.rule;
 }
 
 TEST(IniFileLookup, MatchesNamesWithoutRegardToAsciiCaseAndTakesTheLastSection)
 {
-    const IniFile ini = IniFile::Parse(
+    const platform::IniFile ini = platform::IniFile::Parse(
         "[Tavlin]\nDriverName=Interbase\nUser_Name=sysdba\n"
         "[Other]\nDriverName=X\n"
         "[TAVLIN]\nDriverName=Later\n"
@@ -101,7 +102,7 @@ TEST(IniFileLookup, FindKeyValueTakesTheFirstLineWhoseWholeKeyMatches)
     };
     for (const auto& c : cases) {
         std::string value = "left over";
-        EXPECT_EQ(FindKeyValue(lines, c.key, &value), c.found) << c.key;
+        EXPECT_EQ(platform::FindKeyValue(lines, c.key, &value), c.found) << c.key;
         EXPECT_EQ(value, c.expected) << c.key;
     }
 }
@@ -118,13 +119,13 @@ TEST(IniFileText, CaseFoldingAndTrimmingAreAsciiOnly)
         {"@", "`", false},  {"\xE4", "\xC4", false},
     };
     for (const auto& c : comparisons)
-        EXPECT_EQ(EqualsIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(platform::EqualsIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
 
     const std::pair<std::string_view, std::string_view> trims[] = {
         {"  a b  ", "a b"}, {"\t\r\n\x01x\x1f ", "x"}, {"\xA0x\xFF", "\xA0x\xFF"}, {" \t ", ""}, {"", ""},
     };
     for (const auto& [text, expected] : trims)
-        EXPECT_EQ(Trimmed(text), expected);
+        EXPECT_EQ(platform::Trimmed(text), expected);
 }
 
 TEST(IniFileRead, ReadsARealFileAndTakesAMissingOneAsEmpty)
@@ -132,7 +133,7 @@ TEST(IniFileRead, ReadsARealFileAndTakesAMissingOneAsEmpty)
     TempDirectory folder;
     const std::string path =
         WriteFile(folder.Path(), "dbxconnections.ini", "[Tavlin]\r\nDatabase=/data/POSDATA.FDB\r\n");
-    EXPECT_EQ(IniFile::Read(path).Value("Tavlin", "Database"), "/data/POSDATA.FDB");
+    EXPECT_EQ(platform::IniFile::Read(path).Value("Tavlin", "Database"), "/data/POSDATA.FDB");
 
     const std::string missing[] = {
         (folder.Path() / "absent.ini").string(),
@@ -140,7 +141,7 @@ TEST(IniFileRead, ReadsARealFileAndTakesAMissingOneAsEmpty)
         "",
     };
     for (const std::string& absent : missing)
-        EXPECT_TRUE(IniFile::Read(absent).Sections().empty()) << absent;
+        EXPECT_TRUE(platform::IniFile::Read(absent).Sections().empty()) << absent;
 }
 
 std::string CannotOpenText(const std::string& fullPath, int error)
@@ -164,14 +165,14 @@ TEST(IniFileRead, AnExistingPathThatCannotBeReadRaisesEFOpenErrorWithTheFullPath
     TempDirectory folder;
     const std::filesystem::path directory = folder.Path() / "a-folder.ini";
     std::filesystem::create_directory(directory);
-    ExpectOpenFailure([&] { IniFile::Read(directory.string()); }, CannotOpenText(directory.string(), EISDIR));
+    ExpectOpenFailure([&] { platform::IniFile::Read(directory.string()); }, CannotOpenText(directory.string(), EISDIR));
 
     // A relative path is named in full, from the working folder.
     std::filesystem::create_directory(folder.Path() / "sub");
     const std::filesystem::path workingFolder = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
     const std::string fullPath = (std::filesystem::current_path() / "a-folder.ini").string();
-    ExpectOpenFailure([] { IniFile::Read("./sub/../a-folder.ini"); }, CannotOpenText(fullPath, EISDIR));
+    ExpectOpenFailure([] { platform::IniFile::Read("./sub/../a-folder.ini"); }, CannotOpenText(fullPath, EISDIR));
     std::filesystem::current_path(workingFolder);
 }
 
@@ -182,7 +183,7 @@ TEST(IniFileRead, AFileWithoutReadPermissionRaisesEFOpenError)
     TempDirectory folder;
     const std::string path = WriteFile(folder.Path(), "locked.ini", "[S]\na=1\n");
     std::filesystem::permissions(path, std::filesystem::perms::none);
-    ExpectOpenFailure([&] { IniFile::Read(path); }, CannotOpenText(path, EACCES));
+    ExpectOpenFailure([&] { platform::IniFile::Read(path); }, CannotOpenText(path, EACCES));
 }
 
 }  // namespace

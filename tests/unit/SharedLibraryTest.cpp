@@ -1,3 +1,4 @@
+#include "platform/ProgramPath.h"
 #include "platform/SharedLibrary.h"
 
 #include <gtest/gtest.h>

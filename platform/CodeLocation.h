@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Where a piece of code lies: the file name (without folder) of the module,
+// the program or a library, that holds it, and its address relative to the
+// module's load address.
+struct CodeLocation {
+    std::string moduleFileName;
+    std::uintptr_t offset;
+};
+
+// The module holding the code at `address`. A null address, or one that no
+// loaded module holds, gives the program file with offset 0.
+CodeLocation LocateCode(const void* address);
+
+}  // namespace platform

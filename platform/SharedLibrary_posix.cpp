@@ -1,0 +1,26 @@
+#include "platform/SharedLibrary.h"
+
+#include <dlfcn.h>
+
+namespace platform {
+
+void* SharedLibrary::Open(const std::string& fileName, Lifetime lifetime)
+{
+    // Local symbols: a library loaded here never lends its symbols to one
+    // loaded later, so two clients of the same calls cannot mix.
+    const int keep = lifetime == Lifetime::WholeProcess ? RTLD_NODELETE : 0;
+    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | keep);
+}
+
+SharedLibrary::~SharedLibrary()
+{
+    // dlclose only drops the reference of a library opened with RTLD_NODELETE.
+    dlclose(handle_);
+}
+
+void* SharedLibrary::Find(const std::string& name) const
+{
+    return dlsym(handle_, name.c_str());
+}
+
+}  // namespace platform

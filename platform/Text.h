@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+// Byte-string helpers for the program's single-byte texts (definition files,
+// parameter sets, catalog names).
+namespace platform {
+
+// Compares without regard to the case of ASCII letters; other bytes must
+// match exactly.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// Drops leading and trailing blanks and control characters (bytes <= ' ').
+std::string_view Trimmed(std::string_view text);
+
+}  // namespace platform
