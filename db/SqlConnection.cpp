@@ -75,7 +75,7 @@ std::string TSQLConnection::ParamValue(const std::string& key) const
 
 void TSQLConnection::Open()
 {
-    if (state_ != State::Open)
+    if (!session_)
         Connect();
 }
 
@@ -85,8 +85,17 @@ void TSQLConnection::Close()
         statement->Discard();
     statements_.clear();
     session_.reset();
-    state_ = State::Closed;
     paramsLoaded_ = false;
+}
+
+void TSQLConnection::Register(SqlStatement& statement)
+{
+    statements_.push_back(&statement);
+}
+
+void TSQLConnection::Unregister(SqlStatement& statement)
+{
+    std::erase(statements_, &statement);
 }
 
 void TSQLConnection::LoadParams()
@@ -132,51 +141,50 @@ void TSQLConnection::Connect()
     if (ParamValue("Database").empty())
         throw EDatabaseError(std::string(FailureTexts::kMissingDatabase));
 
-    state_ = State::Connecting;
-    try {
-        auto session = std::make_unique<DriverSession>();
+    // From here on the attempt owns what it obtains from the driver; a
+    // failure releases it all with the session, and the connection stays
+    // closed.
+    auto session = std::make_unique<DriverSession>();
+    StartDriver(*session);
+    session->Check(session->api->createConnection(session->driver, &session->connection));
 
-        const std::string libraryName = TrimmedText(LibraryName);
-        session->library = heldLibrary_ ? std::move(heldLibrary_) : platform::SharedLibrary::Load(libraryName);
-        if (!session->library)
-            throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, {libraryName}));
-        const std::string entryName = TrimmedText(GetDriverFunc);
-        auto entry = reinterpret_cast<DbxGetDriverFunc>(session->library->Find(entryName));
-        if (!entry) {
-            // Kept, so that the next attempt looks in the same library again.
-            heldLibrary_ = std::move(session->library);
-            throw EDatabaseError(FormatText(FailureTexts::kUnableToFindProcedure, {entryName}));
-        }
+    // Login values come from the parameter set alone: no prompt, no callback.
+    const std::string database = TrimmedText(ParamValue("Database"));
+    const std::string user = ParamValue("USER_NAME");
+    const std::string password = ParamValue("PASSWORD");
 
-        const std::string errorResourceFile = TrimmedText(ParamValue("ErrorResourceFile"));
-        const DbxResult initialised =
-            entry(VendorLib.c_str(), errorResourceFile.c_str(), &session->driver, &session->api);
-        if (initialised != DBX_OK || !session->driver || !session->api) {
-            // A driver handed back along with its calls is released with
-            // the session; without the calls there is no way to release it.
-            if (!session->api)
-                session->driver = nullptr;
-            throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, {VendorLib}));
-        }
-        session->Check(session->api->createConnection(session->driver, &session->connection));
+    HandOverOptions(*session);
+    session->Check(session->api->connect(session->connection, database.c_str(), user.c_str(), password.c_str()));
+    session->attached = true;
 
-        // Login values come from the parameter set alone: no prompt, no callback.
-        const std::string database = TrimmedText(ParamValue("Database"));
-        const std::string user = ParamValue("USER_NAME");
-        const std::string password = ParamValue("PASSWORD");
+    const std::string blobSize = TrimmedText(ParamValue("BlobSize"));
+    session->Check(session->api->setBlobSize(session->connection, blobSize.empty() ? -1 : StrToInt(blobSize)));
 
-        HandOverOptions(*session);
-        session->Check(session->api->connect(session->connection, database.c_str(), user.c_str(), password.c_str()));
-        session->attached = true;
+    session_ = std::move(session);
+}
 
-        const std::string blobSize = TrimmedText(ParamValue("BlobSize"));
-        session->Check(session->api->setBlobSize(session->connection, blobSize.empty() ? -1 : StrToInt(blobSize)));
+void TSQLConnection::StartDriver(DriverSession& session)
+{
+    const std::string libraryName = TrimmedText(LibraryName);
+    session.library = heldLibrary_ ? std::move(heldLibrary_) : platform::SharedLibrary::Load(libraryName);
+    if (!session.library)
+        throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, {libraryName}));
+    const std::string entryName = TrimmedText(GetDriverFunc);
+    auto entry = reinterpret_cast<DbxGetDriverFunc>(session.library->Find(entryName));
+    if (!entry) {
+        heldLibrary_ = std::move(session.library);
+        throw EDatabaseError(FormatText(FailureTexts::kUnableToFindProcedure, {entryName}));
+    }
 
-        session_ = std::move(session);
-        state_ = State::Open;
-    } catch (...) {
-        state_ = State::Closed;
-        throw;
+    const std::string errorResourceFile = TrimmedText(ParamValue("ErrorResourceFile"));
+    const DbxResult initialised = entry(VendorLib.c_str(), errorResourceFile.c_str(), &session.driver, &session.api);
+    if (initialised != DBX_OK || !session.driver || !session.api || session.api->version != DBX_DRIVER_API_VERSION) {
+        // A driver handed back with calls of this version is released with
+        // the session. Without the calls, or with calls laid out for another
+        // version, there is no safe way to release it: it is left alone.
+        if (!session.api || session.api->version != DBX_DRIVER_API_VERSION)
+            session.driver = nullptr;
+        throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, {VendorLib}));
     }
 }
 
@@ -226,6 +234,6 @@ std::unique_ptr<SqlStatement> TSQLConnection::Prepare(const std::string& text)
     DbxStatement* handle = nullptr;
     session_->Check(session_->api->prepare(session_->connection, text.c_str(), &handle));
     std::unique_ptr<SqlStatement> statement(new SqlStatement(*this, *session_, handle));
-    statements_.push_back(statement.get());
+    Register(*statement);
     return statement;
 }

@@ -15,8 +15,6 @@ struct DriverSession;
 // open until it is destroyed.
 class TSQLConnection {
 public:
-    enum class State { Closed, Connecting, Open };
-
     // Looks up the connection definitions file's path now; a failed lookup
     // leaves it empty. Nothing else is read and nothing connects.
     explicit TSQLConnection(std::string name = "SQLConnection1");
@@ -39,26 +37,28 @@ public:
     // parameter set alone. The connection stays open once opened.
     std::vector<std::string> Params;  // "key=value" lines, first match wins
 
-    State GetState() const { return state_; }
-    bool Connected() const { return state_ == State::Open; }
+    bool Connected() const { return session_ != nullptr; }
     bool ParamsLoaded() const { return paramsLoaded_; }
     const std::string& ConnectionDefinitionsPath() const { return connectionDefinitionsPath_; }
 
     // Runs the connect procedure unless the connection is open.
     void Open();
 
-    // Prepares `text` as one statement on the open connection.
+    // Prepares `text` as one statement on the open connection. The
+    // connection keeps track of it until it is destroyed, so that closing
+    // the connection can discard it first.
     std::unique_ptr<SqlStatement> Prepare(const std::string& text);
+    void Unregister(SqlStatement& statement);
 
     // The value of the first parameter line whose key matches, without
     // regard to case; empty when there is none.
     std::string ParamValue(const std::string& key) const;
 
 private:
-    friend class SqlStatement;
-
     // Discards every statement still prepared, disconnects and releases the
-    // driver; no commit and no rollback. Nothing when closed. Only at
+    // driver. The connection itself commits and rolls back nothing; freeing
+    // a statement ends the driver's transaction for it (committing what had
+    // completed, rolling back what had not). Nothing when closed. Only at
     // destruction: the connection stays open for the program's life.
     void Close();
 
@@ -66,15 +66,25 @@ private:
     void ReadDriverName();
     void ReadDriverDefinition();
     void Connect();
+    // Loads the driver library, finds its entry function and initialises
+    // the driver into `session`. When the entry function is not found, the
+    // library is held rather than unloaded, and the next attempt searches
+    // that same library again instead of loading the named file afresh:
+    // what a failed attempt loaded stays the library of this connection,
+    // as its user may have put the library in place without changing its
+    // name.
+    void StartDriver(DriverSession& session);
     void HandOverOptions(DriverSession& session);
+    void Register(SqlStatement& statement);
 
     std::string name_;
     std::string connectionDefinitionsPath_;
-    State state_ = State::Closed;
     bool paramsLoaded_ = false;
     // A driver library loaded by an attempt whose entry function lookup
-    // failed; the next attempt looks again in the same library.
+    // failed (see StartDriver).
     std::unique_ptr<platform::SharedLibrary> heldLibrary_;
+    // What the driver gave an attempt that succeeded; set exactly while the
+    // connection is open.
     std::unique_ptr<DriverSession> session_;
     std::vector<SqlStatement*> statements_;
 };

@@ -4,7 +4,6 @@
 #include "db/SqlConnection.h"
 #include "platform/Text.h"
 
-#include <algorithm>
 
 SqlStatement::SqlStatement(TSQLConnection& connection, DriverSession& session, DbxStatement* handle)
     : connection_(&connection), session_(&session), handle_(handle)
@@ -15,8 +14,7 @@ SqlStatement::~SqlStatement()
 {
     if (!connection_)
         return;
-    auto& statements = connection_->statements_;
-    statements.erase(std::remove(statements.begin(), statements.end(), this), statements.end());
+    connection_->Unregister(*this);
     Discard();
 }
 

@@ -108,6 +108,16 @@ typedef struct DbxDriverApi {
 typedef DbxResult (*DbxGetDriverFunc)(const char* vendorLib, const char* errorResourceFile,
                                       DbxDriver** driver, const DbxDriverApi** api);
 
+/* Marks a driver library's entry function as its export: a DLL exports what
+ * is marked dllexport and nothing else; an ELF library is built with hidden
+ * visibility (and the driver with a version script), so the mark is what
+ * makes the function visible. */
+#ifdef _WIN32
+#define DBX_DRIVER_EXPORT __declspec(dllexport)
+#else
+#define DBX_DRIVER_EXPORT __attribute__((visibility("default")))
+#endif
+
 #ifdef __cplusplus
 }
 #endif

@@ -155,7 +155,7 @@ constexpr DbxDriverApi kApi = {
 
 // The error resource file named InterBase's message file in its day; the
 // Firebird client finds its own messages, so the name is not used.
-extern "C" __attribute__((visibility("default"))) DbxResult getSQLDriverINTERBASE(
+extern "C" DBX_DRIVER_EXPORT DbxResult getSQLDriverINTERBASE(
     const char* vendorLib, const char* /*errorResourceFile*/, DbxDriver** driver, const DbxDriverApi** api) {
     *driver = nullptr;
     *api = nullptr;

@@ -4,9 +4,12 @@
 #include <string>
 #include <string_view>
 
-// Every failure text the program raises, in one place. "%s" stands for the
-// argument that FormatText fills in; a text raised on behalf of a component
-// is prefixed with the component's name by the code that raises it.
+// Every failure text that the program raises itself, in one place. "%s"
+// stands for the argument that FormatText fills in; a text raised on behalf
+// of a component is prefixed with the component's name by the code that
+// raises it. The driver library, a module of its own, words what only it can
+// find wrong itself (driver/); those texts, like the database client's, reach
+// the user unchanged as the driver's failure text.
 namespace FailureTexts {
 
 // Definition files and the registry

@@ -223,7 +223,6 @@ TEST_P(ConnectFailureTest, FailsBeforeAnyStatementAndLeavesTheDatabaseAlone)
     for (int press = 1; press <= 2; ++press) {
         EXPECT_EQ(FailureOf([&] { shop.Removal().RemoveListedTriggers(); }), expected) << "press " << press;
         EXPECT_FALSE(shop.Connection().Connected());
-        EXPECT_EQ(shop.Connection().GetState(), TSQLConnection::State::Closed);
         EXPECT_TRUE(shop.Statements().empty());
         EXPECT_EQ(shop.CountRecords("ATTACH"), c.attachments * press);
         EXPECT_EQ(shop.CountRecords("DETACH"), c.detachments * press);

@@ -161,7 +161,7 @@ TEST_F(ConnectionOptionsTest, OnlyTrueInAnyCaseIsATrueFlag)
         {"1", "0"}, {"yes", "0"}, {"T", "0"}, {"False", "0"}, {"TRUEX", "0"},
     };
     for (const auto& [value, flag] : cases) {
-        Start([&](ConnectionSection& s) { s.Set("WaitOnLocks", value); });
+        Start([value = value](ConnectionSection& s) { s.Set("WaitOnLocks", value); });
         ASSERT_EQ(Connect(), std::nullopt);
         EXPECT_EQ(OptionValue(DBX_OPT_WAIT_ON_LOCKS), flag) << value;
     }
@@ -176,7 +176,7 @@ TEST_F(ConnectionOptionsTest, IsolationLevelByName)
         {"Serializable", DBX_READ_COMMITTED},
     };
     for (const auto& [value, level] : cases) {
-        Start([&](ConnectionSection& s) { s.Set("Interbase TransIsolation", value); });
+        Start([value = value](ConnectionSection& s) { s.Set("Interbase TransIsolation", value); });
         ASSERT_EQ(Connect(), std::nullopt);
         EXPECT_EQ(OptionValue(DBX_OPT_TRANS_ISOLATION), std::to_string(level)) << value;
     }
@@ -199,7 +199,7 @@ TEST_F(ConnectionOptionsTest, IntegerSettingsTakeDecimalAndHexadecimal)
         {"1", "1"}, {"+3", "3"}, {"$10", "16"}, {"0x1F", "31"}, {"-$1", "-1"}, {"2147483647", "2147483647"},
     };
     for (const auto& [value, number] : cases) {
-        Start([&](ConnectionSection& s) { s.Set("SQLDialect", value).Set("BlobSize", value); });
+        Start([value = value](ConnectionSection& s) { s.Set("SQLDialect", value).Set("BlobSize", value); });
         ASSERT_EQ(Connect(), std::nullopt) << value;
         EXPECT_EQ(OptionValue(DBX_OPT_SQL_DIALECT), number) << value;
         EXPECT_EQ(Log().back(), std::string("blob size ") + number) << value;

@@ -108,7 +108,7 @@ const DbxDriverApi kApi = {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) DbxResult getSQLDriverINTERBASE(
+extern "C" DBX_DRIVER_EXPORT DbxResult getSQLDriverINTERBASE(
     const char* vendorLib, const char* errorResourceFile, DbxDriver** driver, const DbxDriverApi** api)
 {
     Record(std::string("init '") + vendorLib + "' '" + errorResourceFile + "'");

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/driver/DriverSession.h"
+#include "tests/driver/DriverCalls.h"
 #include "tests/driver/ScratchDatabase.h"
 #include "tests/support/StatementLog.h"
 
@@ -35,20 +35,20 @@ protected:
     std::string Attach() const { return "ATTACH " + Database(); }
     std::vector<std::string> Records() const { return log_.Records(); }
 
-    bool TriggerExists(ConnectionHandle& observer, const std::string& trigger) {
+    bool TriggerExists(TestConnection& observer, const std::string& trigger) {
         return !observer.Query("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = '" + trigger + "'").empty();
     }
 
     // The attachment id by which an observer finds `connection` in the
     // monitoring tables.
-    std::string AttachmentId(ConnectionHandle& connection) {
+    std::string AttachmentId(TestConnection& connection) {
         return *connection.Scalar("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
     }
 
     ScratchDatabase database_;
     ScopedStatementLog log_{database_.Directory() / "statements.log"};
-    DriverHandle recordingDriver_{RECORDING_CLIENT_PATH};
-    DriverHandle plainDriver_{kPlainClient};
+    TestDriver recordingDriver_{RECORDING_CLIENT_PATH};
+    TestDriver plainDriver_{kPlainClient};
 };
 
 TEST(DriverEntryTest, FailsWhenTheClientLibraryIsMissingOrLacksACall) {
@@ -66,8 +66,8 @@ TEST_F(DriverTest, ConnectingToAMissingDatabaseFailsWithTheClientsMessage) {
     const std::string missing = (database_.Directory() / "MISSING.FDB").string();
     const std::string expected = "I/O error during \"open\" operation for file \"" + missing +
                                  "\"\nError while trying to open file\nNo such file or directory";
-    for (const DriverHandle* driver : {&plainDriver_, &recordingDriver_}) {
-        ConnectionHandle connection(*driver);
+    for (const TestDriver* driver : {&plainDriver_, &recordingDriver_}) {
+        TestConnection connection(*driver);
         EXPECT_EQ(connection.Connect(missing), DBX_ERROR);
         EXPECT_EQ(connection.LastError(), expected);
 
@@ -86,7 +86,7 @@ TEST_F(DriverTest, AStatementRefusedAtPrepareFailsOnceWithTheClientsMessage) {
          "Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nNO_SUCH_COLUMN\nAt line 1, column 8"},
         {"SELEC 1 FROM RDB$DATABASE", "Dynamic SQL Error\nSQL error code = -104\nToken unknown - line 1, column 1\nSELEC"},
     };
-    ConnectionHandle connection(recordingDriver_);
+    TestConnection connection(recordingDriver_);
     connection.Open(Database());
     std::vector<std::string> expectedRecords{Attach()};
     for (const auto& [sql, message] : cases) {
@@ -105,10 +105,10 @@ TEST_F(DriverTest, AStatementRefusedAtPrepareFailsOnceWithTheClientsMessage) {
 TEST_F(DriverTest, ASelectGivesAliasNamesNullsAndTexts) {
     for (const bool trimChar : {false, true}) {
         SCOPED_TRACE(trimChar ? "Trim Char" : "no Trim Char");
-        ConnectionHandle connection(plainDriver_);
+        TestConnection connection(plainDriver_);
         connection.SetOption(DBX_OPT_TRIM_CHAR, trimChar);
         connection.Open(Database());
-        StatementHandle select =
+        TestStatement select =
             connection.Prepare("SELECT ID AS PRODUCT_ID, NAME, CODE, SHELF, PRICE, STOCK_UNITS FROM PRODUCT ORDER BY ID");
         ASSERT_TRUE(select.Execute());
         EXPECT_THAT(select.ColumnNames(), ElementsAre("PRODUCT_ID", "NAME", "CODE", "SHELF", "PRICE", "STOCK_UNITS"));
@@ -124,9 +124,9 @@ TEST_F(DriverTest, ASelectGivesAliasNamesNullsAndTexts) {
 }
 
 TEST_F(DriverTest, ASelectWithoutRowsOpensAResultThatEndsAtOnce) {
-    ConnectionHandle connection(plainDriver_);
+    TestConnection connection(plainDriver_);
     connection.Open(Database());
-    StatementHandle probe = connection.Prepare("SELECT * FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = 'NO_SUCH_TABLE'");
+    TestStatement probe = connection.Prepare("SELECT * FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = 'NO_SUCH_TABLE'");
     ASSERT_TRUE(probe.Execute());
     // Every column of the catalog table is described, not just the first.
     EXPECT_GT(probe.ColumnNames().size(), 5u);
@@ -146,16 +146,16 @@ TEST_F(DriverTest, AStatementWithoutResultIsCommittedRightAfterExecute) {
         // left uncommitted in it.
         {true, "MEMBER_STAMP", {"EXECUTE", "COMMIT RETAINING"}, {"COMMIT"}},
     };
-    ConnectionHandle observer(plainDriver_);
+    TestConnection observer(plainDriver_);
     observer.Open(Database());
     for (const auto& [commitRetain, trigger, afterExecute, afterFree] : cases) {
         SCOPED_TRACE(trigger);
         ScopedStatementLog log(database_.Directory() / (trigger + ".log"));
-        ConnectionHandle connection(recordingDriver_);
+        TestConnection connection(recordingDriver_);
         connection.SetOption(DBX_OPT_COMMIT_RETAIN, commitRetain);
         connection.Open(Database());
         const std::string drop = "DROP TRIGGER " + trigger + "\r\n";
-        StatementHandle statement = connection.Prepare(drop);
+        TestStatement statement = connection.Prepare(drop);
         EXPECT_FALSE(statement.Execute());
         EXPECT_FALSE(TriggerExists(observer, trigger));
 
@@ -169,15 +169,15 @@ TEST_F(DriverTest, AStatementWithoutResultIsCommittedRightAfterExecute) {
 }
 
 TEST_F(DriverTest, AResultsTransactionEndsWhenTheResultEnds) {
-    ConnectionHandle observer(plainDriver_);
+    TestConnection observer(plainDriver_);
     observer.Open(Database());
     for (const bool byFree : {false, true}) {
         SCOPED_TRACE(byFree ? "freeStatement" : "closeCursor");
-        ConnectionHandle reader(recordingDriver_);
+        TestConnection reader(recordingDriver_);
         reader.Open(Database());
         const std::string transactions =
             "SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = " + AttachmentId(reader);
-        StatementHandle probe = reader.Prepare(kProbe);
+        TestStatement probe = reader.Prepare(kProbe);
         ASSERT_TRUE(probe.Execute());
         ASSERT_TRUE(probe.Fetch());
         EXPECT_EQ(observer.Scalar(transactions), "1");
@@ -194,7 +194,7 @@ TEST_F(DriverTest, AResultsTransactionEndsWhenTheResultEnds) {
 }
 
 TEST_F(DriverTest, WorkThatNeverCompletedIsRolledBackWhenTheStatementIsFreed) {
-    ConnectionHandle connection(recordingDriver_);
+    TestConnection connection(recordingDriver_);
     connection.Open(Database());
     const std::string neverRun = "INSERT INTO MEMBER VALUES (1, 'Ann')";
     connection.Prepare(neverRun).Free();
@@ -209,7 +209,7 @@ TEST_F(DriverTest, WorkThatNeverCompletedIsRolledBackWhenTheStatementIsFreed) {
     std::vector<std::string> expected{Attach(), "PREPARE " + neverRun, "ROLLBACK"};
     for (const auto& [sql, message] : refused) {
         SCOPED_TRACE(sql);
-        StatementHandle statement = connection.Prepare(sql);
+        TestStatement statement = connection.Prepare(sql);
         int hasCursor = -1;
         EXPECT_EQ(connection.Api().execute(statement.Get(), &hasCursor), DBX_ERROR);
         EXPECT_THAT(connection.LastError(), StartsWith(message));
@@ -220,14 +220,14 @@ TEST_F(DriverTest, WorkThatNeverCompletedIsRolledBackWhenTheStatementIsFreed) {
 }
 
 TEST_F(DriverTest, DisconnectEndsWhatIsStillOpenThenDetaches) {
-    ConnectionHandle observer(plainDriver_);
+    TestConnection observer(plainDriver_);
     observer.Open(Database());
-    ConnectionHandle connection(recordingDriver_);
+    TestConnection connection(recordingDriver_);
     connection.Open(Database());
     const std::string attachments = "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + AttachmentId(connection);
-    StatementHandle reading = connection.Prepare(kProbe);
+    TestStatement reading = connection.Prepare(kProbe);
     ASSERT_TRUE(reading.Execute());
-    StatementHandle pending = connection.Prepare("DELETE FROM MEMBER");
+    TestStatement pending = connection.Prepare("DELETE FROM MEMBER");
 
     connection.Disconnect();
     EXPECT_EQ(observer.Scalar(attachments), "0");
@@ -275,7 +275,7 @@ TEST_F(DriverTest, ConnectionOptionsReachTheDatabase) {
     };
     for (const auto& [options, user, sql, expected] : cases) {
         SCOPED_TRACE(sql + " as " + user);
-        ConnectionHandle connection(plainDriver_);
+        TestConnection connection(plainDriver_);
         for (const Option& option : options) {
             connection.SetOption(option.option, option.value, option.text);
         }
@@ -303,7 +303,7 @@ TEST_F(DriverTest, HostNameAndPortGoInFrontOfALocalPath) {
     for (const auto& [host, port, database, attached] : cases) {
         SCOPED_TRACE(attached);
         ScopedStatementLog log(database_.Directory() / "attach.log");
-        ConnectionHandle connection(recordingDriver_);
+        TestConnection connection(recordingDriver_);
         if (!host.empty()) {
             connection.SetOption(DBX_OPT_HOST_NAME, 0, host.c_str());
         }
@@ -317,9 +317,9 @@ TEST_F(DriverTest, HostNameAndPortGoInFrontOfALocalPath) {
 
 TEST_F(DriverTest, TheRecordingClientLogsTheExactBytesAndForwards) {
     {
-        ConnectionHandle connection(recordingDriver_);
+        TestConnection connection(recordingDriver_);
         connection.Open(Database());
-        StatementHandle probe = connection.Prepare(kProbe);
+        TestStatement probe = connection.Prepare(kProbe);
         ASSERT_TRUE(probe.Execute());
         ASSERT_TRUE(probe.Fetch());
         const std::vector<std::string> names = probe.ColumnNames();

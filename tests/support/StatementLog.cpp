@@ -1,6 +1,5 @@
 #include "tests/support/StatementLog.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -9,6 +8,13 @@ namespace {
 
 constexpr const char* kVariable = "EMPTYTRIGGER_STATEMENT_LOG";
 constexpr std::string_view kPrepare = "PREPARE ";
+
+// The old file goes before the variable points at it, so that the log holds
+// only what this scope records.
+std::filesystem::path Emptied(std::filesystem::path path) {
+    std::filesystem::remove(path);
+    return path;
+}
 
 }  // namespace
 
@@ -37,18 +43,5 @@ std::vector<std::string> PreparedStatements(const std::vector<std::string>& reco
     return statements;
 }
 
-ScopedStatementLog::ScopedStatementLog(std::filesystem::path path) : path_(std::move(path)) {
-    if (const char* previous = std::getenv(kVariable)) {
-        previous_ = previous;
-    }
-    std::filesystem::remove(path_);
-    setenv(kVariable, path_.c_str(), 1);
-}
-
-ScopedStatementLog::~ScopedStatementLog() {
-    if (previous_) {
-        setenv(kVariable, previous_->c_str(), 1);
-    } else {
-        unsetenv(kVariable);
-    }
-}
+ScopedStatementLog::ScopedStatementLog(std::filesystem::path path)
+    : path_(Emptied(std::move(path))), variable_(kVariable, path_.string()) {}

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "tests/fixtures/ScopedEnvironmentVariable.h"
+
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,6 @@ std::vector<std::string> PreparedStatements(const std::vector<std::string>& reco
 class ScopedStatementLog {
 public:
     explicit ScopedStatementLog(std::filesystem::path path);
-    ~ScopedStatementLog();
 
     ScopedStatementLog(const ScopedStatementLog&) = delete;
     ScopedStatementLog& operator=(const ScopedStatementLog&) = delete;
@@ -33,5 +33,5 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::optional<std::string> previous_;
+    ScopedEnvironmentVariable variable_;
 };

@@ -1,4 +1,4 @@
-#include "tests/driver/DriverSession.h"
+#include "tests/driver/DriverCalls.h"
 
 #include <dlfcn.h>
 
@@ -19,67 +19,67 @@ DbxGetDriverFunc DriverEntry() {
     return entry;
 }
 
-DriverHandle::DriverHandle(const std::string& vendorLib) {
+TestDriver::TestDriver(const std::string& vendorLib) {
     if (DriverEntry()(vendorLib.c_str(), "", &driver_, &api_) != DBX_OK) {
         throw std::runtime_error("The driver cannot load " + vendorLib);
     }
 }
 
-DriverHandle::~DriverHandle() {
+TestDriver::~TestDriver() {
     api_->releaseDriver(driver_);
 }
 
-ConnectionHandle::ConnectionHandle(const DriverHandle& driver) : api_(driver.Api()) {
+TestConnection::TestConnection(const TestDriver& driver) : api_(driver.Api()) {
     if (api_.createConnection(driver.Get(), &connection_) != DBX_OK) {
         throw std::runtime_error("createConnection failed");
     }
 }
 
-ConnectionHandle::~ConnectionHandle() {
+TestConnection::~TestConnection() {
     api_.disconnect(connection_);
     api_.freeConnection(connection_);
 }
 
-void ConnectionHandle::SetOption(DbxOption option, int32_t value, const char* text) {
+void TestConnection::SetOption(DbxOption option, int32_t value, const char* text) {
     if (api_.setOption(connection_, option, value, text) != DBX_OK) {
         throw std::runtime_error("setOption: " + LastError());
     }
 }
 
-DbxResult ConnectionHandle::Connect(const std::string& database, const std::string& user) {
+DbxResult TestConnection::Connect(const std::string& database, const std::string& user) {
     return api_.connect(connection_, database.c_str(), user.c_str(), "");
 }
 
-void ConnectionHandle::Open(const std::string& database, const std::string& user) {
+void TestConnection::Open(const std::string& database, const std::string& user) {
     if (Connect(database, user) != DBX_OK) {
         throw std::runtime_error("connect: " + LastError());
     }
 }
 
-void ConnectionHandle::Disconnect() {
+void TestConnection::Disconnect() {
     api_.disconnect(connection_);
 }
 
-std::string ConnectionHandle::LastError() const {
+std::string TestConnection::LastError() const {
     std::string text(api_.lastError(connection_, nullptr, 0), '\0');
     api_.lastError(connection_, text.data(), text.size() + 1);
     return text;
 }
 
-DbxResult ConnectionHandle::TryPrepare(const std::string& sql, DbxStatement** statement) {
+DbxResult TestConnection::TryPrepare(const std::string& sql, DbxStatement** statement) {
     return api_.prepare(connection_, sql.c_str(), statement);
 }
 
-StatementHandle ConnectionHandle::Prepare(const std::string& sql) {
+TestStatement TestConnection::Prepare(const std::string& sql) {
     DbxStatement* statement = nullptr;
     if (TryPrepare(sql, &statement) != DBX_OK) {
         throw std::runtime_error("prepare: " + LastError());
     }
-    return StatementHandle(*this, statement);
+    return TestStatement(*this, statement);
 }
 
-std::vector<Row> ConnectionHandle::Query(const std::string& sql) {
-    StatementHandle statement = Prepare(sql);
+std::vector<Row> TestConnection::Query(const std::string& sql) {
+    TestStatement statement = Prepare(sql);
     std::vector<Row> rows;
     if (statement.Execute()) {
         while (statement.Fetch()) {
@@ -89,7 +89,7 @@ std::vector<Row> ConnectionHandle::Query(const std::string& sql) {
     return rows;
 }
 
-std::optional<std::string> ConnectionHandle::Scalar(const std::string& sql) {
+std::optional<std::string> TestConnection::Scalar(const std::string& sql) {
     const std::vector<Row> rows = Query(sql);
     if (rows.size() != 1 || rows[0].size() != 1) {
         throw std::runtime_error("Not one value: " + sql);
@@ -97,44 +97,44 @@ std::optional<std::string> ConnectionHandle::Scalar(const std::string& sql) {
     return rows[0][0];
 }
 
-StatementHandle::StatementHandle(const ConnectionHandle& connection, DbxStatement* statement)
+TestStatement::TestStatement(const TestConnection& connection, DbxStatement* statement)
     : connection_(connection), statement_(statement) {}
 
-StatementHandle::StatementHandle(StatementHandle&& other) noexcept
+TestStatement::TestStatement(TestStatement&& other) noexcept
     : connection_(other.connection_), statement_(other.statement_) {
     other.statement_ = nullptr;
 }
 
-StatementHandle::~StatementHandle() {
+TestStatement::~TestStatement() {
     Free();
 }
 
-void StatementHandle::Free() {
+void TestStatement::Free() {
     if (statement_) {
         connection_.Api().freeStatement(statement_);
         statement_ = nullptr;
     }
 }
 
-void StatementHandle::Check(DbxResult result) const {
+void TestStatement::Check(DbxResult result) const {
     if (result != DBX_OK) {
         throw std::runtime_error(connection_.LastError());
     }
 }
 
-bool StatementHandle::Execute() {
+bool TestStatement::Execute() {
     int hasCursor = -1;
     Check(connection_.Api().execute(statement_, &hasCursor));
     return hasCursor == 1;
 }
 
-bool StatementHandle::Fetch() {
+bool TestStatement::Fetch() {
     int gotRow = -1;
     Check(connection_.Api().fetch(statement_, &gotRow));
     return gotRow == 1;
 }
 
-std::vector<std::string> StatementHandle::ColumnNames() const {
+std::vector<std::string> TestStatement::ColumnNames() const {
     std::vector<std::string> names;
     for (int32_t index = 0; index < connection_.Api().columnCount(statement_); ++index) {
         names.emplace_back(connection_.Api().columnName(statement_, index));
@@ -142,7 +142,7 @@ std::vector<std::string> StatementHandle::ColumnNames() const {
     return names;
 }
 
-Row StatementHandle::Values() const {
+Row TestStatement::Values() const {
     Row values;
     for (int32_t index = 0; index < connection_.Api().columnCount(statement_); ++index) {
         int isNull = -1;
@@ -159,6 +159,6 @@ Row StatementHandle::Values() const {
     return values;
 }
 
-void StatementHandle::CloseCursor() {
+void TestStatement::CloseCursor() {
     Check(connection_.Api().closeCursor(statement_));
 }

@@ -15,13 +15,13 @@
 // The driver's entry function; the library stays loaded for the process.
 DbxGetDriverFunc DriverEntry();
 
-class DriverHandle {
+class TestDriver {
 public:
-    explicit DriverHandle(const std::string& vendorLib);
-    ~DriverHandle();
+    explicit TestDriver(const std::string& vendorLib);
+    ~TestDriver();
 
-    DriverHandle(const DriverHandle&) = delete;
-    DriverHandle& operator=(const DriverHandle&) = delete;
+    TestDriver(const TestDriver&) = delete;
+    TestDriver& operator=(const TestDriver&) = delete;
 
     DbxDriver* Get() const { return driver_; }
     const DbxDriverApi& Api() const { return *api_; }
@@ -31,18 +31,18 @@ private:
     const DbxDriverApi* api_ = nullptr;
 };
 
-class StatementHandle;
+class TestStatement;
 
 using Row = std::vector<std::optional<std::string>>;
 
-class ConnectionHandle {
+class TestConnection {
 public:
-    explicit ConnectionHandle(const DriverHandle& driver);
+    explicit TestConnection(const TestDriver& driver);
     // Disconnects, then frees the connection.
-    ~ConnectionHandle();
+    ~TestConnection();
 
-    ConnectionHandle(const ConnectionHandle&) = delete;
-    ConnectionHandle& operator=(const ConnectionHandle&) = delete;
+    TestConnection(const TestConnection&) = delete;
+    TestConnection& operator=(const TestConnection&) = delete;
 
     DbxConnection* Get() const { return connection_; }
     const DbxDriverApi& Api() const { return api_; }
@@ -55,7 +55,7 @@ public:
     std::string LastError() const;
 
     DbxResult TryPrepare(const std::string& sql, DbxStatement** statement);
-    StatementHandle Prepare(const std::string& sql);
+    TestStatement Prepare(const std::string& sql);
     // Prepares, executes and fetches every row, then frees the statement.
     std::vector<Row> Query(const std::string& sql);
     // The one value of a query that yields one row of one column.
@@ -66,14 +66,14 @@ private:
     DbxConnection* connection_ = nullptr;
 };
 
-class StatementHandle {
+class TestStatement {
 public:
-    StatementHandle(const ConnectionHandle& connection, DbxStatement* statement);
+    TestStatement(const TestConnection& connection, DbxStatement* statement);
     // Frees the statement unless Free ran.
-    ~StatementHandle();
+    ~TestStatement();
 
-    StatementHandle(StatementHandle&& other) noexcept;
-    StatementHandle& operator=(StatementHandle&&) = delete;
+    TestStatement(TestStatement&& other) noexcept;
+    TestStatement& operator=(TestStatement&&) = delete;
 
     DbxStatement* Get() const { return statement_; }
 
@@ -89,6 +89,6 @@ public:
 private:
     void Check(DbxResult result) const;
 
-    const ConnectionHandle& connection_;
+    const TestConnection& connection_;
     DbxStatement* statement_;
 };
