@@ -2,8 +2,8 @@
 
 #include "platform/Exception.h"
 #include "platform/FailureTexts.h"
-#include "platform/Registry.h"
 #include "platform/ProgramPath.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -31,6 +31,7 @@ std::string LocateDefinitionFile(DefinitionFile file)
     const bool connections = file == DefinitionFile::Connections;
     std::string path = RegisteredPath(connections ? kConnectionRegistryValue : kDriverRegistryValue);
     if (path.empty())
-        path = platform::ProgramFolder() + platform::kPathSeparator + (connections ? kConnectionsFileName : kDriversFileName);
+        path = platform::ProgramFolder() + platform::kPathSeparator +
+               (connections ? kConnectionsFileName : kDriversFileName);
     return path;
 }

@@ -5,8 +5,7 @@
 #include "platform/Exception.h"
 #include "platform/FailureTexts.h"
 
-TSQLQuery::TSQLQuery(TSQLConnection& connection, std::string name)
-    : connection_(connection), name_(std::move(name))
+TSQLQuery::TSQLQuery(TSQLConnection& connection, std::string name) : connection_(connection), name_(std::move(name))
 {
 }
 

@@ -9,7 +9,7 @@ class TSQLConnection;
 
 // A column of the query's current row.
 struct TField {
-    bool IsNull;         // also true when the result has no row
+    bool IsNull;  // also true when the result has no row
     std::string AsString;
 };
 

@@ -4,7 +4,6 @@
 #include "db/SqlConnection.h"
 #include "platform/Text.h"
 
-
 SqlStatement::SqlStatement(TSQLConnection& connection, DriverSession& session, DbxStatement* handle)
     : connection_(&connection), session_(&session), handle_(handle)
 {

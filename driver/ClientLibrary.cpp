@@ -10,7 +10,8 @@ ClientLibrary::ClientLibrary(const std::string& fileName)
     // the Firebird client starts threads of its own (and with the embedded
     // engine, the engine's), which must not lose their code when a failed
     // connect attempt releases the driver.
-    : library_(platform::SharedLibrary::Load(fileName, platform::SharedLibrary::Lifetime::WholeProcess)) {
+    : library_(platform::SharedLibrary::Load(fileName, platform::SharedLibrary::Lifetime::WholeProcess))
+{
     if (!library_) {
         throw DriverError("Unable to load " + fileName);
     }
@@ -32,14 +33,16 @@ ClientLibrary::ClientLibrary(const std::string& fileName)
 }
 
 template <typename Function>
-void ClientLibrary::Resolve(Function& function, const char* name) {
+void ClientLibrary::Resolve(Function& function, const char* name)
+{
     function = reinterpret_cast<Function>(library_->Find(name));
     if (!function) {
         throw DriverError(std::string("The client library lacks ") + name);
     }
 }
 
-std::string ClientLibrary::Message(const ISC_STATUS* status) const {
+std::string ClientLibrary::Message(const ISC_STATUS* status) const
+{
     std::string text;
     char line[1024];
     const ISC_STATUS* cursor = status;

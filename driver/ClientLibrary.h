@@ -31,7 +31,8 @@ public:
     // Calls `call` with a fresh status vector before `args`; a failure
     // becomes a DriverError with the client's message.
     template <typename Call, typename... Args>
-    void Check(Call call, Args... args) const {
+    void Check(Call call, Args... args) const
+    {
         ISC_STATUS_ARRAY status{};
         if (call(status, args...) != 0) {
             throw DriverError(Message(status));
@@ -40,7 +41,8 @@ public:
 
     // For clean-up where a failure has no one left to be reported to.
     template <typename Call, typename... Args>
-    static void Attempt(Call call, Args... args) {
+    static void Attempt(Call call, Args... args)
+    {
         ISC_STATUS_ARRAY status{};
         call(status, args...);
     }

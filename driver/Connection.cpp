@@ -7,11 +7,13 @@
 
 namespace interbase {
 
-Connection::~Connection() {
+Connection::~Connection()
+{
     Disconnect();
 }
 
-void Connection::Connect(const std::string& database, const std::string& user, const std::string& password) {
+void Connection::Connect(const std::string& database, const std::string& user, const std::string& password)
+{
     const std::string name = options_.DatabaseString(database);
     const std::string parameters = options_.AttachParameters(user, password);
     // Length 0: the client takes the name up to its NUL.
@@ -19,7 +21,8 @@ void Connection::Connect(const std::string& database, const std::string& user, c
                   static_cast<short>(parameters.size()), parameters.data());
 }
 
-void Connection::Disconnect() noexcept {
+void Connection::Disconnect() noexcept
+{
     for (Statement* statement : statements_) {
         statement->Release();
     }
@@ -29,7 +32,8 @@ void Connection::Disconnect() noexcept {
     }
 }
 
-void Connection::RecordFailure(const char* text) noexcept {
+void Connection::RecordFailure(const char* text) noexcept
+{
     try {
         lastError_ = text;
     } catch (const std::exception&) {
@@ -37,7 +41,8 @@ void Connection::RecordFailure(const char* text) noexcept {
     }
 }
 
-std::size_t Connection::LastError(char* buffer, std::size_t capacity) const {
+std::size_t Connection::LastError(char* buffer, std::size_t capacity) const
+{
     if (buffer && capacity > 0) {
         const std::size_t copied = std::min(lastError_.size(), capacity - 1);
         std::memcpy(buffer, lastError_.data(), copied);
@@ -46,11 +51,13 @@ std::size_t Connection::LastError(char* buffer, std::size_t capacity) const {
     return lastError_.size();
 }
 
-void Connection::Register(Statement* statement) {
+void Connection::Register(Statement* statement)
+{
     statements_.push_back(statement);
 }
 
-void Connection::Unregister(Statement* statement) {
+void Connection::Unregister(Statement* statement)
+{
     std::erase(statements_, statement);
 }
 

@@ -9,14 +9,16 @@ namespace interbase {
 
 namespace {
 
-std::string TextOf(const char* text) {
+std::string TextOf(const char* text)
+{
     return text ? text : "";
 }
 
 // Whether the database string already says where the server is: a
 // "host:path" or "host/port:path" form, a "\\host\path" UNC form or a
 // "protocol://" form. A single letter before the colon is a Windows drive.
-bool NamesHost(const std::string& database) {
+bool NamesHost(const std::string& database)
+{
     if (database.starts_with("\\\\") || database.find("://") != std::string::npos) {
         return true;
     }
@@ -26,7 +28,8 @@ bool NamesHost(const std::string& database) {
 
 }  // namespace
 
-void ConnectionOptions::Set(DbxOption option, std::int32_t value, const char* text) {
+void ConnectionOptions::Set(DbxOption option, std::int32_t value, const char* text)
+{
     switch (option) {
     case DBX_OPT_HOST_NAME:
         hostName_ = TextOf(text);
@@ -85,7 +88,8 @@ void ConnectionOptions::Set(DbxOption option, std::int32_t value, const char* te
 // and port ignored: it is the more specific of the two settings. A port
 // without a host name is ignored as well, since without a host the database
 // is opened by the engine inside this process and no port is involved.
-std::string ConnectionOptions::DatabaseString(const std::string& database) const {
+std::string ConnectionOptions::DatabaseString(const std::string& database) const
+{
     if (hostName_.empty() || NamesHost(database)) {
         return database;
     }
@@ -96,7 +100,8 @@ std::string ConnectionOptions::DatabaseString(const std::string& database) const
     return server + ":" + database;
 }
 
-std::string ConnectionOptions::AttachParameters(const std::string& user, const std::string& password) const {
+std::string ConnectionOptions::AttachParameters(const std::string& user, const std::string& password) const
+{
     ParameterBuffer dpb(isc_dpb_version1);
     if (!user.empty()) {
         dpb.AddText(isc_dpb_user_name, user);
@@ -118,7 +123,8 @@ std::string ConnectionOptions::AttachParameters(const std::string& user, const s
     return dpb.Bytes();
 }
 
-std::string ConnectionOptions::TransactionParameters() const {
+std::string ConnectionOptions::TransactionParameters() const
+{
     ParameterBuffer tpb(isc_tpb_version3);
     tpb.AddTag(isc_tpb_write);
     if (isolation_ == DBX_REPEATABLE_READ) {

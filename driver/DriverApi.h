@@ -57,11 +57,7 @@ typedef enum DbxOption {
     DBX_OPT_CONNECTION_TIMEOUT
 } DbxOption;
 
-typedef enum DbxIsolation {
-    DBX_READ_COMMITTED = 0,
-    DBX_REPEATABLE_READ = 1,
-    DBX_DIRTY_READ = 2
-} DbxIsolation;
+typedef enum DbxIsolation { DBX_READ_COMMITTED = 0, DBX_REPEATABLE_READ = 1, DBX_DIRTY_READ = 2 } DbxIsolation;
 
 typedef struct DbxDriverApi {
     uint32_t version; /* DBX_DRIVER_API_VERSION */
@@ -105,8 +101,8 @@ typedef struct DbxDriverApi {
 /* The entry function. Loads the client library `vendorLib` and returns the
  * driver; DBX_ERROR when the client library cannot be loaded or lacks a call
  * the driver needs. `errorResourceFile` may be empty. */
-typedef DbxResult (*DbxGetDriverFunc)(const char* vendorLib, const char* errorResourceFile,
-                                      DbxDriver** driver, const DbxDriverApi** api);
+typedef DbxResult (*DbxGetDriverFunc)(const char* vendorLib, const char* errorResourceFile, DbxDriver** driver,
+                                      const DbxDriverApi** api);
 
 /* Marks a driver library's entry function as its export: a DLL exports what
  * is marked dllexport and nothing else; an ELF library is built with hidden

@@ -13,18 +13,22 @@
 namespace interbase {
 namespace {
 
-ClientLibrary* AsClient(DbxDriver* driver) {
+ClientLibrary* AsClient(DbxDriver* driver)
+{
     return reinterpret_cast<ClientLibrary*>(driver);
 }
-Connection* AsConnection(DbxConnection* connection) {
+Connection* AsConnection(DbxConnection* connection)
+{
     return reinterpret_cast<Connection*>(connection);
 }
-Statement* AsStatement(DbxStatement* statement) {
+Statement* AsStatement(DbxStatement* statement)
+{
     return reinterpret_cast<Statement*>(statement);
 }
 
 template <typename Body>
-DbxResult Guarded(Connection& connection, Body&& body) noexcept {
+DbxResult Guarded(Connection& connection, Body&& body) noexcept
+{
     try {
         body();
         return DBX_OK;
@@ -34,71 +38,82 @@ DbxResult Guarded(Connection& connection, Body&& body) noexcept {
     }
 }
 
-std::string TextOf(const char* text) {
+std::string TextOf(const char* text)
+{
     return text ? text : "";
 }
 
-void ReleaseDriver(DbxDriver* driver) {
+void ReleaseDriver(DbxDriver* driver)
+{
     delete AsClient(driver);
 }
 
-DbxResult CreateConnection(DbxDriver* driver, DbxConnection** connection) {
+DbxResult CreateConnection(DbxDriver* driver, DbxConnection** connection)
+{
     auto* created = new (std::nothrow) Connection(*AsClient(driver));
     *connection = reinterpret_cast<DbxConnection*>(created);
     return created ? DBX_OK : DBX_ERROR;
 }
 
-DbxResult SetOption(DbxConnection* connection, DbxOption option, int32_t value, const char* text) {
+DbxResult SetOption(DbxConnection* connection, DbxOption option, int32_t value, const char* text)
+{
     Connection& target = *AsConnection(connection);
     return Guarded(target, [&] { target.Options().Set(option, value, text); });
 }
 
-DbxResult Connect(DbxConnection* connection, const char* database, const char* user, const char* password) {
+DbxResult Connect(DbxConnection* connection, const char* database, const char* user, const char* password)
+{
     Connection& target = *AsConnection(connection);
     return Guarded(target, [&] { target.Connect(TextOf(database), TextOf(user), TextOf(password)); });
 }
 
 // The driver reads no BLOB contents (BLOB columns give an empty text), so
 // there is nothing for the size to limit.
-DbxResult SetBlobSize(DbxConnection*, int32_t) {
+DbxResult SetBlobSize(DbxConnection*, int32_t)
+{
     return DBX_OK;
 }
 
-DbxResult Prepare(DbxConnection* connection, const char* sql, DbxStatement** statement) {
+DbxResult Prepare(DbxConnection* connection, const char* sql, DbxStatement** statement)
+{
     Connection& owner = *AsConnection(connection);
     *statement = nullptr;
-    return Guarded(owner, [&] {
-        *statement = reinterpret_cast<DbxStatement*>(new Statement(owner, sql ? sql : ""));
-    });
+    return Guarded(owner, [&] { *statement = reinterpret_cast<DbxStatement*>(new Statement(owner, sql ? sql : "")); });
 }
 
-DbxResult Execute(DbxStatement* statement, int* hasCursor) {
+DbxResult Execute(DbxStatement* statement, int* hasCursor)
+{
     Statement& target = *AsStatement(statement);
     return Guarded(target.Owner(), [&] { *hasCursor = target.Execute() ? 1 : 0; });
 }
 
-DbxResult Fetch(DbxStatement* statement, int* gotRow) {
+DbxResult Fetch(DbxStatement* statement, int* gotRow)
+{
     Statement& target = *AsStatement(statement);
     return Guarded(target.Owner(), [&] { *gotRow = target.Fetch() ? 1 : 0; });
 }
 
-int32_t ColumnCount(DbxStatement* statement) {
+int32_t ColumnCount(DbxStatement* statement)
+{
     return AsStatement(statement)->Row().Count();
 }
 
-const char* ColumnName(DbxStatement* statement, int32_t index) {
+const char* ColumnName(DbxStatement* statement, int32_t index)
+{
     Statement& target = *AsStatement(statement);
     const char* name = nullptr;
     Guarded(target.Owner(), [&] { name = target.Row().Name(index).c_str(); });
     return name;
 }
 
-DbxResult ColumnIsNull(DbxStatement* statement, int32_t index, int* isNull) {
+DbxResult ColumnIsNull(DbxStatement* statement, int32_t index, int* isNull)
+{
     Statement& target = *AsStatement(statement);
     return Guarded(target.Owner(), [&] { *isNull = target.Row().IsNull(index) ? 1 : 0; });
 }
 
-DbxResult ColumnText(DbxStatement* statement, int32_t index, const char** text, size_t* length) {
+DbxResult ColumnText(DbxStatement* statement, int32_t index, const char** text, size_t* length)
+{
     Statement& target = *AsStatement(statement);
     return Guarded(target.Owner(), [&] {
         const std::string& value = target.Row().Text(index, target.Owner().Options().TrimChar());
@@ -107,25 +122,30 @@ DbxResult ColumnText(DbxStatement* statement, int32_t index, const char** text, 
     });
 }
 
-DbxResult CloseCursor(DbxStatement* statement) {
+DbxResult CloseCursor(DbxStatement* statement)
+{
     Statement& target = *AsStatement(statement);
     return Guarded(target.Owner(), [&] { target.CloseCursor(); });
 }
 
-void FreeStatement(DbxStatement* statement) {
+void FreeStatement(DbxStatement* statement)
+{
     delete AsStatement(statement);
 }
 
-size_t LastError(DbxConnection* connection, char* buffer, size_t capacity) {
+size_t LastError(DbxConnection* connection, char* buffer, size_t capacity)
+{
     return AsConnection(connection)->LastError(buffer, capacity);
 }
 
-DbxResult Disconnect(DbxConnection* connection) {
+DbxResult Disconnect(DbxConnection* connection)
+{
     AsConnection(connection)->Disconnect();
     return DBX_OK;
 }
 
-void FreeConnection(DbxConnection* connection) {
+void FreeConnection(DbxConnection* connection)
+{
     delete AsConnection(connection);
 }
 
@@ -155,8 +175,9 @@ constexpr DbxDriverApi kApi = {
 
 // The error resource file named InterBase's message file in its day; the
 // Firebird client finds its own messages, so the name is not used.
-extern "C" DBX_DRIVER_EXPORT DbxResult getSQLDriverINTERBASE(
-    const char* vendorLib, const char* /*errorResourceFile*/, DbxDriver** driver, const DbxDriverApi** api) {
+extern "C" DBX_DRIVER_EXPORT DbxResult getSQLDriverINTERBASE(const char* vendorLib, const char* /*errorResourceFile*/,
+                                                             DbxDriver** driver, const DbxDriverApi** api)
+{
     *driver = nullptr;
     *api = nullptr;
     if (!vendorLib) {

@@ -9,7 +9,8 @@ namespace interbase {
 namespace {
 
 template <typename Integer>
-Integer Read(const char* data) {
+Integer Read(const char* data)
+{
     Integer value;
     std::memcpy(&value, data, sizeof value);
     return value;
@@ -17,9 +18,11 @@ Integer Read(const char* data) {
 
 // An exact numeric as the database stores it: an integer and a decimal
 // scale (NUMERIC(12,2) holds 1250 for 12.50).
-std::string ScaledInteger(std::int64_t value, int scale) {
+std::string ScaledInteger(std::int64_t value, int scale)
+{
     const bool negative = value < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string digits = std::to_string(magnitude);
     if (scale > 0) {
         digits.append(static_cast<std::size_t>(scale), '0');
@@ -35,11 +38,13 @@ std::string ScaledInteger(std::int64_t value, int scale) {
 
 }  // namespace
 
-OutputRow::OutputRow() {
+OutputRow::OutputRow()
+{
     Allocate(1);
 }
 
-void OutputRow::Allocate(short capacity) {
+void OutputRow::Allocate(short capacity)
+{
     const std::size_t bytes = XSQLDA_LENGTH(capacity);
     storage_.assign((bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t), std::max_align_t{});
     descriptor_ = reinterpret_cast<XSQLDA*>(storage_.data());
@@ -47,7 +52,8 @@ void OutputRow::Allocate(short capacity) {
     descriptor_->sqln = capacity;
 }
 
-bool OutputRow::Grow() {
+bool OutputRow::Grow()
+{
     if (descriptor_->sqld <= descriptor_->sqln) {
         return false;
     }
@@ -55,7 +61,8 @@ bool OutputRow::Grow() {
     return true;
 }
 
-void OutputRow::Bind() {
+void OutputRow::Bind()
+{
     columns_ = std::vector<Column>(static_cast<std::size_t>(descriptor_->sqld));
     for (std::size_t index = 0; index < columns_.size(); ++index) {
         XSQLVAR& variable = descriptor_->sqlvar[index];
@@ -70,23 +77,27 @@ void OutputRow::Bind() {
     }
 }
 
-std::size_t OutputRow::Checked(std::int32_t index) const {
+std::size_t OutputRow::Checked(std::int32_t index) const
+{
     if (index < 0 || index >= Count()) {
         throw DriverError("Column index " + std::to_string(index) + " out of range");
     }
     return static_cast<std::size_t>(index);
 }
 
-const std::string& OutputRow::Name(std::int32_t index) const {
+const std::string& OutputRow::Name(std::int32_t index) const
+{
     return columns_[Checked(index)].name;
 }
 
-bool OutputRow::IsNull(std::int32_t index) const {
+bool OutputRow::IsNull(std::int32_t index) const
+{
     const std::size_t at = Checked(index);
     return (descriptor_->sqlvar[at].sqltype & 1) != 0 && columns_[at].indicator < 0;
 }
 
-const std::string& OutputRow::Text(std::int32_t index, bool trimChar) {
+const std::string& OutputRow::Text(std::int32_t index, bool trimChar)
+{
     const std::size_t at = Checked(index);
     const XSQLVAR& variable = descriptor_->sqlvar[at];
     Column& column = columns_[at];

@@ -4,8 +4,8 @@
 
 namespace interbase {
 
-Statement::Statement(Connection& connection, const char* sql)
-    : connection_(connection), client_(connection.Client()) {
+Statement::Statement(Connection& connection, const char* sql) : connection_(connection), client_(connection.Client())
+{
     const unsigned short dialect = connection_.Options().Dialect();
     transaction_.emplace(client_, connection_.Database(), connection_.Options().TransactionParameters());
     handle_.emplace(client_, connection_.Database());
@@ -20,12 +20,14 @@ Statement::Statement(Connection& connection, const char* sql)
     connection_.Register(this);
 }
 
-Statement::~Statement() {
+Statement::~Statement()
+{
     Release();
     connection_.Unregister(this);
 }
 
-isc_stmt_handle* Statement::Handle() {
+isc_stmt_handle* Statement::Handle()
+{
     if (!handle_) {
         throw DriverError("The statement was released when its connection closed");
     }
@@ -34,7 +36,8 @@ isc_stmt_handle* Statement::Handle() {
 
 // Decided by the statement's type rather than by its output columns, since
 // a procedure call can have output columns without opening a result set.
-bool Statement::ReturnsRows() {
+bool Statement::ReturnsRows()
+{
     const char items[] = {isc_info_sql_stmt_type};
     char answer[16] = {};
     client_.Check(client_.dsqlSqlInfo, Handle(), static_cast<short>(sizeof items), items,
@@ -47,7 +50,8 @@ bool Statement::ReturnsRows() {
     return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
 }
 
-bool Statement::Execute() {
+bool Statement::Execute()
+{
     isc_stmt_handle* statement = Handle();
     // A statement executed again after its commit runs in a new transaction.
     if (!transaction_) {
@@ -64,7 +68,8 @@ bool Statement::Execute() {
     return false;
 }
 
-bool Statement::Fetch() {
+bool Statement::Fetch()
+{
     ISC_STATUS_ARRAY status{};
     const ISC_STATUS result = client_.dsqlFetch(status, Handle(), connection_.Options().Dialect(), row_.Descriptor());
     constexpr ISC_STATUS kEndOfResult = 100;
@@ -77,7 +82,8 @@ bool Statement::Fetch() {
     return true;
 }
 
-void Statement::CloseCursor() {
+void Statement::CloseCursor()
+{
     if (!cursorOpen_) {
         return;
     }
@@ -86,7 +92,8 @@ void Statement::CloseCursor() {
     Complete();
 }
 
-void Statement::Complete() {
+void Statement::Complete()
+{
     if (connection_.Options().CommitRetain()) {
         transaction_->CommitRetaining();
         retained_ = true;
@@ -96,7 +103,8 @@ void Statement::Complete() {
     }
 }
 
-void Statement::Release() noexcept {
+void Statement::Release() noexcept
+{
     try {
         CloseCursor();
         if (transaction_ && retained_) {

@@ -14,22 +14,26 @@ struct TransactionExistenceBlock {
 }  // namespace
 
 Transaction::Transaction(const ClientLibrary& client, isc_db_handle* database, const std::string& parameters)
-    : client_(client) {
+    : client_(client)
+{
     TransactionExistenceBlock block{database, static_cast<int>(parameters.size()), parameters.data()};
     client_.Check(client_.startMultiple, &handle_, short{1}, static_cast<void*>(&block));
 }
 
-Transaction::~Transaction() {
+Transaction::~Transaction()
+{
     if (Active()) {
         ClientLibrary::Attempt(client_.rollbackTransaction, &handle_);
     }
 }
 
-void Transaction::Commit() {
+void Transaction::Commit()
+{
     client_.Check(client_.commitTransaction, &handle_);
 }
 
-void Transaction::CommitRetaining() {
+void Transaction::CommitRetaining()
+{
     client_.Check(client_.commitRetaining, &handle_);
 }
 

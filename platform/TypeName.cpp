@@ -13,8 +13,8 @@ std::string TypeNameOf(const std::type_info& type)
 {
     const char* mangled = type.name();
     int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> readable(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                               &std::free);
     return status == 0 && readable ? readable.get() : mangled;
 }
 

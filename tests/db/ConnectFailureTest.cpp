@@ -35,8 +35,7 @@ struct FailureCase {
     std::function<std::optional<Failure>(const Failure& first)> afterRepair;
 };
 
-void WriteSection(IniFiles& files, const std::string& database,
-                  const std::function<void(ConnectionSection&)>& change)
+void WriteSection(IniFiles& files, const std::string& database, const std::function<void(ConnectionSection&)>& change)
 {
     ConnectionSection section(database);
     change(section);
@@ -108,6 +107,7 @@ int FreePort()
 
 const int kClosedPort = FreePort();
 
+// clang-format off
 const FailureCase kCases[] = {
     {"NoConnectionsFile",
      [](IniFiles& files, const std::string&) { std::filesystem::remove(files.ConnectionsPath()); }, {},
@@ -199,6 +199,7 @@ const FailureCase kCases[] = {
      Fixed(Database("Unable to complete network request to host \"127.0.0.1\".\nFailed to establish a connection.")),
      1, 0, kRestoreConnections, FailsAgain()},
 };
+// clang-format on
 
 void PrintTo(const FailureCase& c, std::ostream* out)
 {

@@ -148,8 +148,7 @@ TEST_F(ConnectionOptionsTest, EmptyValuesAreNotHandedOver)
         s.Set("RoleName", "").Set("WaitOnLocks", "").Set("Interbase TransIsolation", "").Set("BlobSize", "");
     });
     ASSERT_EQ(Connect(), std::nullopt);
-    EXPECT_EQ(Options(), (std::vector<std::string>{Option(DBX_OPT_COMMIT_RETAIN, "0"),
-                                                   Option(DBX_OPT_SQL_DIALECT, "3"),
+    EXPECT_EQ(Options(), (std::vector<std::string>{Option(DBX_OPT_COMMIT_RETAIN, "0"), Option(DBX_OPT_SQL_DIALECT, "3"),
                                                    Option(DBX_OPT_TRIM_CHAR, "0")}));
     EXPECT_EQ(Log().back(), "blob size -1");
 }
@@ -157,8 +156,8 @@ TEST_F(ConnectionOptionsTest, EmptyValuesAreNotHandedOver)
 TEST_F(ConnectionOptionsTest, OnlyTrueInAnyCaseIsATrueFlag)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"TRUE", "1"}, {"true", "1"}, {"tRuE", "1"},
-        {"1", "0"}, {"yes", "0"}, {"T", "0"}, {"False", "0"}, {"TRUEX", "0"},
+        {"TRUE", "1"}, {"true", "1"}, {"tRuE", "1"},  {"1", "0"},
+        {"yes", "0"},  {"T", "0"},    {"False", "0"}, {"TRUEX", "0"},
     };
     for (const auto& [value, flag] : cases) {
         Start([value = value](ConnectionSection& s) { s.Set("WaitOnLocks", value); });
@@ -185,7 +184,8 @@ TEST_F(ConnectionOptionsTest, IsolationLevelByName)
 TEST_F(ConnectionOptionsTest, IsolationKeyFollowsTheDriverName)
 {
     Start([](ConnectionSection& s) {
-        s.Set("DriverName", "Firebird").Set("Interbase TransIsolation", "DirtyRead")
+        s.Set("DriverName", "Firebird")
+            .Set("Interbase TransIsolation", "DirtyRead")
             .Set("Firebird TransIsolation", "RepeatableRead");
     });
     shop->Files().WriteDrivers(DriverSectionFor("libvendor.so", "Firebird"));

@@ -71,13 +71,33 @@ DbxResult Prepare(DbxConnection* connection, const char*, DbxStatement**)
     return DBX_ERROR;
 }
 
-DbxResult Unsupported(DbxStatement*, int*) { return DBX_ERROR; }
-int32_t NoColumns(DbxStatement*) { return 0; }
-const char* NoName(DbxStatement*, int32_t) { return nullptr; }
-DbxResult NoNull(DbxStatement*, int32_t, int*) { return DBX_ERROR; }
-DbxResult NoText(DbxStatement*, int32_t, const char**, size_t*) { return DBX_ERROR; }
-DbxResult NoCursor(DbxStatement*) { return DBX_OK; }
-void NoStatement(DbxStatement*) {}
+DbxResult Unsupported(DbxStatement*, int*)
+{
+    return DBX_ERROR;
+}
+int32_t NoColumns(DbxStatement*)
+{
+    return 0;
+}
+const char* NoName(DbxStatement*, int32_t)
+{
+    return nullptr;
+}
+DbxResult NoNull(DbxStatement*, int32_t, int*)
+{
+    return DBX_ERROR;
+}
+DbxResult NoText(DbxStatement*, int32_t, const char**, size_t*)
+{
+    return DBX_ERROR;
+}
+DbxResult NoCursor(DbxStatement*)
+{
+    return DBX_OK;
+}
+void NoStatement(DbxStatement*)
+{
+}
 
 size_t LastError(DbxConnection* connection, char* buffer, size_t capacity)
 {
@@ -100,16 +120,18 @@ void FreeConnection(DbxConnection* connection)
     delete connection;
 }
 
+// clang-format off
 const DbxDriverApi kApi = {
     DBX_DRIVER_API_VERSION, ReleaseDriver, CreateConnection, SetOption, Connect, SetBlobSize,
     Prepare, Unsupported, Unsupported, NoColumns, NoName, NoNull, NoText, NoCursor, NoStatement,
     LastError, Disconnect, FreeConnection,
 };
+// clang-format on
 
 }  // namespace
 
-extern "C" DBX_DRIVER_EXPORT DbxResult getSQLDriverINTERBASE(
-    const char* vendorLib, const char* errorResourceFile, DbxDriver** driver, const DbxDriverApi** api)
+extern "C" DBX_DRIVER_EXPORT DbxResult getSQLDriverINTERBASE(const char* vendorLib, const char* errorResourceFile,
+                                                             DbxDriver** driver, const DbxDriverApi** api)
 {
     Record(std::string("init '") + vendorLib + "' '" + errorResourceFile + "'");
     if (std::strcmp(vendorLib, "refuse") == 0)

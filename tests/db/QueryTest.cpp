@@ -31,7 +31,7 @@ TEST_F(QueryTest, ProbeFindsATriggerOnlyOnItsOwnTable)
         bool absent;
     } cases[] = {
         {"REC_MASTER", "REC_MASTERTRIGGER2", false},
-        {"MEMBER", "REC_MASTERTRIGGER2", true},   // the trigger exists, on another table
+        {"MEMBER", "REC_MASTERTRIGGER2", true},  // the trigger exists, on another table
         {"NO_SUCH_TABLE", "REC_MASTERTRIGGER2", true},
         {"REC_MASTER", "NO_SUCH_TRIGGER", true},
         {"rec_master", "REC_MASTERTRIGGER2", true},  // names are compared as the catalog stores them
@@ -50,9 +50,9 @@ TEST_F(QueryTest, DropRemovesTheTriggerAndSendsOnlyItsStatement)
 
     EXPECT_FALSE(query.Active());
     EXPECT_TRUE(removal.IsTriggerAbsent("REC_MASTER", "REC_MASTERTRIGGER2"));
-    EXPECT_EQ(shop.Statements(), (std::vector<std::string>{ProbeText("REC_MASTER", "REC_MASTERTRIGGER2"),
-                                                           DropText("REC_MASTERTRIGGER2"),
-                                                           ProbeText("REC_MASTER", "REC_MASTERTRIGGER2")}));
+    EXPECT_EQ(shop.Statements(),
+              (std::vector<std::string>{ProbeText("REC_MASTER", "REC_MASTERTRIGGER2"), DropText("REC_MASTERTRIGGER2"),
+                                        ProbeText("REC_MASTER", "REC_MASTERTRIGGER2")}));
     EXPECT_EQ(database.Triggers().count("REC_MASTERTRIGGER2"), 0u);
 }
 
@@ -63,9 +63,9 @@ TEST_F(QueryTest, ChangingTheTextEndsTheOpenResultFirst)
 
     // Each probe's result is ended (its transaction committed) before the
     // next statement is prepared, so at most one statement lives at a time.
-    const std::vector<std::string> expected = {
-        "PREPARE " + ProbeText("REC_MASTER", "REC_MASTERTRIGGER2"), "EXECUTE", "COMMIT",
-        "PREPARE " + ProbeText("PRODUCT", "PRODWAITTRIGGER1"), "EXECUTE"};
+    const std::vector<std::string> expected = {"PREPARE " + ProbeText("REC_MASTER", "REC_MASTERTRIGGER2"), "EXECUTE",
+                                               "COMMIT", "PREPARE " + ProbeText("PRODUCT", "PRODWAITTRIGGER1"),
+                                               "EXECUTE"};
     auto records = shop.Records();
     records.erase(records.begin());  // ATTACH
     EXPECT_EQ(records, expected);

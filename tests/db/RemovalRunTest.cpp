@@ -41,8 +41,7 @@ TEST(RemovalListTest, NamesAreCatalogIdentifiersAndEveryTriggerOccursOnce)
     for (const RemovalEntry& entry : kRemovalList) {
         for (std::string_view name : {entry.table, entry.trigger}) {
             EXPECT_FALSE(name.empty());
-            EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"), std::string_view::npos)
-                << name;
+            EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"), std::string_view::npos) << name;
         }
         EXPECT_LE(entry.table.size(), 18u) << entry.table;
         EXPECT_LE(entry.trigger.size(), 26u) << entry.trigger;
@@ -142,9 +141,9 @@ TEST_P(RefusedDropTest, StopsAtTheRefusedEntryAndTheNextRunFinishesTheJob)
     const auto failure = FailureOf([&] { shop.Removal().RemoveListedTriggers(); });
 
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(*failure, (Failure{"EDatabaseError",
-                                 "unsuccessful metadata update\nDROP TRIGGER " + refused +
-                                     " failed\nexception 1\nTEST_DROP_REFUSED\ndrop refused by the test"}));
+    EXPECT_EQ(*failure,
+              (Failure{"EDatabaseError", "unsuccessful metadata update\nDROP TRIGGER " + refused +
+                                             " failed\nexception 1\nTEST_DROP_REFUSED\ndrop refused by the test"}));
     auto expectedStatements = ProbesAndDrops();
     expectedStatements.resize(2 * k);
     EXPECT_EQ(shop.Statements(), expectedStatements);

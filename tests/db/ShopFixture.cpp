@@ -24,9 +24,8 @@ void Shop::Shutdown()
 int Shop::CountRecords(const std::string& prefix) const
 {
     const auto records = Records();
-    return static_cast<int>(std::count_if(records.begin(), records.end(), [&](const std::string& record) {
-        return record.rfind(prefix, 0) == 0;
-    }));
+    return static_cast<int>(std::count_if(records.begin(), records.end(),
+                                          [&](const std::string& record) { return record.rfind(prefix, 0) == 0; }));
 }
 
 std::string RecordingDriverSection()
@@ -43,9 +42,11 @@ std::ostream& operator<<(std::ostream& out, const Failure& failure)
 
 std::string ProbeText(const std::string& table, const std::string& trigger)
 {
+    // clang-format off
     return "SELECT * FROM RDB$TRIGGERS \r\n"
            " WHERE RDB$RELATION_NAME = '" + table + "'\r\n"
            " AND RDB$TRIGGER_NAME = '" + trigger + "'\r\n";
+    // clang-format on
 }
 
 std::string DropText(const std::string& trigger)

@@ -4,7 +4,8 @@
 
 #include <stdexcept>
 
-DbxGetDriverFunc DriverEntry() {
+DbxGetDriverFunc DriverEntry()
+{
     static const DbxGetDriverFunc entry = [] {
         void* library = dlopen(DRIVER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
         if (!library) {
@@ -19,58 +20,69 @@ DbxGetDriverFunc DriverEntry() {
     return entry;
 }
 
-TestDriver::TestDriver(const std::string& vendorLib) {
+TestDriver::TestDriver(const std::string& vendorLib)
+{
     if (DriverEntry()(vendorLib.c_str(), "", &driver_, &api_) != DBX_OK) {
         throw std::runtime_error("The driver cannot load " + vendorLib);
     }
 }
 
-TestDriver::~TestDriver() {
+TestDriver::~TestDriver()
+{
     api_->releaseDriver(driver_);
 }
 
-TestConnection::TestConnection(const TestDriver& driver) : api_(driver.Api()) {
+TestConnection::TestConnection(const TestDriver& driver) : api_(driver.Api())
+{
     if (api_.createConnection(driver.Get(), &connection_) != DBX_OK) {
         throw std::runtime_error("createConnection failed");
     }
 }
 
-TestConnection::~TestConnection() {
+TestConnection::~TestConnection()
+{
     api_.disconnect(connection_);
     api_.freeConnection(connection_);
 }
 
-void TestConnection::SetOption(DbxOption option, int32_t value, const char* text) {
+void TestConnection::SetOption(DbxOption option, int32_t value, const char* text)
+{
     if (api_.setOption(connection_, option, value, text) != DBX_OK) {
         throw std::runtime_error("setOption: " + LastError());
     }
 }
 
-DbxResult TestConnection::Connect(const std::string& database, const std::string& user) {
+DbxResult TestConnection::Connect(const std::string& database, const std::string& user)
+{
     return api_.connect(connection_, database.c_str(), user.c_str(), "");
 }
 
-void TestConnection::Open(const std::string& database, const std::string& user) {
+void TestConnection::Open(const std::string& database, const std::string& user)
+{
     if (Connect(database, user) != DBX_OK) {
         throw std::runtime_error("connect: " + LastError());
     }
 }
 
-void TestConnection::Disconnect() {
+void TestConnection::Disconnect()
+{
     api_.disconnect(connection_);
 }
 
-std::string TestConnection::LastError() const {
+std::string TestConnection::LastError() const
+{
     std::string text(api_.lastError(connection_, nullptr, 0), '\0');
     api_.lastError(connection_, text.data(), text.size() + 1);
     return text;
 }
 
-DbxResult TestConnection::TryPrepare(const std::string& sql, DbxStatement** statement) {
+DbxResult TestConnection::TryPrepare(const std::string& sql, DbxStatement** statement)
+{
     return api_.prepare(connection_, sql.c_str(), statement);
 }
 
-TestStatement TestConnection::Prepare(const std::string& sql) {
+TestStatement TestConnection::Prepare(const std::string& sql)
+{
     DbxStatement* statement = nullptr;
     if (TryPrepare(sql, &statement) != DBX_OK) {
         throw std::runtime_error("prepare: " + LastError());
@@ -78,7 +90,8 @@ TestStatement TestConnection::Prepare(const std::string& sql) {
     return TestStatement(*this, statement);
 }
 
-std::vector<Row> TestConnection::Query(const std::string& sql) {
+std::vector<Row> TestConnection::Query(const std::string& sql)
+{
     TestStatement statement = Prepare(sql);
     std::vector<Row> rows;
     if (statement.Execute()) {
@@ -89,7 +102,8 @@ std::vector<Row> TestConnection::Query(const std::string& sql) {
     return rows;
 }
 
-std::optional<std::string> TestConnection::Scalar(const std::string& sql) {
+std::optional<std::string> TestConnection::Scalar(const std::string& sql)
+{
     const std::vector<Row> rows = Query(sql);
     if (rows.size() != 1 || rows[0].size() != 1) {
         throw std::runtime_error("Not one value: " + sql);
@@ -98,43 +112,52 @@ std::optional<std::string> TestConnection::Scalar(const std::string& sql) {
 }
 
 TestStatement::TestStatement(const TestConnection& connection, DbxStatement* statement)
-    : connection_(connection), statement_(statement) {}
+    : connection_(connection), statement_(statement)
+{
+}
 
 TestStatement::TestStatement(TestStatement&& other) noexcept
-    : connection_(other.connection_), statement_(other.statement_) {
+    : connection_(other.connection_), statement_(other.statement_)
+{
     other.statement_ = nullptr;
 }
 
-TestStatement::~TestStatement() {
+TestStatement::~TestStatement()
+{
     Free();
 }
 
-void TestStatement::Free() {
+void TestStatement::Free()
+{
     if (statement_) {
         connection_.Api().freeStatement(statement_);
         statement_ = nullptr;
     }
 }
 
-void TestStatement::Check(DbxResult result) const {
+void TestStatement::Check(DbxResult result) const
+{
     if (result != DBX_OK) {
         throw std::runtime_error(connection_.LastError());
     }
 }
 
-bool TestStatement::Execute() {
+bool TestStatement::Execute()
+{
     int hasCursor = -1;
     Check(connection_.Api().execute(statement_, &hasCursor));
     return hasCursor == 1;
 }
 
-bool TestStatement::Fetch() {
+bool TestStatement::Fetch()
+{
     int gotRow = -1;
     Check(connection_.Api().fetch(statement_, &gotRow));
     return gotRow == 1;
 }
 
-std::vector<std::string> TestStatement::ColumnNames() const {
+std::vector<std::string> TestStatement::ColumnNames() const
+{
     std::vector<std::string> names;
     for (int32_t index = 0; index < connection_.Api().columnCount(statement_); ++index) {
         names.emplace_back(connection_.Api().columnName(statement_, index));
@@ -142,7 +165,8 @@ std::vector<std::string> TestStatement::ColumnNames() const {
     return names;
 }
 
-Row TestStatement::Values() const {
+Row TestStatement::Values() const
+{
     Row values;
     for (int32_t index = 0; index < connection_.Api().columnCount(statement_); ++index) {
         int isNull = -1;
@@ -159,6 +183,7 @@ Row TestStatement::Values() const {
     return values;
 }
 
-void TestStatement::CloseCursor() {
+void TestStatement::CloseCursor()
+{
     Check(connection_.Api().closeCursor(statement_));
 }

@@ -24,10 +24,9 @@ namespace {
 constexpr const char* kPlainClient = "libfbclient.so.2";
 
 // The catalog probe as the program sends it: three lines, each ending in CR LF.
-const std::string kProbe =
-    "SELECT * FROM RDB$TRIGGERS \r\n"
-    " WHERE RDB$RELATION_NAME = 'PRODUCT'\r\n"
-    " AND RDB$TRIGGER_NAME = 'PRODWAITTRIGGER1'\r\n";
+const std::string kProbe = "SELECT * FROM RDB$TRIGGERS \r\n"
+                           " WHERE RDB$RELATION_NAME = 'PRODUCT'\r\n"
+                           " AND RDB$TRIGGER_NAME = 'PRODWAITTRIGGER1'\r\n";
 
 class DriverTest : public ::testing::Test {
 protected:
@@ -35,13 +34,15 @@ protected:
     std::string Attach() const { return "ATTACH " + Database(); }
     std::vector<std::string> Records() const { return log_.Records(); }
 
-    bool TriggerExists(TestConnection& observer, const std::string& trigger) {
+    bool TriggerExists(TestConnection& observer, const std::string& trigger)
+    {
         return !observer.Query("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = '" + trigger + "'").empty();
     }
 
     // The attachment id by which an observer finds `connection` in the
     // monitoring tables.
-    std::string AttachmentId(TestConnection& connection) {
+    std::string AttachmentId(TestConnection& connection)
+    {
         return *connection.Scalar("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
     }
 
@@ -51,7 +52,8 @@ protected:
     TestDriver plainDriver_{kPlainClient};
 };
 
-TEST(DriverEntryTest, FailsWhenTheClientLibraryIsMissingOrLacksACall) {
+TEST(DriverEntryTest, FailsWhenTheClientLibraryIsMissingOrLacksACall)
+{
     for (const char* vendorLib : {"/nonexistent/libfbclient.so.2", DRIVER_LIBRARY_PATH}) {
         SCOPED_TRACE(vendorLib);
         DbxDriver* driver = nullptr;
@@ -62,7 +64,8 @@ TEST(DriverEntryTest, FailsWhenTheClientLibraryIsMissingOrLacksACall) {
     }
 }
 
-TEST_F(DriverTest, ConnectingToAMissingDatabaseFailsWithTheClientsMessage) {
+TEST_F(DriverTest, ConnectingToAMissingDatabaseFailsWithTheClientsMessage)
+{
     const std::string missing = (database_.Directory() / "MISSING.FDB").string();
     const std::string expected = "I/O error during \"open\" operation for file \"" + missing +
                                  "\"\nError while trying to open file\nNo such file or directory";
@@ -77,14 +80,16 @@ TEST_F(DriverTest, ConnectingToAMissingDatabaseFailsWithTheClientsMessage) {
     }
 }
 
-TEST_F(DriverTest, AStatementRefusedAtPrepareFailsOnceWithTheClientsMessage) {
+TEST_F(DriverTest, AStatementRefusedAtPrepareFailsOnceWithTheClientsMessage)
+{
     const struct {
         std::string sql;
         std::string message;
     } cases[] = {
         {"SELECT NO_SUCH_COLUMN FROM PRODUCT",
          "Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nNO_SUCH_COLUMN\nAt line 1, column 8"},
-        {"SELEC 1 FROM RDB$DATABASE", "Dynamic SQL Error\nSQL error code = -104\nToken unknown - line 1, column 1\nSELEC"},
+        {"SELEC 1 FROM RDB$DATABASE",
+         "Dynamic SQL Error\nSQL error code = -104\nToken unknown - line 1, column 1\nSELEC"},
     };
     TestConnection connection(recordingDriver_);
     connection.Open(Database());
@@ -102,14 +107,15 @@ TEST_F(DriverTest, AStatementRefusedAtPrepareFailsOnceWithTheClientsMessage) {
     EXPECT_EQ(connection.Scalar("SELECT COUNT(*) FROM PRODUCT"), "3");
 }
 
-TEST_F(DriverTest, ASelectGivesAliasNamesNullsAndTexts) {
+TEST_F(DriverTest, ASelectGivesAliasNamesNullsAndTexts)
+{
     for (const bool trimChar : {false, true}) {
         SCOPED_TRACE(trimChar ? "Trim Char" : "no Trim Char");
         TestConnection connection(plainDriver_);
         connection.SetOption(DBX_OPT_TRIM_CHAR, trimChar);
         connection.Open(Database());
-        TestStatement select =
-            connection.Prepare("SELECT ID AS PRODUCT_ID, NAME, CODE, SHELF, PRICE, STOCK_UNITS FROM PRODUCT ORDER BY ID");
+        TestStatement select = connection.Prepare(
+            "SELECT ID AS PRODUCT_ID, NAME, CODE, SHELF, PRICE, STOCK_UNITS FROM PRODUCT ORDER BY ID");
         ASSERT_TRUE(select.Execute());
         EXPECT_THAT(select.ColumnNames(), ElementsAre("PRODUCT_ID", "NAME", "CODE", "SHELF", "PRICE", "STOCK_UNITS"));
         std::vector<Row> rows;
@@ -123,7 +129,8 @@ TEST_F(DriverTest, ASelectGivesAliasNamesNullsAndTexts) {
     }
 }
 
-TEST_F(DriverTest, ASelectWithoutRowsOpensAResultThatEndsAtOnce) {
+TEST_F(DriverTest, ASelectWithoutRowsOpensAResultThatEndsAtOnce)
+{
     TestConnection connection(plainDriver_);
     connection.Open(Database());
     TestStatement probe = connection.Prepare("SELECT * FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = 'NO_SUCH_TABLE'");
@@ -134,7 +141,8 @@ TEST_F(DriverTest, ASelectWithoutRowsOpensAResultThatEndsAtOnce) {
     EXPECT_FALSE(probe.Fetch());
 }
 
-TEST_F(DriverTest, AStatementWithoutResultIsCommittedRightAfterExecute) {
+TEST_F(DriverTest, AStatementWithoutResultIsCommittedRightAfterExecute)
+{
     const struct {
         bool commitRetain;
         std::string trigger;
@@ -168,7 +176,8 @@ TEST_F(DriverTest, AStatementWithoutResultIsCommittedRightAfterExecute) {
     }
 }
 
-TEST_F(DriverTest, AResultsTransactionEndsWhenTheResultEnds) {
+TEST_F(DriverTest, AResultsTransactionEndsWhenTheResultEnds)
+{
     TestConnection observer(plainDriver_);
     observer.Open(Database());
     for (const bool byFree : {false, true}) {
@@ -193,7 +202,8 @@ TEST_F(DriverTest, AResultsTransactionEndsWhenTheResultEnds) {
     }
 }
 
-TEST_F(DriverTest, WorkThatNeverCompletedIsRolledBackWhenTheStatementIsFreed) {
+TEST_F(DriverTest, WorkThatNeverCompletedIsRolledBackWhenTheStatementIsFreed)
+{
     TestConnection connection(recordingDriver_);
     connection.Open(Database());
     const std::string neverRun = "INSERT INTO MEMBER VALUES (1, 'Ann')";
@@ -219,12 +229,14 @@ TEST_F(DriverTest, WorkThatNeverCompletedIsRolledBackWhenTheStatementIsFreed) {
     EXPECT_THAT(Records(), ElementsAreArray(expected));
 }
 
-TEST_F(DriverTest, DisconnectEndsWhatIsStillOpenThenDetaches) {
+TEST_F(DriverTest, DisconnectEndsWhatIsStillOpenThenDetaches)
+{
     TestConnection observer(plainDriver_);
     observer.Open(Database());
     TestConnection connection(recordingDriver_);
     connection.Open(Database());
-    const std::string attachments = "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + AttachmentId(connection);
+    const std::string attachments =
+        "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + AttachmentId(connection);
     TestStatement reading = connection.Prepare(kProbe);
     ASSERT_TRUE(reading.Execute());
     TestStatement pending = connection.Prepare("DELETE FROM MEMBER");
@@ -236,7 +248,8 @@ TEST_F(DriverTest, DisconnectEndsWhatIsStillOpenThenDetaches) {
     // The statements are freed after the disconnect, as a caller may do.
 }
 
-TEST_F(DriverTest, ConnectionOptionsReachTheDatabase) {
+TEST_F(DriverTest, ConnectionOptionsReachTheDatabase)
+{
     const std::string isolation = "SELECT RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') FROM RDB$DATABASE";
     const std::string lockTimeout = "SELECT RDB$GET_CONTEXT('SYSTEM', 'LOCK_TIMEOUT') FROM RDB$DATABASE";
     struct Option {
@@ -284,7 +297,8 @@ TEST_F(DriverTest, ConnectionOptionsReachTheDatabase) {
     }
 }
 
-TEST_F(DriverTest, HostNameAndPortGoInFrontOfALocalPath) {
+TEST_F(DriverTest, HostNameAndPortGoInFrontOfALocalPath)
+{
     // Port 1 has no server behind it, so each attach is refused at once;
     // only the database string it was attempted with matters here.
     const struct {
@@ -315,7 +329,8 @@ TEST_F(DriverTest, HostNameAndPortGoInFrontOfALocalPath) {
     }
 }
 
-TEST_F(DriverTest, TheRecordingClientLogsTheExactBytesAndForwards) {
+TEST_F(DriverTest, TheRecordingClientLogsTheExactBytesAndForwards)
+{
     {
         TestConnection connection(recordingDriver_);
         connection.Open(Database());

@@ -11,14 +11,16 @@ constexpr std::string_view kPrepare = "PREPARE ";
 
 // The old file goes before the variable points at it, so that the log holds
 // only what this scope records.
-std::filesystem::path Emptied(std::filesystem::path path) {
+std::filesystem::path Emptied(std::filesystem::path path)
+{
     std::filesystem::remove(path);
     return path;
 }
 
 }  // namespace
 
-std::vector<std::string> ReadStatementLog(const std::filesystem::path& path) {
+std::vector<std::string> ReadStatementLog(const std::filesystem::path& path)
+{
     std::ifstream file(path, std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<std::string> records;
@@ -33,7 +35,8 @@ std::vector<std::string> ReadStatementLog(const std::filesystem::path& path) {
     return records;
 }
 
-std::vector<std::string> PreparedStatements(const std::vector<std::string>& records) {
+std::vector<std::string> PreparedStatements(const std::vector<std::string>& records)
+{
     std::vector<std::string> statements;
     for (const std::string& record : records) {
         if (record.starts_with(kPrepare)) {
@@ -44,4 +47,6 @@ std::vector<std::string> PreparedStatements(const std::vector<std::string>& reco
 }
 
 ScopedStatementLog::ScopedStatementLog(std::filesystem::path path)
-    : path_(Emptied(std::move(path))), variable_(kVariable, path_.string()) {}
+    : path_(Emptied(std::move(path))), variable_(kVariable, path_.string())
+{
+}

@@ -1,8 +1,8 @@
 #include "db/DefinitionFiles.h"
 
 #include "platform/Exception.h"
-#include "platform/Registry.h"
 #include "platform/ProgramPath.h"
+#include "platform/Registry.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/WriteFile.h"
@@ -49,13 +49,14 @@ TEST_F(DefinitionFilesTest, UsesTheRegisteredPathOrElseTheProgramFolder)
          DefinitionFile::Drivers, driversDefault},
         {"string value", "[Software\\Borland\\DBExpress]\nDriver Registry File=REG_SZ:/etc/dbx/drivers.ini\n",
          DefinitionFile::Drivers, "/etc/dbx/drivers.ini"},
-        {"the data keeps every ':' after the type", "[Software\\Borland\\DBExpress]\nConnection Registry File=REG_SZ:C:\\Data\\c.ini\n",
+        {"the data keeps every ':' after the type",
+         "[Software\\Borland\\DBExpress]\nConnection Registry File=REG_SZ:C:\\Data\\c.ini\n",
          DefinitionFile::Connections, "C:\\Data\\c.ini"},
         {"expandable string, not expanded",
          "[Software\\Borland\\DBExpress]\nConnection Registry File=REG_EXPAND_SZ:$HOME/%APPDATA%/c.ini\n",
          DefinitionFile::Connections, "$HOME/%APPDATA%/c.ini"},
-        {"key and value names in another case",
-         "[SOFTWARE\\borland\\DbExpress]\ndriver registry file=REG_SZ:/d.ini\n", DefinitionFile::Drivers, "/d.ini"},
+        {"key and value names in another case", "[SOFTWARE\\borland\\DbExpress]\ndriver registry file=REG_SZ:/d.ini\n",
+         DefinitionFile::Drivers, "/d.ini"},
         {"the later of two sections for the key",
          "[Software\\Borland\\DBExpress]\nDriver Registry File=REG_SZ:/first.ini\n"
          "[Software\\Borland\\DBExpress]\nDriver Registry File=REG_SZ:/second.ini\n",

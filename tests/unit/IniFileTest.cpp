@@ -35,24 +35,28 @@ TEST(IniFileParse, FollowsTheLineRules)
 {
     const ParseCase cases[] = {
         {"CR LF, LF and CR each end a line; CR CR LF holds an empty line",
-         "[S]\r\na=1\nb=2\rc=3\r\r\nd=4", {{"S", {"a=1", "b=2", "c=3", "d=4"}}}},
+         "[S]\r\na=1\nb=2\rc=3\r\r\nd=4",
+         {{"S", {"a=1", "b=2", "c=3", "d=4"}}}},
         {"blanks and control bytes around lines, names, keys and values are dropped",
-         " \t[\t Tavlin \x01]\x1f\r\n\x01 User_Name \t=\t sysdba \x0b\n", {{"Tavlin", {"User_Name=sysdba"}}}},
+         " \t[\t Tavlin \x01]\x1f\r\n\x01 User_Name \t=\t sysdba \x0b\n",
+         {{"Tavlin", {"User_Name=sysdba"}}}},
         {"bytes above 0x20 are text, not blanks, even in the upper half",
-         "[S]\nPassword=\xA0secret\xA0\n", {{"S", {"Password=\xA0secret\xA0"}}}},
+         "[S]\nPassword=\xA0secret\xA0\n",
+         {{"S", {"Password=\xA0secret\xA0"}}}},
         {"comment lines are skipped, also indented ones; a later ';' belongs to the value",
-         "[S]\n;comment=1\n  \t; indented=2\nkey=a;b\n", {{"S", {"key=a;b"}}}},
+         "[S]\n;comment=1\n  \t; indented=2\nkey=a;b\n",
+         {{"S", {"key=a;b"}}}},
         {"the first '=' splits; later ones belong to the value",
-         "[S]\nDatabase = host:c:\\x=y = z\n=orphan\n", {{"S", {"Database=host:c:\\x=y = z", "=orphan"}}}},
-        {"a line without '=' is kept as it stands",
-         "[S]\n  just text  \n", {{"S", {"just text"}}}},
-        {"lines before the first section are ignored",
-         "a=1\nloose\n[S]\nb=2", {{"S", {"b=2"}}}},
+         "[S]\nDatabase = host:c:\\x=y = z\n=orphan\n",
+         {{"S", {"Database=host:c:\\x=y = z", "=orphan"}}}},
+        {"a line without '=' is kept as it stands", "[S]\n  just text  \n", {{"S", {"just text"}}}},
+        {"lines before the first section are ignored", "a=1\nloose\n[S]\nb=2", {{"S", {"b=2"}}}},
         {"only a line that both begins with '[' and ends with ']' opens a section",
          "[]\nx=1\n[ Two Words ]\n[not a section\n[Tail] x\n",
          {{"", {"x=1"}}, {"Two Words", {"[not a section", "[Tail] x"}}}},
         {"sections of the same name are all kept, in file order",
-         "[A]\na=1\n[a]\na=2\n", {{"A", {"a=1"}}, {"a", {"a=2"}}}},
+         "[A]\na=1\n[a]\na=2\n",
+         {{"A", {"a=1"}}, {"a", {"a=2"}}}},
         {"an empty text has no sections", "", {}},
     };
     for (const ParseCase& c : cases)
@@ -61,11 +65,10 @@ TEST(IniFileParse, FollowsTheLineRules)
 
 TEST(IniFileLookup, MatchesNamesWithoutRegardToAsciiCaseAndTakesTheLastSection)
 {
-    const platform::IniFile ini = platform::IniFile::Parse(
-        "[Tavlin]\nDriverName=Interbase\nUser_Name=sysdba\n"
-        "[Other]\nDriverName=X\n"
-        "[TAVLIN]\nDriverName=Later\n"
-        "[\xE4]\nk=lower\n");
+    const platform::IniFile ini = platform::IniFile::Parse("[Tavlin]\nDriverName=Interbase\nUser_Name=sysdba\n"
+                                                           "[Other]\nDriverName=X\n"
+                                                           "[TAVLIN]\nDriverName=Later\n"
+                                                           "[\xE4]\nk=lower\n");
     const struct {
         const char* section;
         const char* key;
@@ -92,12 +95,10 @@ TEST(IniFileLookup, FindKeyValueTakesTheFirstLineWhoseWholeKeyMatches)
         bool found;
         const char* expected;
     } cases[] = {
-        {"user_name", true, "sysdba"},
-        {"PASSWORD", true, ""},
-        {"Database", true, "c:\\x=y"},
-        {"User", false, ""},           // a prefix of a key is not the key
-        {"NoEquals", false, ""},       // a line without "=" has no key
-        {"Database=c:\\x", false, ""}, // the key ends at the first "="
+        {"user_name", true, "sysdba"}, {"PASSWORD", true, ""},
+        {"Database", true, "c:\\x=y"}, {"User", false, ""},  // a prefix of a key is not the key
+        {"NoEquals", false, ""},                             // a line without "=" has no key
+        {"Database=c:\\x", false, ""},                       // the key ends at the first "="
         {"Missing", false, ""},
     };
     for (const auto& c : cases) {
@@ -114,9 +115,9 @@ TEST(IniFileText, CaseFoldingAndTrimmingAreAsciiOnly)
         const char* b;
         bool equal;
     } comparisons[] = {
-        {"Tavlin", "TAVLIN", true}, {"SqlDialect", "SQLDialect", true}, {"a", "ab", false},
-        {"[", "{", false},  // 0x5B and 0x7B differ by the case bit but are not letters
-        {"@", "`", false},  {"\xE4", "\xC4", false},
+        {"Tavlin", "TAVLIN", true}, {"SqlDialect", "SQLDialect", true},
+        {"a", "ab", false},         {"[", "{", false},  // 0x5B and 0x7B differ by the case bit but are not letters
+        {"@", "`", false},          {"\xE4", "\xC4", false},
     };
     for (const auto& c : comparisons)
         EXPECT_EQ(platform::EqualsIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;

@@ -34,6 +34,7 @@ TEST(StrToInt, ReadsDecimalAndHexadecimalWithinTheSigned32BitRange)
 
 TEST(StrToInt, RejectsEverythingElseNamingTheTextAsGiven)
 {
+    // clang-format off
     const std::string_view cases[] = {
         "", " ", "-", "+", "$", "0x", "-$",
         "12 ",         // trailing blanks are not skipped
@@ -44,6 +45,7 @@ TEST(StrToInt, RejectsEverythingElseNamingTheTextAsGiven)
         "$80000000",   // hexadecimal is not a bit pattern: this is 2^31, out of range
         "$FFFFFFFF", "-$80000001",
     };
+    // clang-format on
     for (const std::string_view text : cases) {
         try {
             const std::int32_t value = StrToInt(text);

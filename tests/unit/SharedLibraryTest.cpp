@@ -1,5 +1,5 @@
-#include "platform/ProgramPath.h"
 #include "platform/SharedLibrary.h"
+#include "platform/ProgramPath.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@ TEST(SharedLibrary, ABareNameIsTakenFromTheProgramFolderBeforeTheSystemSearch)
         std::string fileName;
         const char* expectedLocation;
     } cases[] = {
-        {"libetprobe.so", "program folder"},                        // in both places
-        {"libetprobe_system_only.so", "system"},                    // only on the search path
-        {PROBE_SYSTEM_DIR "/libetprobe.so", "system"},              // a path is taken as given
+        {"libetprobe.so", "program folder"},            // in both places
+        {"libetprobe_system_only.so", "system"},        // only on the search path
+        {PROBE_SYSTEM_DIR "/libetprobe.so", "system"},  // a path is taken as given
     };
     for (const auto& c : cases) {
         const auto library = platform::SharedLibrary::Load(c.fileName);
