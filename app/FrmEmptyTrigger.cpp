@@ -1,22 +1,6 @@
 #include "app/FrmEmptyTrigger.h"
 
-#include <QFont>
-
 TFormEmptyTrigger* FormEmptyTrigger = nullptr;
-
-namespace {
-
-// The window was laid out for an 11-pixel "MS Sans Serif"; where that face is
-// missing, the system's sans-serif face of the same pixel height stands in.
-QFont WindowFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
-
-}  // namespace
 
 TFormEmptyTrigger::TFormEmptyTrigger()
     : TriggerRemoval(SQLQuery1), Button1(*this), SQLConnection1("SQLConnection1"),
@@ -24,8 +8,9 @@ TFormEmptyTrigger::TFormEmptyTrigger()
 {
     SetCaption("FormEmptyTrigger");
     SetBounds(248, 162, 360, 201);
-    SetColor(QPalette::Button);
-    setFont(WindowFont());
+    SetColor(clBtnFace);
+    // Laid out for an 11-pixel "MS Sans Serif".
+    SetFont("MS Sans Serif", 11, clWindowText);
 
     Button1.SetBounds(88, 32, 161, 81);
     Button1.SetCaption("Empty Trigger");
