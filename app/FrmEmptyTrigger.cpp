@@ -3,8 +3,7 @@
 TFormEmptyTrigger* FormEmptyTrigger = nullptr;
 
 TFormEmptyTrigger::TFormEmptyTrigger()
-    : TriggerRemoval(SQLQuery1), Button1(*this), SQLConnection1("SQLConnection1"),
-      SQLQuery1(SQLConnection1, "SQLQuery1")
+    : Button1(*this), SQLConnection1("SQLConnection1"), SQLQuery1(SQLConnection1, "SQLQuery1")
 {
     SetCaption("FormEmptyTrigger");
     SetBounds(248, 162, 360, 201);
@@ -18,8 +17,18 @@ TFormEmptyTrigger::TFormEmptyTrigger()
     Button1.OnClick = [this](TObject* sender) { Button1Click(sender); };
 }
 
+bool TFormEmptyTrigger::IsTriggerAbsent(std::string_view relation, std::string_view trigger)
+{
+    return Removal.IsTriggerAbsent(relation, trigger);
+}
+
+void TFormEmptyTrigger::DropTrigger(std::string_view trigger)
+{
+    Removal.DropTrigger(trigger);
+}
+
 void TFormEmptyTrigger::Button1Click(TObject* /*Sender*/)
 {
-    RemoveListedTriggers();
+    Removal.RemoveListedTriggers();
     Close();
 }

@@ -153,6 +153,20 @@ TEST_F(MainWindow, ShrinkingBringsScrollBarsAndTheButtonStays)
     EXPECT_EQ(button.geometry(), QRect(88, 32, 161, 81));
 }
 
+// The probe and the drop step are the window's own operations, on its query.
+TEST(MainWindowRun, ProbeAndDropStepAreTheWindowsOwn)
+{
+    TestDatabase database;
+    IniFiles files(ConnectionSection(database.Path()).Text(), DriverSection(DRIVER_LIBRARY_PATH));
+    TFormEmptyTrigger form;
+    const RemovalEntry& entry = kRemovalList[0];
+
+    EXPECT_FALSE(form.IsTriggerAbsent(entry.table, entry.trigger));
+    form.DropTrigger(entry.trigger);
+    EXPECT_TRUE(form.IsTriggerAbsent(entry.table, entry.trigger));
+    EXPECT_EQ(database.Triggers().count(std::string(entry.trigger)), 0u);
+}
+
 // Statement texts end in CR LF, as every line of the query's text does.
 std::vector<std::string> DropStatements(const std::vector<std::string>& statements)
 {
