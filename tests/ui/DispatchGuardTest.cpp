@@ -45,9 +45,7 @@ TEST(DispatchGuard, EachFailureIsReportedOnceAfterSettling)
     const ThrowCase cases[] = {
         {"returns", [] {}, {"settled"}},
         {"own failure", [] { throw Exception("own failure"); }, {"settled", "reported: own failure (Exception)"}},
-        {"own kind",
-         [] { throw EDatabaseError("refused"); },
-         {"settled", "reported: refused (EDatabaseError)"}},
+        {"own kind", [] { throw EDatabaseError("refused"); }, {"settled", "reported: refused (EDatabaseError)"}},
         {"standard failure",
          [] { throw std::runtime_error("standard failure"); },
          {"settled", "reported: standard failure (standard)"}},
@@ -68,8 +66,7 @@ TEST(DispatchGuard, EachFailureIsReportedOnceAfterSettling)
 TEST(DispatchGuard, SettlingIsOptional)
 {
     int reports = 0;
-    CallGuarded([] { throw std::runtime_error("entry failed"); }, {},
-                [&reports](const std::exception&) { ++reports; });
+    CallGuarded([] { throw std::runtime_error("entry failed"); }, {}, [&reports](const std::exception&) { ++reports; });
     EXPECT_EQ(reports, 1);
 }
 

@@ -87,8 +87,8 @@ TEST(StaleInput, IsAfterReadsTheClockAcrossItsWrap)
 // since it arrived.
 TEST(StaleInput, ArrivalGivesTheWindowSystemsClockLater)
 {
-    using std::chrono::milliseconds;
     using std::chrono::microseconds;
+    using std::chrono::milliseconds;
     const std::chrono::steady_clock::time_point arrived{std::chrono::hours(5)};
     struct ClockCase {
         InputStamp stamp;

@@ -31,12 +31,12 @@ TEST(FailureBox, ShowsTheTextWithThePeriodRule)
         {"Error 42", "Error 42."},                                            // a digit
         {"Missing Database property.", "Missing Database property."},         // already a period
         {"first line\r\nsecond line\r\n", "first line\r\nsecond line\r\n"},   // a line break
-        {"Field 'X' not found in 'Y'", "Field 'X' not found in 'Y'"},  // a single quote
+        {"Field 'X' not found in 'Y'", "Field 'X' not found in 'Y'"},         // a single quote
         {"Registry File '/x/dbxconnections.ini'", "Registry File '/x/dbxconnections.ini'"},
         {"say \"hello\"", "say \"hello\""},  // a double quote
         {"done!", "done!"},
-        {"a-", "a-"},      // "-" is the last byte below "."
-        {"a/", "a/."},     // "/" the first above it
+        {"a-", "a-"},   // "-" is the last byte below "."
+        {"a/", "a/."},  // "/" the first above it
         {"ratio:", "ratio:."},
         {"[x]", "[x]."},
         {"tab\t", "tab\t"},

@@ -28,6 +28,7 @@ TEST(Form, ScrollsWhenSmallerThanItsControlsWhichKeepTheirPlaces)
         bool vertical;
     };
     // The button's extent is 249 x 113.
+    // clang-format off
     const SizeCase cases[] = {
         {360, 201, false, false},
         {249, 113, false, false},
@@ -36,6 +37,7 @@ TEST(Form, ScrollsWhenSmallerThanItsControlsWhichKeepTheirPlaces)
         {120, 60, true, true},
         {360, 201, false, false},
     };
+    // clang-format on
     TForm form;
     TButton button(form);
     button.SetBounds(88, 32, 161, 81);

@@ -70,8 +70,8 @@ TEST_F(MainWindow, OpensAsDesigned)
     EXPECT_EQ(form.Caption(), "FormEmptyTrigger");
     EXPECT_EQ(window.windowTitle(), QStringLiteral("FormEmptyTrigger"));
     EXPECT_EQ(QRect(form.Left(), form.Top(), form.Width(), form.Height()), QRect(248, 162, 360, 201));
-    const Qt::WindowFlags frame = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                                  Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags frame =
+        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     EXPECT_EQ(window.windowFlags() & frame, frame);
 
     const QFontInfo font(window.font());
@@ -107,6 +107,7 @@ TEST_F(MainWindow, ClickSpaceAndEnterEachRunOnce)
         const char* name;
         std::function<void()> press;
     };
+    // clang-format off
     const Press presses[] = {
         {"left click", [this] { Click(button); }},
         {"Space", [] { PressKey(Qt::Key_Space); }},
@@ -114,6 +115,7 @@ TEST_F(MainWindow, ClickSpaceAndEnterEachRunOnce)
         {"keypad Enter", [] { PressKey(Qt::Key_Enter); }},
         {"Space again", [] { PressKey(Qt::Key_Space); }},
     };
+    // clang-format on
     ShowActive(form);
     BoxWatcher watcher;
     for (const Press& p : presses) {

@@ -49,7 +49,9 @@ std::optional<InputStamp> PressingInputStamp(const QEvent& event)
 
 }  // namespace
 
-ApplicationBackend::ApplicationBackend(int& argc, char** argv) : QApplication(argc, argv) {}
+ApplicationBackend::ApplicationBackend(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
 
 bool ApplicationBackend::notify(QObject* receiver, QEvent* event)
 {
@@ -77,8 +79,7 @@ void ApplicationBackend::HandlerReturned()
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : backend_(std::make_unique<ApplicationBackend>(argc, argv)),
-      title_(ApplicationTitle(platform::ProgramFilePath()))
+    : backend_(std::make_unique<ApplicationBackend>(argc, argv)), title_(ApplicationTitle(platform::ProgramFilePath()))
 {
     const QPixmap icon(QString::fromLatin1(kProgramIconResource));
     if (!icon.isNull())

@@ -61,8 +61,8 @@ void FormBackend::SetBounds(const QRect& outer)
 void FormBackend::ApplyBounds()
 {
     const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    const Extent client = ClientExtent({bounds_.width(), bounds_.height()},
-                                       {frame.left(), frame.top(), frame.right(), frame.bottom()});
+    const Extent client =
+        ClientExtent({bounds_.width(), bounds_.height()}, {frame.left(), frame.top(), frame.right(), frame.bottom()});
     move(bounds_.topLeft());
     resize(client.width, client.height);
 }
@@ -94,7 +94,9 @@ void FormBackend::closeEvent(QCloseEvent* event)
         owner_.closed_();
 }
 
-TForm::TForm() : backend_(std::make_unique<FormBackend>(*this)) {}
+TForm::TForm() : backend_(std::make_unique<FormBackend>(*this))
+{
+}
 
 TForm::~TForm() = default;
 
