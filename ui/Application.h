@@ -64,6 +64,10 @@ public:
     void HandleException(const std::exception& failure);
 
 private:
+    // A window system that ends the application from its side (Windows, as
+    // the user's log-on ends) does so through the backend.
+    friend class ApplicationBackend;
+
     void Adopt(std::unique_ptr<TForm> form);
 
     // Called by Dispatch once a handler has returned or failed, before its

@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "platform/ProgramPath.h"
 #include "ui/ApplicationTitle.h"
 
 namespace {
+
+// A path written with "/" as this system writes it.
+std::string NativePath(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', platform::kPathSeparator);
+    return path;
+}
 
 struct TitleCase {
     const char* programPath;
@@ -31,7 +40,7 @@ TEST(ApplicationTitle, FromTheExecutablesFileName)
         {"", ""},
     };
     for (const TitleCase& c : cases)
-        EXPECT_EQ(ApplicationTitle(c.programPath), c.title) << c.programPath;
+        EXPECT_EQ(ApplicationTitle(NativePath(c.programPath)), c.title) << c.programPath;
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+// How the message loop ends, each case with an application object of its
+// own, made and destroyed by the test as the program's entry does.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/window_win32/BoxWatcher.h"
+#include "tests/window_win32/Messages.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "ui/win32/WindowOf.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+// A form that notes its destruction in the journal.
+template <int Id>
+class NotedForm : public TForm {
+public:
+    ~NotedForm() override { journal.push_back("form " + std::to_string(Id) + " destroyed"); }
+};
+
+// Runs `duringRun` from inside Run's loop in an application with two forms
+// (the first the main form), and notes in the journal when Run returned.
+bool RunWith(const std::function<void(HWND mainWindow)>& duringRun)
+{
+    static char name[] = "application_end_win32_tests";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    bool terminated = false;
+    {
+        TApplication application(argc, argv);
+        application.Initialize();
+        NotedForm<1>* mainForm = nullptr;
+        NotedForm<2>* second = nullptr;
+        application.CreateForm(mainForm);
+        application.CreateForm(second);
+        const HWND mainWindow = Win32WindowOf(*mainForm);
+        RunSoon([&] { duringRun(mainWindow); });
+        application.Run();
+        terminated = application.Terminated();
+        journal.push_back("run returned");
+    }
+    return terminated;
+}
+
+// The close box, Alt+F4 and the taskbar's Close all reach the window as the
+// system's close command; the forms go after the loop, the last created
+// first.
+TEST(ApplicationEnd, ClosingTheMainWindowEndsTheApplication)
+{
+    journal.clear();
+    EXPECT_TRUE(RunWith([](HWND mainWindow) { SendMessageA(mainWindow, WM_SYSCOMMAND, SC_CLOSE, 0); }));
+    EXPECT_EQ(journal, (std::vector<std::string>{"run returned", "form 2 destroyed", "form 1 destroyed"}));
+}
+
+// When the user's log-on ends, the window agrees and the application ends
+// before the window has answered: Windows may end the process as soon as it
+// has, so the forms (and with them the database connection) go first.
+TEST(ApplicationEnd, TheLogOnsEndEndsTheApplicationBeforeItAnswers)
+{
+    journal.clear();
+    LRESULT agreed = FALSE;
+    std::vector<std::string> journalWhenAnswered;
+    EXPECT_TRUE(RunWith([&](HWND mainWindow) {
+        agreed = SendMessageA(mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        SendMessageA(mainWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        journalWhenAnswered = journal;
+    }));
+    EXPECT_TRUE(agreed);
+    EXPECT_EQ(journalWhenAnswered, (std::vector<std::string>{"form 2 destroyed", "form 1 destroyed"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"form 2 destroyed", "form 1 destroyed", "run returned"}));
+}
+
+// A log-on's end that another program refused changes nothing.
+TEST(ApplicationEnd, ACancelledEndOfTheLogOnLeavesTheLoopRunning)
+{
+    journal.clear();
+    bool loopRanOn = false;
+    EXPECT_TRUE(RunWith([&](HWND mainWindow) {
+        SendMessageA(mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        SendMessageA(mainWindow, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+        RunSoon([&loopRanOn, mainWindow] {
+            loopRanOn = IsWindowVisible(mainWindow) != FALSE;
+            Application->Terminate();
+        });
+    }));
+    EXPECT_TRUE(loopRanOn);
+    EXPECT_EQ(journal, (std::vector<std::string>{"run returned", "form 2 destroyed", "form 1 destroyed"}));
+}
+
+// Neither a failure box's own loop ending nor the main window going out of
+// sight ends the application's loop; only the quit request does.
+TEST(ApplicationEnd, FailureBoxAndHiddenWindowsLeaveTheLoopRunning)
+{
+    std::size_t boxes = 0;
+    bool loopRanOn = false;
+    EXPECT_TRUE(RunWith([&](HWND mainWindow) {
+        const BoxWatcher watcher;
+        Application->Dispatch([] { throw std::runtime_error("run failed"); });
+        boxes = watcher.Boxes().size();
+        ShowWindow(mainWindow, SW_HIDE);
+        RunSoon([&loopRanOn] {
+            loopRanOn = true;
+            Application->Terminate();
+        });
+    }));
+    EXPECT_EQ(boxes, 1u);
+    EXPECT_TRUE(loopRanOn);
+}
+
+}  // namespace
