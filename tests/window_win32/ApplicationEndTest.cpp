@@ -5,14 +5,17 @@
 #include <windows.h>
 
 #include <functional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/Exception.h"
 #include "tests/window_win32/BoxWatcher.h"
 #include "tests/window_win32/Messages.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/ProgramEntry.h"
 #include "ui/win32/WindowOf.h"
 
 namespace {
@@ -113,6 +116,45 @@ TEST(ApplicationEnd, FailureBoxAndHiddenWindowsLeaveTheLoopRunning)
     }));
     EXPECT_EQ(boxes, 1u);
     EXPECT_TRUE(loopRanOn);
+}
+
+class UnbuildableForm : public TForm {
+public:
+    UnbuildableForm() { throw EDatabaseError("The main window cannot be created"); }
+};
+
+// The program's entry as the program runs it: exit code 0 after an orderly
+// end, 1 after a failure that escapes the entry, shown by the start-up
+// failure display, which names the module and the offset of the raise.
+TEST(ApplicationEnd, TheEntrysEndGivesTheExitCode)
+{
+    static char name[] = "application_end_win32_tests";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+
+    const int orderly = RunProgram(argc, argv, [] {
+        Application->Initialize();
+        NotedForm<1>* form = nullptr;
+        Application->CreateForm(form);
+        RunSoon([form] { form->Close(); });
+        Application->Run();
+    });
+    EXPECT_EQ(orderly, 0);
+
+    const BoxWatcher watcher;
+    const int failed = RunProgram(argc, argv, [] {
+        Application->Initialize();
+        UnbuildableForm* form = nullptr;
+        Application->CreateForm(form);
+        Application->Run();
+    });
+    EXPECT_EQ(failed, 1);
+    const std::vector<BoxWatcher::Box> boxes = watcher.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Application Error");
+    const std::regex text("Exception EDatabaseError in module application_end_win32_tests\\.exe at [0-9A-F]{8}\\.\r\n"
+                          "The main window cannot be created\\.\r\n");
+    EXPECT_TRUE(std::regex_match(boxes[0].text, text)) << boxes[0].text;
 }
 
 }  // namespace
