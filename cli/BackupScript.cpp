@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::string_view kMarker = "-- emptytrigger: ";
 constexpr std::string_view kVersionLine = "-- emptytrigger: backup 1";
+constexpr std::string_view kCharacterSet = "-- emptytrigger: character set ";
 constexpr std::string_view kBegin = "-- emptytrigger: begin ";
 constexpr std::string_view kEnd = "-- emptytrigger: end ";
 constexpr std::string_view kUnrecoverable = "-- emptytrigger: unrecoverable ";
@@ -168,8 +169,9 @@ bool ParseUnrecoverable(std::string_view line, BackupItem& item)
 
 }  // namespace
 
-std::string BackupHeader(std::string_view database, std::string_view startedUtc)
+std::string BackupHeader(std::string_view database, std::string_view startedUtc, std::string_view characterSet)
 {
+    const std::string set(characterSet);
     return "-- EmptyTrigger backup: the triggers that emptytrigger-cli run dropped, each written here before\n"
            "-- its drop was sent.\n"
            "-- Database: " +
@@ -180,9 +182,10 @@ std::string BackupHeader(std::string_view database, std::string_view startedUtc)
            "\n"
            "-- Put them back with\n"
            "--     emptytrigger-cli restore <this file>\n"
-           "-- or run this file with isql, talking UTF-8 so that the source texts arrive unchanged:\n"
-           "--     isql-fb -ch UTF8 -user <user> -i <this file> <database>\n" +
-           std::string(kVersionLine) +
+           "-- or run this file with isql in the character set below, so that the texts arrive unchanged:\n"
+           "--     isql-fb -ch " +
+           set + " -user <user> -i <this file> <database>\n" + std::string(kVersionLine) + "\n" +
+           std::string(kCharacterSet) + set +
            "\n"
            "SET AUTODDL OFF;\n";
 }
@@ -249,10 +252,11 @@ platform::DurableFile CreateBackupFile(const std::string& path)
 
 }  // namespace
 
-BackupWriter::BackupWriter(const std::string& path, std::string_view database, std::string_view startedUtc)
+BackupWriter::BackupWriter(const std::string& path, std::string_view database, std::string_view startedUtc,
+                           std::string_view characterSet)
     : path_(path), file_(CreateBackupFile(path))
 {
-    Write(BackupHeader(database, startedUtc));
+    Write(BackupHeader(database, startedUtc, characterSet));
 }
 
 void BackupWriter::Append(std::size_t number, const TriggerDefinition& definition)
@@ -295,6 +299,13 @@ Backup ParseBackup(std::string_view text, const std::string& path)
         if (line == kVersionLine) {
             versionSeen = true;
             at = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
+            continue;
+        }
+        // It goes into the restore's statements: a name, nothing else.
+        if (line.starts_with(kCharacterSet) && lineEnd != std::string_view::npos &&
+            IsIdentifier(line.substr(kCharacterSet.size()))) {
+            backup.characterSet = line.substr(kCharacterSet.size());
+            at = lineEnd + 1;
             continue;
         }
         if (!versionSeen)

@@ -10,10 +10,12 @@
 #include <vector>
 
 // The backup of the triggers that a run drops: an SQL script that isql runs
-// as it stands (in UTF-8: isql-fb -ch UTF8) and that restore reads.
+// as it stands (in the character set the header names: isql-fb -ch UTF8)
+// and that restore reads.
 //
-// A header names the database and the time, then one entry per trigger in
-// the order of the drops, each framed by marker comments:
+// A header names the database, the time and the character set in which the
+// run read the texts, then one entry per trigger in the order of the drops,
+// each framed by marker comments:
 //
 //     -- emptytrigger: begin 37 STOCK_ITEM STOCK_ITEMTRIGGER1 <body bytes>
 //     SET TERM ^ ;
@@ -33,8 +35,9 @@
 //     -- emptytrigger: unrecoverable 37 STOCK_ITEM STOCK_ITEMTRIGGER1
 // so that restore can say what it cannot bring back.
 
-// The header: the database and when the run started (UTC, ISO 8601).
-std::string BackupHeader(std::string_view database, std::string_view startedUtc);
+// The header: the database, when the run started (UTC, ISO 8601) and the
+// character set of the texts.
+std::string BackupHeader(std::string_view database, std::string_view startedUtc, std::string_view characterSet);
 std::string BackupEntry(std::size_t number, const TriggerDefinition& definition);
 std::string UnrecoverableLine(std::size_t number, std::string_view table, std::string_view trigger);
 
@@ -48,7 +51,8 @@ class BackupWriter {
 public:
     // Creates `path`, which must not exist, and writes the header. Throws
     // EBackupError, also for an existing file, which stays untouched.
-    BackupWriter(const std::string& path, std::string_view database, std::string_view startedUtc);
+    BackupWriter(const std::string& path, std::string_view database, std::string_view startedUtc,
+                 std::string_view characterSet);
 
     const std::string& Path() const { return path_; }
     void Append(std::size_t number, const TriggerDefinition& definition);
@@ -72,6 +76,8 @@ struct BackupItem {
 };
 
 struct Backup {
+    // The character set of the texts, in which they must go back.
+    std::string characterSet = "UTF8";
     std::vector<BackupItem> items;
     // A last entry cut short (the run ended while writing it, before its
     // drop) was left out.

@@ -24,11 +24,7 @@ namespace {
 // The window's connection and query, named as the window names them so that
 // every failure text is the window's, set up as the command line asks.
 struct Session {
-    // `textPasses`: trigger source text is read or written, which needs the
-    // attachment to speak UTF-8: the catalog stores source text in UTF-8,
-    // and an attachment without a character set would turn every non-ASCII
-    // byte of a created trigger into "?".
-    Session(const CommandLine& line, bool textPasses, bool readOnly)
+    Session(const CommandLine& line, bool readOnly)
     {
         if (line.connectionsFile)
             SQLConnection1.SetConnectionDefinitionsPath(*line.connectionsFile);
@@ -41,8 +37,6 @@ struct Session {
         const char* password = std::getenv("EMPTYTRIGGER_PASSWORD");
         if (password && *password)
             SQLConnection1.ParamOverrides.push_back(std::string("Password=") + password);
-        if (textPasses)
-            SQLConnection1.ParamOverrides.push_back("ServerCharSet=UTF8");
         SQLConnection1.ReadOnly = readOnly;
     }
 
@@ -217,6 +211,15 @@ std::optional<std::size_t> BlobLimit(const TSQLConnection& connection)
     return static_cast<std::size_t>(kilobytes) * 1024;
 }
 
+// The character set in which the connection hands over catalog texts. The
+// catalog keeps them in UTF-8, and an attachment without a character set
+// hands over the stored bytes as they are.
+std::string TextCharacterSet(const Session& session)
+{
+    const std::string_view set = platform::Trimmed(session.SQLConnection1.ParamValue("ServerCharSet"));
+    return set.empty() || platform::EqualsIgnoringCase(set, "NONE") ? "UTF8" : std::string(set);
+}
+
 void Run(Session& session, const CommandLine& line, Report& report, Progress& progress)
 {
     report.entries = ListedEntries();
@@ -226,7 +229,7 @@ void Run(Session& session, const CommandLine& line, Report& report, Progress& pr
     std::unique_ptr<BackupWriter> backup;
     if (!line.noBackup) {
         const std::string path = line.backupFile.value_or(DefaultBackupName(report.database, started));
-        backup = std::make_unique<BackupWriter>(path, report.database, started);
+        backup = std::make_unique<BackupWriter>(path, report.database, started, TextCharacterSet(session));
         report.backup = path;
     }
     RunObserver observer(report, progress, backup.get(), line.allowUnrecoverable, BlobLimit(session.SQLConnection1));
@@ -250,6 +253,9 @@ void Restore(Session& session, const CommandLine& line, Report& report, Progress
     report.incompleteEntryIgnored = backup.incompleteEntryIgnored;
     for (const BackupItem& item : backup.items)
         report.entries.emplace_back(item.number, item.table, item.trigger);
+    // The texts go back in the character set they were read in: for UTF-8,
+    // an attachment without one would store every non-ASCII byte as "?".
+    session.SQLConnection1.ParamOverrides.push_back("ServerCharSet=" + backup.characterSet);
     session.SQLConnection1.Open();
     report.database = session.Database();
     WalkEntries(report, [&] {
@@ -264,7 +270,7 @@ void Restore(Session& session, const CommandLine& line, Report& report, Progress
                 entry.found = present;
                 entry.action = present ? "skip" : "create";
                 if (!present)
-                    Execute(session.SQLQuery1, RecreationBlock(*item.create, item.comment));
+                    Execute(session.SQLQuery1, RecreationBlock(*item.create, item.comment, backup.characterSet));
                 entry.result = present ? "already present" : "restored";
             }
             progress.Show(entry, report.entries.size());
@@ -291,8 +297,7 @@ int RunCommand(const CommandLine& line)
     int exitCode = 0;
     {
         Progress progress;
-        Session session(line, line.command == Command::Restore || (line.command == Command::Run && !line.noBackup),
-                        line.command == Command::Plan);
+        Session session(line, line.command == Command::Plan);
         try {
             if (line.command == Command::Plan)
                 Plan(session, report, progress);

@@ -16,7 +16,8 @@ bool IsContinuationByte(char c)
 }
 
 // Assigns `text` to the variable piece by piece, never cutting a UTF-8
-// character in two (a literal must be valid UTF-8 on its own), then runs it.
+// character in two (a literal must be valid in its character set on its
+// own), then runs it.
 std::string RunText(std::string_view text)
 {
     std::string code;
@@ -36,10 +37,13 @@ std::string RunText(std::string_view text)
 
 }  // namespace
 
-std::string RecreationBlock(const std::string& create, const std::optional<std::string>& comment)
+std::string RecreationBlock(const std::string& create, const std::optional<std::string>& comment,
+                            const std::string& characterSet)
 {
-    std::string block = std::string("EXECUTE BLOCK AS\nDECLARE ") + kVariable +
-                        " BLOB SUB_TYPE TEXT CHARACTER SET UTF8;\nBEGIN\n" + RunText(create);
+    // In the attachment's own character set, the texts reach EXECUTE
+    // STATEMENT as they were written, with no conversion on the way.
+    std::string block = std::string("EXECUTE BLOCK AS\nDECLARE ") + kVariable + " BLOB SUB_TYPE TEXT CHARACTER SET " +
+                        characterSet + ";\nBEGIN\n" + RunText(create);
     if (comment)
         block += RunText(*comment);
     return block + "END";

@@ -114,7 +114,7 @@ TriggerDefinition Definition(std::string source, std::optional<std::string> desc
 
 std::string BackupOf(const std::vector<TriggerDefinition>& definitions)
 {
-    std::string text = BackupHeader("/shop/POSDATA.FDB", "2024-05-01T10:11:12Z");
+    std::string text = BackupHeader("/shop/POSDATA.FDB", "2024-05-01T10:11:12Z", "UTF8");
     std::size_t number = 0;
     for (const TriggerDefinition& definition : definitions)
         text += BackupEntry(++number, definition);
@@ -222,11 +222,11 @@ TEST(RecreationBlockTest, AFailureAfterTheCreateLeavesNoTrigger)
     const std::string create = "CREATE TRIGGER PRODUCTTRIGGER5 FOR PRODUCT ACTIVE BEFORE INSERT POSITION 0\n"
                                "AS BEGIN END";
 
-    EXPECT_THROW(Execute(shop.SQLQuery1, RecreationBlock(create, "COMMENT ON TRIGGER NO_SUCH_TRIGGER IS 'x'")),
+    EXPECT_THROW(Execute(shop.SQLQuery1, RecreationBlock(create, "COMMENT ON TRIGGER NO_SUCH_TRIGGER IS 'x'", "UTF8")),
                  EDatabaseError);
     EXPECT_TRUE(shop.removal.IsTriggerAbsent("PRODUCT", "PRODUCTTRIGGER5"));
 
-    Execute(shop.SQLQuery1, RecreationBlock(create, "COMMENT ON TRIGGER PRODUCTTRIGGER5 IS 'it''s back'"));
+    Execute(shop.SQLQuery1, RecreationBlock(create, "COMMENT ON TRIGGER PRODUCTTRIGGER5 IS 'it''s back'", "UTF8"));
     EXPECT_FALSE(shop.removal.IsTriggerAbsent("PRODUCT", "PRODUCTTRIGGER5"));
     EXPECT_EQ(shop.SQLQuery1.FieldByName("RDB$DESCRIPTION").AsString, "it's back");
 }

@@ -511,6 +511,47 @@ TEST(CliUnrecoverableTest, SourceReachingTheBlobSizeIsRefused)
     EXPECT_EQ(DroppedListed(ReadTriggerCatalog(database.Path())), FirstListed(5));
 }
 
+// The run reads over the window's connection as it stands, in its character
+// set; the texts go back in that same set, and come out as they were stored.
+TEST(CliCharacterSetTest, TextsGoBackInTheCharacterSetTheyWereReadIn)
+{
+    TestDatabase database;
+    ExecuteInUtf8(database.Path(), {"DROP TRIGGER REC_MASTERTRIGGER2",
+                                    "CREATE TRIGGER REC_MASTERTRIGGER2 FOR REC_MASTER AFTER INSERT AS\n"
+                                    "BEGIN\n  -- caf\xC3\xA9\nEND",
+                                    "COMMENT ON TRIGGER REC_MASTERTRIGGER2 IS 'Gr\xC3\xB6\xC3\x9F\x65'"});
+    const TriggerCatalog original = ReadTriggerCatalog(database.Path());
+    CliShop shop(database.Path(), [](ConnectionSection& section) { section.Set("ServerCharSet", "WIN1252"); });
+
+    const CliResult run = shop.Run({"run", "--backup", "b.sql"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string backup = ReadText(shop.Folder() / "b.sql");
+    EXPECT_NE(backup.find("-- emptytrigger: character set WIN1252\n"), std::string::npos);
+    EXPECT_NE(backup.find("-- caf\xE9\nEND"), std::string::npos);
+    EXPECT_NE(backup.find("IS 'Gr\xF6\xDF\x65'"), std::string::npos);
+
+    const CliResult restore = shop.Run({"restore", "b.sql"});
+
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), original), "");
+}
+
+// A source text that the connection's character set cannot hold cannot be
+// read for the backup: the run stops before that trigger's drop.
+TEST(CliCharacterSetTest, ATextTheCharacterSetCannotHoldStopsTheRunBeforeItsDrop)
+{
+    HardCaseDatabase database;  // entry 4 has CJK text in a comment
+    CliShop shop(database.Path(), [](ConnectionSection& section) { section.Set("ServerCharSet", "WIN1252"); });
+
+    const CliResult run = shop.Run({"run", "--backup", "b.sql"});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Cannot transliterate character between character sets"), std::string::npos) << run.err;
+    EXPECT_EQ(DroppedListed(ReadTriggerCatalog(database.Path())), FirstListed(3));
+    EXPECT_EQ(ReadBackup((shop.Folder() / "b.sql").string()).items.size(), 3u);
+}
+
 TEST(CliBackupFileTest, AnExistingFileIsNeverOverwrittenAndNothingIsDropped)
 {
     TestDatabase database;
