@@ -35,7 +35,7 @@ std::vector<std::pair<std::string, std::size_t>> Totals(const Report& report)
                                                                {"absent", found["absent"]}};
     std::vector<const char*> kinds;
     if (report.command == "plan")
-        kinds = {"would drop"};
+        kinds = {"would drop", "failed", "not attempted"};
     else if (report.command == "run")
         kinds = {"dropped", "refused", "failed", "not attempted"};
     else
@@ -108,9 +108,14 @@ std::string TableText(const Report& report)
         tableWidth = std::max(tableWidth, entry.table.size());
         triggerWidth = std::max(triggerWidth, entry.trigger.size());
     }
-    std::string text =
-        "  No  " + Padded("Table", tableWidth) + "  " + Padded("Trigger", triggerWidth) + "  Found    Result\n";
+    // The entries a failure kept the command from are only counted.
+    std::string text;
     for (const ReportEntry& entry : report.entries) {
+        if (entry.result == "not attempted")
+            continue;
+        if (text.empty())
+            text =
+                "  No  " + Padded("Table", tableWidth) + "  " + Padded("Trigger", triggerWidth) + "  Found    Result\n";
         char number[8];
         std::snprintf(number, sizeof number, "%4zu", entry.number);
         text += number + std::string("  ") + Padded(entry.table, tableWidth) + "  " +
@@ -124,7 +129,7 @@ std::string TableText(const Report& report)
     }
     text += ".\n";
     if (report.backup)
-        text += "Backup: " + *report.backup + "\n";
+        text += (report.command == "restore" ? "From the backup: " : "Backup: ") + *report.backup + "\n";
     if (report.incompleteEntryIgnored)
         text += "The backup's last entry was cut short before its trigger was dropped; it was left out.\n";
     return text;

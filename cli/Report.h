@@ -37,7 +37,8 @@ struct Report {
     ReportEntry* Current();
 };
 
-// A table of the entries, then the totals, the backup file and the notes.
+// A table of the entries the command reached, then the totals, the backup
+// file and the notes.
 std::string TableText(const Report& report);
 std::string JsonText(const Report& report);
 

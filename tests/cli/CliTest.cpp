@@ -9,6 +9,7 @@
 #include "tests/cli/CliShop.h"
 #include "tests/cli/HardCases.h"
 #include "tests/cli/TriggerCatalog.h"
+#include "tests/fixtures/DropRefusal.h"
 #include "tests/fixtures/ServerDatabase.h"
 #include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TestDatabase.h"
@@ -236,7 +237,10 @@ TEST(CliPlanTest, ChangesNothingAndReportsExactlyWhatRunThenDrops)
         EXPECT_EQ(entry.at("action"), present ? "drop" : "none") << trigger;
         EXPECT_EQ(entry.at("result"), present ? "would drop" : "absent") << trigger;
     }
-    EXPECT_EQ(report.at("totals"), json::parse(R"({"entries": 108, "present": 104, "absent": 4, "would_drop": 104})"));
+    EXPECT_EQ(
+        report.at("totals"),
+        json::parse(
+            R"({"entries": 108, "present": 104, "absent": 4, "would_drop": 104, "failed": 0, "not_attempted": 0})"));
 
     const CliResult run = shop.Run({"run", "--no-backup", "--json"});
 
@@ -293,6 +297,45 @@ TEST_P(CliStatementTest, RunSendsExactlyWhatTheWindowSends)
 
 INSTANTIATE_TEST_SUITE_P(Backup, CliStatementTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithBackup" : "WithoutBackup"; });
+
+// The window's rule: the first failure ends the run, with the database's
+// text; what was dropped stays dropped. The refused trigger was backed up
+// before its drop was sent, and restore finds it still there.
+TEST(CliRunTest, RefusedDropStopsTheRunWithTheWindowsText)
+{
+    TestDatabase database;
+    DropRefusal refusal(database);
+    refusal.Refuse("INVOICE_SUBTRIGGER2");  // entry 54
+    const TriggerCatalog original = ReadTriggerCatalog(database.Path());
+    CliShop shop(database.Path());
+
+    const CliResult run = shop.Run({"run", "--backup", "b.sql", "--json"});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "unsuccessful metadata update\nDROP TRIGGER INVOICE_SUBTRIGGER2 failed\nexception 1\n"
+                       "TEST_DROP_REFUSED\ndrop refused by the test\n");
+    const json report = ParsedReport(run);
+    EXPECT_EQ(report.at("failure"), run.err.substr(0, run.err.size() - 1));
+    EXPECT_EQ(WithResult(report, "dropped"), FirstListed(53));
+    EXPECT_EQ(WithResult(report, "failed"), std::vector<std::string>{"INVOICE_SUBTRIGGER2"});
+    EXPECT_EQ(WithResult(report, "not attempted").size(), 54u);
+    EXPECT_EQ(report.at("totals").at("not_attempted"), 54);
+    EXPECT_EQ(shop.Statements().size(), 2u * 54);
+    EXPECT_EQ(DroppedListed(ReadTriggerCatalog(database.Path())), FirstListed(53));
+
+    const CliResult table = shop.Run({"run", "--backup", "c.sql"});
+    EXPECT_EQ(table.exitCode, 1);
+    EXPECT_TRUE(table.out.ends_with("  54  INVOICE_SUB         INVOICE_SUBTRIGGER2         present  failed\n"
+                                    "108 entries, 1 present, 53 absent, 1 failed, 54 not attempted.\n"
+                                    "Backup: c.sql\n"))
+        << table.out;
+
+    const CliResult restore = shop.Run({"restore", "b.sql", "--json"});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(WithResult(ParsedReport(restore), "restored"), FirstListed(53));
+    EXPECT_EQ(WithResult(ParsedReport(restore), "already present"), std::vector<std::string>{"INVOICE_SUBTRIGGER2"});
+    EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), original), "");
+}
 
 TEST(CliRoundTripTest, DemoShopComesBackAsItWasAndItsTriggersWorkAgain)
 {
