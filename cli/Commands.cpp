@@ -262,16 +262,19 @@ void Restore(Session& session, const CommandLine& line, Report& report, Progress
         for (std::size_t i = 0; i < backup.items.size(); ++i) {
             const BackupItem& item = backup.items[i];
             ReportEntry& entry = report.entries[i];
-            if (!item.create) {
+            const bool present = !session.removal.IsTriggerAbsent(item.table, item.trigger);
+            entry.found = present;
+            if (present) {
+                entry.action = "skip";
+                entry.result = "already present";
+            } else if (!item.create) {
+                // Dropped without a backup (--allow-unrecoverable).
                 entry.action = "none";
                 entry.result = "not restorable";
             } else {
-                const bool present = !session.removal.IsTriggerAbsent(item.table, item.trigger);
-                entry.found = present;
-                entry.action = present ? "skip" : "create";
-                if (!present)
-                    Execute(session.SQLQuery1, RecreationBlock(*item.create, item.comment, backup.characterSet));
-                entry.result = present ? "already present" : "restored";
+                entry.action = "create";
+                Execute(session.SQLQuery1, RecreationBlock(*item.create, item.comment, backup.characterSet));
+                entry.result = "restored";
             }
             progress.Show(entry, report.entries.size());
         }
