@@ -7,7 +7,11 @@
 # registers the cases of a GoogleTest program to run under Wine; GUI ones
 # take turns on the session's one display, whose focus they share. Where Wine
 # cannot run this build's programs (32-bit ones on a machine without 32-bit
-# Wine), one skipped test per program says so instead.
+# Wine), one skipped test per program says so instead. The properties take
+# one value each: FIXTURES_REQUIRED and RESOURCE_LOCK are the function's own
+# (a test that needs more set-up makes it part of the fixture wine_session,
+# with FIXTURES_SETUP wine_session). Programs run with the environment the
+# tests give them (ENVIRONMENT WINEDLLPATH=..., say).
 
 set(WINE_TEST_ENV ${PROJECT_SOURCE_DIR}/scripts/wine-test-env.sh)
 set(WINE_DIR ${CMAKE_BINARY_DIR}/wine)

@@ -40,6 +40,13 @@ bool CanTakeFocus(HWND control)
     return IsWindowEnabled(control) && (GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+RECT OuterBounds(HWND window)
+{
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    return bounds;
+}
+
 }  // namespace
 
 FormBackend::FormBackend(TForm& owner) : owner_(owner), nextControlId_(kFirstControlId)
@@ -377,17 +384,6 @@ void TForm::SetBounds(int left, int top, int width, int height)
 {
     backend_->SetBounds({left, top, left + width, top + height});
 }
-
-namespace {
-
-RECT OuterBounds(HWND window)
-{
-    RECT bounds{};
-    GetWindowRect(window, &bounds);
-    return bounds;
-}
-
-}  // namespace
 
 int TForm::Left() const
 {
