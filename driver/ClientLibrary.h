@@ -60,6 +60,9 @@ public:
     decltype(&isc_dsql_execute) dsqlExecute = nullptr;
     decltype(&isc_dsql_fetch) dsqlFetch = nullptr;
     decltype(&isc_dsql_free_statement) dsqlFreeStatement = nullptr;
+    decltype(&isc_open_blob2) openBlob2 = nullptr;
+    decltype(&isc_get_segment) getSegment = nullptr;
+    decltype(&isc_close_blob) closeBlob = nullptr;
     decltype(&fb_interpret) interpret = nullptr;
     decltype(&isc_vax_integer) vaxInteger = nullptr;
 
