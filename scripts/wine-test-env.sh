@@ -99,6 +99,8 @@ start_session() {
 
 stop_session() {
   wineserver_of_prefix -k
+  # A server that is still going down would take the next session's programs.
+  wineserver_of_prefix -w
   if [[ -f $wine_dir/xvfb.pid ]]; then
     kill "$(cat "$wine_dir/xvfb.pid")" 2>/dev/null || true
     rm -f "$wine_dir/xvfb.pid"

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <regex>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "tests/window_win32/BoxWatcher.h"
 #include "tests/window_win32/Messages.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/ProgramEntry.h"
 #include "ui/win32/WindowOf.h"
@@ -116,6 +118,173 @@ TEST(ApplicationEnd, FailureBoxAndHiddenWindowsLeaveTheLoopRunning)
     }));
     EXPECT_EQ(boxes, 1u);
     EXPECT_TRUE(loopRanOn);
+}
+
+// A main form as the program's: a button that starts a run, whose body is
+// the test's.
+class RunningForm : public TForm {
+public:
+    RunningForm()
+    {
+        SetBounds(248, 162, 360, 201);
+        button.SetBounds(88, 32, 161, 81);
+        button.OnClick = [this](TObject*) {
+            ++runs;
+            // The run lasts a while; input given in it is stamped before its end.
+            if (runs == 1 && duringRun)
+                duringRun(Win32WindowOf(*this));
+            Sleep(50);
+            if (failing)
+                throw Exception("run failed");
+        };
+    }
+    ~RunningForm() override { journal.push_back("form destroyed"); }
+
+    TButton button{*this};
+    int runs = 0;
+    bool failing = false;
+    std::function<void(HWND window)> duringRun;
+};
+
+struct RunOutcome {
+    int runs;
+    // The loop did not end within a few seconds and was ended by the test.
+    bool endedByTheTest;
+};
+
+bool loopEndedByTheTest = false;
+
+void CALLBACK EndTheLoop(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    loopEndedByTheTest = true;
+    Application->Terminate();
+}
+
+// Runs the application with a RunningForm, whose button the user presses
+// with Space once Run has shown it; `set` readies the form. Notes in the
+// journal when Run returned. A loop that the test's case does not end within
+// a few seconds is ended by the test, which says so.
+RunOutcome RunPressed(const std::function<void(RunningForm&)>& set)
+{
+    static char name[] = "application_end_win32_tests";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    RunOutcome outcome{};
+    {
+        TApplication application(argc, argv);
+        application.Initialize();
+        RunningForm* form = nullptr;
+        application.CreateForm(form);
+        set(*form);
+        RunSoon([] { SendKey(VK_SPACE); });
+        loopEndedByTheTest = false;
+        const UINT_PTR giveUp = SetTimer(nullptr, 0, 5000, EndTheLoop);
+        application.Run();
+        KillTimer(nullptr, giveUp);
+        outcome = {form->runs, loopEndedByTheTest};
+        journal.push_back("run returned");
+    }
+    return outcome;
+}
+
+// The ways the user asks a window to close, given during a run.
+struct CloseGesture {
+    const char* name;
+    void (*give)(HWND window);
+};
+
+const CloseGesture kCloseGestures[] = {
+    {"close box", SendCloseBoxClick},
+    {"Alt+F4", [](HWND) { SendAltF4(); }},
+    // As the taskbar asks.
+    {"the taskbar's Close", [](HWND window) { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    // As a task manager asks.
+    {"another program's request", [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }},
+};
+
+// The run holds the thread, so the window cannot close while it lasts; it
+// closes once the run has returned, and a click given meanwhile starts no
+// second run.
+TEST(ApplicationEnd, ACloseRequestGivenDuringARunIsCarriedOutAfterIt)
+{
+    for (const CloseGesture& gesture : kCloseGestures) {
+        SCOPED_TRACE(gesture.name);
+        journal.clear();
+        const RunOutcome outcome = RunPressed([&gesture](RunningForm& form) {
+            form.duringRun = [&gesture, &form](HWND window) {
+                SendClick(Win32WindowOf(form.button));
+                gesture.give(window);
+            };
+        });
+        EXPECT_EQ(outcome.runs, 1);
+        EXPECT_FALSE(outcome.endedByTheTest);
+        EXPECT_EQ(journal, (std::vector<std::string>{"run returned", "form destroyed"}));
+    }
+}
+
+// After a failed run the failure box opens first, with the window behind
+// it; the window closes once the box has been dismissed.
+TEST(ApplicationEnd, ACloseRequestGivenDuringAFailedRunIsCarriedOutAfterTheBox)
+{
+    for (const CloseGesture& gesture : kCloseGestures) {
+        SCOPED_TRACE(gesture.name);
+        journal.clear();
+        HWND window = nullptr;
+        std::atomic<bool> shownWhileOpen = false;
+        const BoxWatcher watcher([&](HWND) { shownWhileOpen = IsWindowVisible(window) != FALSE; });
+        const RunOutcome outcome = RunPressed([&](RunningForm& form) {
+            window = Win32WindowOf(form);
+            form.failing = true;
+            form.duringRun = gesture.give;
+        });
+        EXPECT_EQ(watcher.Boxes().size(), 1u);
+        EXPECT_TRUE(shownWhileOpen);
+        EXPECT_EQ(outcome.runs, 1);
+        EXPECT_FALSE(outcome.endedByTheTest);
+    }
+}
+
+// Runs `action` from the first turn of a message loop at which `ready`
+// holds (a box's own loop turns too).
+void RunOnceReady(const std::function<bool()>& ready, const std::function<void()>& action)
+{
+    RunSoon([ready, action] {
+        if (ready())
+            action();
+        else
+            RunOnceReady(ready, action);
+    });
+}
+
+// While the box is open the window takes no input, and a close request for
+// it is refused: the taskbar's Close, and another program's (a task
+// manager's) request to close.
+TEST(ApplicationEnd, ACloseRequestWhileTheBoxIsOpenIsRefused)
+{
+    journal.clear();
+    HWND window = nullptr;
+    bool shownAfterTheBox = false;
+    const BoxWatcher watcher([&window](HWND) {
+        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    });
+    const RunOutcome outcome = RunPressed([&](RunningForm& form) {
+        window = Win32WindowOf(form);
+        form.failing = true;
+        form.duringRun = [&shownAfterTheBox](HWND window) {
+            // Enabled again: the box has gone.
+            RunOnceReady([window] { return IsWindowEnabled(window) != FALSE; },
+                         [&shownAfterTheBox, window] {
+                             shownAfterTheBox = IsWindowVisible(window) != FALSE;
+                             Application->Terminate();
+                         });
+        };
+    });
+    EXPECT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_TRUE(shownAfterTheBox);
+    EXPECT_EQ(outcome.runs, 1);
+    EXPECT_FALSE(outcome.endedByTheTest);
 }
 
 class UnbuildableForm : public TForm {

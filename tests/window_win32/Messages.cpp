@@ -109,16 +109,53 @@ void SendKey(WORD virtualKey, bool extended)
     SendInput(2, input, sizeof(INPUT));
 }
 
-void SendClick(HWND window)
+namespace {
+
+void SendClickAt(POINT point)
 {
-    RECT bounds;
-    GetWindowRect(window, &bounds);
-    SetCursorPos((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    SetCursorPos(point.x, point.y);
     INPUT input[2] = {};
     input[0].type = input[1].type = INPUT_MOUSE;
     input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, input, sizeof(INPUT));
+}
+
+}  // namespace
+
+void SendClick(HWND window)
+{
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    SendClickAt({(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
+}
+
+void SendAltF4()
+{
+    INPUT input[4] = {};
+    const WORD keys[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+    for (int i = 0; i < 4; ++i) {
+        input[i].type = INPUT_KEYBOARD;
+        input[i].ki.wVk = keys[i];
+        input[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(4, input, sizeof(INPUT));
+}
+
+void SendCloseBoxClick(HWND window)
+{
+    // The window system draws the frame: the close box is where the window
+    // says it is, in the title bar's row, from the right.
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    const int row = bounds.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    for (int x = bounds.right - 1; x > bounds.left; --x) {
+        if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, row)) == HTCLOSE) {
+            SendClickAt({x - 2, row});
+            return;
+        }
+    }
+    ADD_FAILURE() << "no close box in the title bar";
 }
 
 void PressKey(WORD virtualKey, bool extended)

@@ -35,3 +35,8 @@ void Click(HWND window);
 // delivered whenever this thread's loop takes it.
 void SendKey(WORD virtualKey, bool extended = false);
 void SendClick(HWND window);
+
+// The user's two ways to close a window with one gesture: Alt+F4, and a
+// click on the close box in the window's frame.
+void SendAltF4();
+void SendCloseBoxClick(HWND window);

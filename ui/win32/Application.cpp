@@ -10,6 +10,7 @@
 #include "ui/win32/SystemError.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,23 @@ bool IsPressingInput(UINT message)
     }
 }
 
+// Pressing input that asks the window to close: a press on the close box,
+// a double click on the system menu's icon, Alt+F4.
+bool IsCloseRequest(const MSG& message)
+{
+    const bool altDown = (message.lParam & (1 << 29)) != 0;
+    switch (message.message) {
+    case WM_NCLBUTTONDOWN:
+        return message.wParam == HTCLOSE;
+    case WM_NCLBUTTONDBLCLK:
+        return message.wParam == HTSYSMENU;
+    case WM_SYSKEYDOWN:
+        return message.wParam == VK_F4 && altDown;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 ApplicationBackend::ApplicationBackend(TApplication& application)
@@ -99,15 +117,31 @@ void ApplicationBackend::RunMessageLoop()
         Deliver(message);
 }
 
+HWND ApplicationBackend::FormOf(const MSG& message) const
+{
+    const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    return root != nullptr && IsForm(root) ? root : nullptr;
+}
+
 void ApplicationBackend::Deliver(MSG& message)
 {
-    if (IsPressingInput(message.message) && !staleInput_.Admit(message.time))
+    if (IsPressingInput(message.message) && !staleInput_.Admit(message.time)) {
+        Drop(message);
         return;
-    const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root != nullptr && IsForm(root) && IsDialogMessageA(root, &message))
+    }
+    const HWND form = FormOf(message);
+    if (form != nullptr && IsDialogMessageA(form, &message))
         return;
     TranslateMessage(&message);
     DispatchMessageA(&message);
+}
+
+void ApplicationBackend::Drop(const MSG& message)
+{
+    // The close box and Alt+F4 are the window's own input on Windows, but
+    // what they ask is no press of a control: the request is kept.
+    if (IsCloseRequest(message) && FormOf(message) != nullptr)
+        HoldCloseRequest(message);
 }
 
 void ApplicationBackend::HandlerReturned()
@@ -118,8 +152,32 @@ void ApplicationBackend::HandlerReturned()
     // would close it the moment it opens. Input arrives in the order it was
     // given, so what is stale is at the head of the queue.
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT) && !staleInput_.Admit(message.time))
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT) && !staleInput_.Admit(message.time)) {
         PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT);
+        Drop(message);
+    }
+    // Close requests that came as messages (the taskbar's Close, another
+    // program's WM_CLOSE) would reach the box's loop too, which hands them to
+    // a window it keeps disabled: they are held for their forms as well.
+    std::vector<MSG> others;
+    const auto sort = [this, &others](const MSG& taken, bool closes) {
+        if (closes && FormOf(taken) != nullptr)
+            HoldCloseRequest(taken);
+        else
+            others.push_back(taken);
+    };
+    while (PeekMessageA(&message, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE))
+        sort(message, true);
+    while (PeekMessageA(&message, nullptr, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE))
+        sort(message, (message.wParam & 0xFFF0) == SC_CLOSE);
+    // The rest goes back, in the order it came.
+    for (const MSG& other : others)
+        PostMessageA(other.hwnd, other.message, other.wParam, other.lParam);
+}
+
+void ApplicationBackend::HoldCloseRequest(const MSG& message)
+{
+    PostMessageA(FormOf(message), kHeldCloseRequest, 0, 0);
 }
 
 void ApplicationBackend::EndSession()

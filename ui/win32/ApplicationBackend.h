@@ -46,6 +46,13 @@ public:
 
 private:
     bool IsForm(HWND window) const;
+    // The form a message is for, null for none.
+    HWND FormOf(const MSG& message) const;
+    // Drops stale input; a close request among it is held for its form.
+    void Drop(const MSG& message);
+    // Posts the form of `message`, a close request, kHeldCloseRequest in its
+    // place.
+    void HoldCloseRequest(const MSG& message);
 
     TApplication& application_;
     HINSTANCE instance_;

@@ -281,6 +281,13 @@ void FormBackend::ScrollTo(int x, int y)
     ScrollWindowEx(window_, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
 }
 
+void FormBackend::Close()
+{
+    ShowWindow(window_, SW_HIDE);
+    if (owner_.closed_)
+        owner_.closed_();
+}
+
 LRESULT CALLBACK FormBackend::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
@@ -303,11 +310,27 @@ LRESULT FormBackend::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CLOSE:
-        // Closing is never refused: the window goes out of sight and lives on
-        // until the form is destroyed; for the main form the application ends.
-        ShowWindow(window_, SW_HIDE);
-        if (owner_.closed_)
-            owner_.closed_();
+        // While a box keeps the window disabled, the window takes no input,
+        // and a close request for it is refused like any other.
+        if (IsWindowEnabled(window_))
+            Close();
+        return 0;
+    case kHeldCloseRequest:
+        // A window that has closed meanwhile (the run closed it) stays so.
+        if (!IsWindowVisible(window_))
+            return 0;
+        if (IsWindowEnabled(window_))
+            Close();
+        else
+            closeHeld_ = true;
+        return 0;
+    case WM_ENABLE:
+        // The box that disabled the window has been dismissed; the request
+        // is carried out once it has gone.
+        if (wParam && closeHeld_) {
+            closeHeld_ = false;
+            PostMessageA(window_, kHeldCloseRequest, 0, 0);
+        }
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
@@ -429,6 +452,5 @@ void TForm::SetFont(std::string_view name, int pixelHeight, TColor colour)
 
 void TForm::Close()
 {
-    // The same way as the close box: the window's own close request.
-    SendMessageA(backend_->Window(), WM_CLOSE, 0, 0);
+    backend_->Close();
 }

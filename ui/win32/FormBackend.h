@@ -14,6 +14,12 @@ class TForm;
 // control, which knows what the notification means.
 inline constexpr UINT kReflectedCommand = WM_APP + 1;
 
+// A close request (the close box, Alt+F4) that the user gave while a handler
+// held the thread, posted to the form once the handler has returned: it is
+// carried out then, or, when a failure box is open by then, once the box has
+// been dismissed.
+inline constexpr UINT kHeldCloseRequest = WM_APP + 2;
+
 // A form's window: a top-level window of the application's form class, whose
 // client area holds the form's controls at their designed places.
 //
@@ -48,6 +54,10 @@ public:
     void PlaceControl(HWND control, const RECT& bounds);
     void SetTabOrder(HWND control, int order);
     int TabOrderOf(HWND control) const;
+
+    // Closes the window: it goes out of sight and lives on until the form is
+    // destroyed; its owner hears of it. Never refused.
+    void Close();
 
     // The window procedure of the application's form class.
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -86,4 +96,6 @@ private:
     // The control that had the focus when the window was last deactivated.
     HWND focusBefore_ = nullptr;
     POINT scrolled_{0, 0};
+    // A held close request came while a box kept the window disabled.
+    bool closeHeld_ = false;
 };
