@@ -21,8 +21,9 @@ class TApplication {
 public:
     // Of the command line only the program's name, argv[0], is used.
     TApplication(int& argc, char** argv);
-    // Destroys the forms, last created first, each hidden first, then the
-    // window system's side.
+    // Destroys the forms, last created first: each is hidden, its controls
+    // are destroyed, then the form with its other components. Then the window
+    // system's side.
     ~TApplication();
 
     TApplication(const TApplication&) = delete;

@@ -196,6 +196,7 @@ void ApplicationBackend::DestroyForms()
         std::unique_ptr<TForm> form = std::move(forms.back());
         forms.pop_back();
         ShowWindow(form->Backend().Window(), SW_HIDE);
+        form->DestroyControls();
         form.reset();
     }
     application_.mainForm_ = nullptr;

@@ -64,11 +64,20 @@ LRESULT CALLBACK ButtonBackend::WindowProcedure(HWND window, UINT message, WPARA
     return CallWindowProcA(buttonProcedure, window, message, wParam, lParam);
 }
 
-TButton::TButton(TForm& owner) : backend_(std::make_unique<ButtonBackend>(*this, owner.Backend()))
+TButton::TButton(TForm& owner) : owner_(owner), backend_(std::make_unique<ButtonBackend>(*this, owner.Backend()))
 {
+    owner_.controls_.push_back(this);
 }
 
-TButton::~TButton() = default;
+TButton::~TButton()
+{
+    std::erase(owner_.controls_, this);
+}
+
+void TButton::DestroyControl()
+{
+    backend_.reset();
+}
 
 void TButton::SetBounds(int left, int top, int width, int height)
 {
