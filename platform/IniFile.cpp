@@ -2,25 +2,16 @@
 
 #include "platform/Exception.h"
 #include "platform/FailureTexts.h"
+#include "platform/FullPath.h"
 #include "platform/Text.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 namespace platform {
 namespace {
-
-// The path the failure text names: absolute and without "." or ".." parts,
-// so that the user sees which file was meant whatever the working folder.
-std::string FullPath(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
-}
 
 [[noreturn]] void RaiseCannotOpen(const std::string& path, int error)
 {
