@@ -2,131 +2,125 @@
 
 #include "platform/Exception.h"
 #include "platform/ProgramPath.h"
-#include "platform/Registry.h"
-#include "tests/fixtures/ScopedEnvironmentVariable.h"
-#include "tests/fixtures/TempDirectory.h"
-#include "tests/fixtures/WriteFile.h"
+#include "tests/fixtures/PrivateUserRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace {
 
-std::string ProgramFolderOfThisTest()
+using Type = PrivateUserRegistry::Type;
+
+std::string InProgramFolder(const char* fileName)
 {
-    return std::filesystem::canonical(UNIT_TESTS_FILE).parent_path().string();
+    return std::filesystem::canonical(UNIT_TESTS_FILE).parent_path().string() + platform::kPathSeparator + fileName;
 }
 
-// Each test gets a registry file of its own, named by EMPTYTRIGGER_REGISTRY.
-class DefinitionFilesTest : public testing::Test {
-protected:
-    void WriteRegistry(std::string_view contents) { WriteFile(folder_.Path(), "registry.ini", contents); }
+const std::string kKey = "Software\\Borland\\DBExpress";
 
-    TempDirectory folder_;
-    ScopedEnvironmentVariable registry_{"EMPTYTRIGGER_REGISTRY", (folder_.Path() / "registry.ini").string()};
+struct Value {
+    std::string key;
+    std::string name;
+    Type type;
+    std::string data;
 };
 
-TEST_F(DefinitionFilesTest, UsesTheRegisteredPathOrElseTheProgramFolder)
+TEST(DefinitionFiles, UseTheRegisteredPathOrElseTheProgramFolder)
 {
-    const std::string connectionsDefault = ProgramFolderOfThisTest() + "/dbxconnections.ini";
-    const std::string driversDefault = ProgramFolderOfThisTest() + "/dbxdrivers.ini";
+    const std::string connectionsDefault = InProgramFolder("dbxconnections.ini");
+    const std::string driversDefault = InProgramFolder("dbxdrivers.ini");
     const struct {
         const char* situation;
-        std::optional<std::string> registry;  // nullopt: no registry file at all
+        std::vector<Value> registry;
         DefinitionFile file;
         std::string expected;
     } cases[] = {
-        {"no registry file", std::nullopt, DefinitionFile::Connections, connectionsDefault},
-        {"no registry file", std::nullopt, DefinitionFile::Drivers, driversDefault},
-        {"key missing", "[Software\\Other]\nDriver Registry File=REG_SZ:/x.ini\n", DefinitionFile::Drivers,
+        {"nothing registered", {}, DefinitionFile::Connections, connectionsDefault},
+        {"nothing registered", {}, DefinitionFile::Drivers, driversDefault},
+        {"key missing",
+         {{"Software\\Other", "Driver Registry File", Type::String, "C:\\x.ini"}},
+         DefinitionFile::Drivers,
          driversDefault},
-        {"value missing", "[Software\\Borland\\DBExpress]\nConnection Registry File=REG_SZ:/c.ini\n",
-         DefinitionFile::Drivers, driversDefault},
-        {"string value empty", "[Software\\Borland\\DBExpress]\nDriver Registry File=REG_SZ:\n",
-         DefinitionFile::Drivers, driversDefault},
-        {"value of another type but empty", "[Software\\Borland\\DBExpress]\nDriver Registry File=REG_BINARY:\n",
-         DefinitionFile::Drivers, driversDefault},
-        {"string value", "[Software\\Borland\\DBExpress]\nDriver Registry File=REG_SZ:/etc/dbx/drivers.ini\n",
-         DefinitionFile::Drivers, "/etc/dbx/drivers.ini"},
-        {"the data keeps every ':' after the type",
-         "[Software\\Borland\\DBExpress]\nConnection Registry File=REG_SZ:C:\\Data\\c.ini\n",
-         DefinitionFile::Connections, "C:\\Data\\c.ini"},
+        {"value missing",
+         {{kKey, "Connection Registry File", Type::String, "C:\\c.ini"}},
+         DefinitionFile::Drivers,
+         driversDefault},
+        {"string value empty",
+         {{kKey, "Driver Registry File", Type::String, ""}},
+         DefinitionFile::Drivers,
+         driversDefault},
+        {"value of another type but empty",
+         {{kKey, "Driver Registry File", Type::Binary, ""}},
+         DefinitionFile::Drivers,
+         driversDefault},
+        {"string value",
+         {{kKey, "Driver Registry File", Type::String, "C:\\dbx\\drivers.ini"}},
+         DefinitionFile::Drivers,
+         "C:\\dbx\\drivers.ini"},
+        {"string value of the other file",
+         {{kKey, "Connection Registry File", Type::String, "C:\\c.ini"},
+          {kKey, "Driver Registry File", Type::String, "C:\\d.ini"}},
+         DefinitionFile::Connections,
+         "C:\\c.ini"},
         {"expandable string, not expanded",
-         "[Software\\Borland\\DBExpress]\nConnection Registry File=REG_EXPAND_SZ:$HOME/%APPDATA%/c.ini\n",
-         DefinitionFile::Connections, "$HOME/%APPDATA%/c.ini"},
-        {"key and value names in another case", "[SOFTWARE\\borland\\DbExpress]\ndriver registry file=REG_SZ:/d.ini\n",
-         DefinitionFile::Drivers, "/d.ini"},
-        {"the later of two sections for the key",
-         "[Software\\Borland\\DBExpress]\nDriver Registry File=REG_SZ:/first.ini\n"
-         "[Software\\Borland\\DBExpress]\nDriver Registry File=REG_SZ:/second.ini\n",
-         DefinitionFile::Drivers, "/second.ini"},
+         {{kKey, "Connection Registry File", Type::ExpandString, "$HOME/%APPDATA%/c.ini"}},
+         DefinitionFile::Connections,
+         "$HOME/%APPDATA%/c.ini"},
+        {"a byte of the upper half",
+         {{kKey, "Driver Registry File", Type::String, "C:\\Caf\xE9\\d.ini"}},
+         DefinitionFile::Drivers,
+         "C:\\Caf\xE9\\d.ini"},
+        {"key and value names in another case",
+         {{"SOFTWARE\\borland\\DbExpress", "driver registry file", Type::String, "C:\\d.ini"}},
+         DefinitionFile::Drivers,
+         "C:\\d.ini"},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(folder_.Path() / "registry.ini");
-        if (c.registry)
-            WriteRegistry(*c.registry);
+        PrivateUserRegistry registry;
+        for (const Value& value : c.registry)
+            registry.SetValue(value.key, value.name, value.type, value.data);
         EXPECT_EQ(LocateDefinitionFile(c.file), c.expected) << c.situation;
     }
 }
 
-TEST_F(DefinitionFilesTest, AValueOfAnotherTypeRaisesERegistryExceptionNamingTheValue)
+TEST(DefinitionFiles, AValueOfAnotherTypeRaisesERegistryExceptionNamingTheValue)
 {
     const struct {
-        std::string registry;
+        const char* situation;
+        void (*store)(PrivateUserRegistry& registry);
         DefinitionFile file;
         const char* expected;
     } cases[] = {
-        {"[Software\\Borland\\DBExpress]\nDriver Registry File=REG_DWORD:1\n", DefinitionFile::Drivers,
-         "Invalid data type for 'Driver Registry File'"},
-        {"[Software\\Borland\\DBExpress]\nDriver Registry File=/no/type/tag.ini\n", DefinitionFile::Drivers,
-         "Invalid data type for 'Driver Registry File'"},
-        {"[Software\\Borland\\DBExpress]\nConnection Registry File=reg_sz:/c.ini\n", DefinitionFile::Connections,
-         "Invalid data type for 'Connection Registry File'"},
+        {"a number", [](PrivateUserRegistry& registry) { registry.SetNumber(kKey, "Driver Registry File", 1); },
+         DefinitionFile::Drivers, "Invalid data type for 'Driver Registry File'"},
+        {"a path stored as binary data",
+         [](PrivateUserRegistry& registry) {
+             registry.SetValue(kKey, "Connection Registry File", Type::Binary, "C:\\c.ini");
+         },
+         DefinitionFile::Connections, "Invalid data type for 'Connection Registry File'"},
     };
     for (const auto& c : cases) {
-        WriteRegistry(c.registry);
+        PrivateUserRegistry registry;
+        c.store(registry);
         try {
             const std::string path = LocateDefinitionFile(c.file);
-            ADD_FAILURE() << c.registry << " gave " << path;
+            ADD_FAILURE() << c.situation << " gave " << path;
         } catch (const ERegistryException& error) {
             EXPECT_EQ(error.Message(), c.expected);
         }
     }
 }
 
-TEST_F(DefinitionFilesTest, ARegistryFileThatCannotBeReadHoldsNoKeys)
+TEST(DefinitionFiles, TheRegistryIsReadAfreshAtEveryLookup)
 {
-    std::filesystem::create_directory(folder_.Path() / "registry.ini");
-    EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Connections), ProgramFolderOfThisTest() + "/dbxconnections.ini");
-    EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Drivers), ProgramFolderOfThisTest() + "/dbxdrivers.ini");
-}
-
-TEST_F(DefinitionFilesTest, TheRegistryFileIsReadAfreshAtEveryLookup)
-{
-    WriteRegistry("[Software\\Borland\\DBExpress]\nDriver Registry File=REG_SZ:/before.ini\n");
-    EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Drivers), "/before.ini");
-    WriteRegistry("[Software\\Borland\\DBExpress]\nDriver Registry File=REG_SZ:/after.ini\n");
-    EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Drivers), "/after.ini");
-}
-
-TEST(RegistryFilePath, FallsBackFromTheOverrideToXdgConfigHomeToHome)
-{
-    const struct {
-        std::optional<std::string> registryFile;  // nullopt: not set at all
-        std::optional<std::string> xdgConfigHome;
-        std::string expected;
-    } cases[] = {
-        {"/r/registry.ini", "/xdg", "/r/registry.ini"},
-        {std::nullopt, "/xdg", "/xdg/EmptyTrigger/registry.ini"},
-        {"", "", "/home/u/.config/EmptyTrigger/registry.ini"},  // empty counts as unset
-    };
-    ScopedEnvironmentVariable home("HOME", "/home/u");
-    for (const auto& c : cases) {
-        ScopedEnvironmentVariable registryFile("EMPTYTRIGGER_REGISTRY", c.registryFile);
-        ScopedEnvironmentVariable xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
-        EXPECT_EQ(platform::RegistryFilePath(), c.expected);
-    }
+    PrivateUserRegistry registry;
+    registry.SetValue(kKey, "Driver Registry File", Type::String, "C:\\before.ini");
+    EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Drivers), "C:\\before.ini");
+    registry.SetValue(kKey, "Driver Registry File", Type::String, "C:\\after.ini");
+    EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Drivers), "C:\\after.ini");
 }
 
 }  // namespace

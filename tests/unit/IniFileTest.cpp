@@ -2,14 +2,13 @@
 #include "platform/Text.h"
 
 #include "platform/Exception.h"
+#include "platform/ProgramPath.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/WriteFile.h"
+#include "tests/unit/OpenFailure.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -145,46 +144,26 @@ TEST(IniFileRead, ReadsARealFileAndTakesAMissingOneAsEmpty)
         EXPECT_TRUE(platform::IniFile::Read(absent).Sections().empty()) << absent;
 }
 
-std::string CannotOpenText(const std::string& fullPath, int error)
-{
-    return "Cannot open file \"" + fullPath + "\". " + std::strerror(error);
-}
-
-template <typename Action>
-void ExpectOpenFailure(Action action, const std::string& expectedText)
-{
-    try {
-        action();
-        ADD_FAILURE() << "no EFOpenError, expected: " << expectedText;
-    } catch (const EFOpenError& error) {
-        EXPECT_EQ(error.Message(), expectedText);
-    }
-}
-
 TEST(IniFileRead, AnExistingPathThatCannotBeReadRaisesEFOpenErrorWithTheFullPath)
 {
     TempDirectory folder;
-    const std::filesystem::path directory = folder.Path() / "a-folder.ini";
-    std::filesystem::create_directory(directory);
-    ExpectOpenFailure([&] { platform::IniFile::Read(directory.string()); }, CannotOpenText(directory.string(), EISDIR));
+    const std::string directory = folder.MakeFolder("a-folder.ini");
+    ExpectOpenFailure([&] { platform::IniFile::Read(directory); }, CannotOpenText(directory, kFolderOpenError));
+
+    // A name in the system's single-byte text is named with the same bytes.
+    folder.MakeFolder("caf\xE9");
+    const std::string inCafe = folder.MakeFolder("caf\xE9" + std::string(1, platform::kPathSeparator) + "a-folder.ini");
+    ExpectOpenFailure([&] { platform::IniFile::Read(inCafe); }, CannotOpenText(inCafe, kFolderOpenError));
 
     // A relative path is named in full, from the working folder.
-    std::filesystem::create_directory(folder.Path() / "sub");
+    folder.MakeFolder("sub");
     const std::filesystem::path workingFolder = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
-    const std::string fullPath = (std::filesystem::current_path() / "a-folder.ini").string();
-    ExpectOpenFailure([] { platform::IniFile::Read("./sub/../a-folder.ini"); }, CannotOpenText(fullPath, EISDIR));
+    ExpectOpenFailure([] { platform::IniFile::Read("./sub/../a-folder.ini"); },
+                      CannotOpenText(directory, kFolderOpenError));
+    ExpectOpenFailure([] { platform::IniFile::Read("caf\xE9/./a-folder.ini"); },
+                      CannotOpenText(inCafe, kFolderOpenError));
     std::filesystem::current_path(workingFolder);
-}
-
-TEST(IniFileRead, AFileWithoutReadPermissionRaisesEFOpenError)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every file";
-    TempDirectory folder;
-    const std::string path = WriteFile(folder.Path(), "locked.ini", "[S]\na=1\n");
-    std::filesystem::permissions(path, std::filesystem::perms::none);
-    ExpectOpenFailure([&] { platform::IniFile::Read(path); }, CannotOpenText(path, EACCES));
 }
 
 }  // namespace

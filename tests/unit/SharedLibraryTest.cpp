@@ -9,7 +9,20 @@ namespace {
 
 using Location = const char* (*)();
 
-// Where the loaded libetprobe says it was built to lie.
+// A library's file as this system names it: "libetprobe.so", "etprobe.dll".
+std::string LibraryFile(const std::string& name)
+{
+    return LIBRARY_PREFIX + name + LIBRARY_SUFFIX;
+}
+
+// Where the build puts the probes that only the system's own search finds
+// (see the build's description of the unit tests).
+std::string SystemLibraryFolder()
+{
+    return platform::ProgramFolder() + platform::kPathSeparator + PROBE_SYSTEM_FOLDER;
+}
+
+// Where the loaded probe library says it was built to lie.
 std::string LocationOf(const platform::SharedLibrary& library)
 {
     const auto location = reinterpret_cast<Location>(library.Find("ProbeLibraryLocation"));
@@ -22,9 +35,9 @@ TEST(SharedLibrary, ABareNameIsTakenFromTheProgramFolderBeforeTheSystemSearch)
         std::string fileName;
         const char* expectedLocation;
     } cases[] = {
-        {"libetprobe.so", "program folder"},            // in both places
-        {"libetprobe_system_only.so", "system"},        // only on the search path
-        {PROBE_SYSTEM_DIR "/libetprobe.so", "system"},  // a path is taken as given
+        {LibraryFile("etprobe"), "program folder"},      // in both places
+        {LibraryFile("etprobe_system_only"), "system"},  // only where the system searches
+        {SystemLibraryFolder() + platform::kPathSeparator + LibraryFile("etprobe"), "system"},  // a path as given
     };
     for (const auto& c : cases) {
         const auto library = platform::SharedLibrary::Load(c.fileName);
@@ -35,10 +48,11 @@ TEST(SharedLibrary, ABareNameIsTakenFromTheProgramFolderBeforeTheSystemSearch)
 
 TEST(SharedLibrary, ReportsMissingLibrariesAndSymbolsAsNull)
 {
-    for (const std::string fileName : {"libetprobe_absent.so", "", "/nonexistent/libetprobe.so"})
+    for (const std::string& fileName :
+         {LibraryFile("etprobe_absent"), std::string(), "/nonexistent/" + LibraryFile("etprobe")})
         EXPECT_EQ(platform::SharedLibrary::Load(fileName), nullptr) << "'" << fileName << "'";
 
-    const auto library = platform::SharedLibrary::Load("libetprobe.so");
+    const auto library = platform::SharedLibrary::Load(LibraryFile("etprobe"));
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->Find("NoSuchFunction"), nullptr);
 }
