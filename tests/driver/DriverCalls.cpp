@@ -1,17 +1,19 @@
 #include "tests/driver/DriverCalls.h"
 
-#include <dlfcn.h>
+#include "platform/SharedLibrary.h"
 
 #include <stdexcept>
 
 DbxGetDriverFunc DriverEntry()
 {
     static const DbxGetDriverFunc entry = [] {
-        void* library = dlopen(DRIVER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        // Loaded for the whole process: the entry function outlives the object.
+        const auto library =
+            platform::SharedLibrary::Load(DRIVER_LIBRARY_PATH, platform::SharedLibrary::Lifetime::WholeProcess);
         if (!library) {
-            throw std::runtime_error(dlerror());
+            throw std::runtime_error(std::string("cannot load ") + DRIVER_LIBRARY_PATH);
         }
-        auto* found = reinterpret_cast<DbxGetDriverFunc>(dlsym(library, "getSQLDriverINTERBASE"));
+        auto* found = reinterpret_cast<DbxGetDriverFunc>(library->Find("getSQLDriverINTERBASE"));
         if (!found) {
             throw std::runtime_error("getSQLDriverINTERBASE is not exported");
         }

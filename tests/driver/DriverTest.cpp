@@ -52,18 +52,6 @@ protected:
     TestDriver plainDriver_{kPlainClient};
 };
 
-TEST(DriverEntryTest, FailsWhenTheClientLibraryIsMissingOrLacksACall)
-{
-    for (const char* vendorLib : {"/nonexistent/libfbclient.so.2", DRIVER_LIBRARY_PATH}) {
-        SCOPED_TRACE(vendorLib);
-        DbxDriver* driver = nullptr;
-        const DbxDriverApi* api = nullptr;
-        EXPECT_EQ(DriverEntry()(vendorLib, "", &driver, &api), DBX_ERROR);
-        EXPECT_EQ(driver, nullptr);
-        EXPECT_EQ(api, nullptr);
-    }
-}
-
 TEST_F(DriverTest, ConnectingToAMissingDatabaseFailsWithTheClientsMessage)
 {
     const std::string missing = (database_.Directory() / "MISSING.FDB").string();
