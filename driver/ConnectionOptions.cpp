@@ -28,7 +28,9 @@ bool NamesHost(const std::string& database)
 
 }  // namespace
 
-void ConnectionOptions::Set(DbxOption option, std::int32_t value, const char* text)
+// The number stays a number until it is known to be one of the options: an
+// enum variable holding a value outside its enumerators is undefined.
+void ConnectionOptions::Set(std::int32_t option, std::int32_t value, const char* text)
 {
     switch (option) {
     case DBX_OPT_HOST_NAME:
@@ -116,10 +118,9 @@ std::string ConnectionOptions::AttachParameters(const std::string& user, const s
         dpb.AddText(isc_dpb_lc_ctype, characterSet_);
     }
     dpb.AddInteger(isc_dpb_sql_dialect, dialect_);
-    // Seconds; none given leaves the client's own timeout.
-    if (connectionTimeout_ > 0) {
-        dpb.AddInteger(isc_dpb_connect_timeout, connectionTimeout_);
-    }
+    // Seconds. It bounds the attach as a whole, the wait for the server's
+    // answer included, not just the opening of the network connection.
+    dpb.AddInteger(isc_dpb_connect_timeout, connectionTimeout_ > 0 ? connectionTimeout_ : kDefaultConnectTimeout);
     return dpb.Bytes();
 }
 

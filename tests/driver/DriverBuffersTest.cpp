@@ -1,0 +1,79 @@
+// What the driver builds for the client and reads from its answers, without
+// a client: the checks that keep a number or a length from outside from
+// being taken at its word.
+#include <gtest/gtest.h>
+
+#include <ibase.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "driver/ConnectionOptions.h"
+#include "driver/DriverError.h"
+#include "driver/InfoAnswer.h"
+
+namespace {
+
+using interbase::ConnectionOptions;
+using interbase::DriverError;
+using interbase::LeadingInfoInteger;
+
+constexpr char kType = isc_info_sql_stmt_type;
+
+// An answer of `size` bytes (the room the client was given) that starts
+// with `bytes` and is zero after them.
+std::optional<std::int32_t> Read(const std::string& bytes, std::size_t size = 16)
+{
+    std::string answer = bytes;
+    answer.resize(std::max(size, bytes.size()), '\0');
+    return LeadingInfoInteger(answer.data(), size, kType);
+}
+
+TEST(InfoAnswerTest, AnIntegerItemIsReadWithinTheAnswerOnly)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::size_t size;
+        std::optional<std::int32_t> value;
+    } cases[] = {
+        {"a select", {kType, 4, 0, 1, 0, 0, 0, 1}, 16, isc_info_sql_stmt_select},
+        {"one byte", {kType, 1, 0, 5, 1}, 16, 5},
+        {"the last byte carries the sign", {kType, 2, 0, '\xFE', '\xFF', 1}, 16, -2},
+        {"four bytes, least significant first", {kType, 4, 0, 0x78, 0x56, 0x34, 0x12}, 16, 0x12345678},
+        {"the value ends on the last byte given", {kType, 4, 0, 9, 0, 0, 0}, 7, 9},
+        {"a length past the answer", {kType, 4, 0, 9, 0, 0}, 6, std::nullopt},
+        {"a length past the buffer", {kType, 0x7F, 0}, 16, std::nullopt},
+        {"a length that a signed read makes negative", {kType, '\xFF', '\xFF'}, 16, std::nullopt},
+        {"more bytes than an integer holds", {kType, 5, 0, 1, 2, 3, 4, 5}, 16, std::nullopt},
+        {"no bytes", {kType, 0, 0}, 16, std::nullopt},
+        {"another item first", {isc_info_truncated, 4, 0, 1, 0, 0, 0}, 16, std::nullopt},
+        {"an answer too short for its header", {kType, 4}, 2, std::nullopt},
+        {"an empty answer", {}, 0, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Read(c.bytes, c.size), c.value) << c.what;
+}
+
+TEST(DriverOptionsTest, AnOptionNumberTheDriverDoesNotKnowIsRefused)
+{
+    ConnectionOptions options;
+    for (const std::int32_t number : {-1, DBX_OPT_CONNECTION_TIMEOUT + 1, 99, std::numeric_limits<std::int32_t>::min(),
+                                      std::numeric_limits<std::int32_t>::max()}) {
+        try {
+            options.Set(number, 1, nullptr);
+            ADD_FAILURE() << number << " was taken";
+        } catch (const DriverError& error) {
+            EXPECT_EQ(std::string(error.what()), "Unknown connection option " + std::to_string(number));
+        }
+    }
+    for (const std::int32_t level : {-1, 3}) {
+        EXPECT_THROW(options.Set(DBX_OPT_TRANS_ISOLATION, level, nullptr), DriverError) << level;
+    }
+    // The refusals changed nothing.
+    EXPECT_EQ(options.TransactionParameters(), ConnectionOptions().TransactionParameters());
+}
+
+}  // namespace
