@@ -11,6 +11,7 @@ packages=(
   firebird3.0-utils                        # isql-fb, to build the demo and test databases
   firebird3.0-server                       # a real server on loopback, for login and network tests
   xvfb xdotool x11-utils                   # end-to-end tests under a real X server
+  clang libclang-rt-dev llvm               # sanitizer and fuzzing builds, readable sanitizer reports
 )
 
 missing=()

@@ -301,21 +301,21 @@ TEST(ConnectTimeoutTest, TheAttachGivesUpAfterThirtySecondsUnlessTheDefinitionSa
         std::optional<std::string> setting;
         std::int32_t seconds;
     } cases[] = {{std::nullopt, 30}, {"", 30}, {"0", 30}, {"-5", 30}, {"7", 7}, {"600", 600}};
-    for (const auto& [setting, seconds] : cases) {
-        SCOPED_TRACE(setting.value_or("(no key)"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting.value_or("(no key)"));
         TestDatabase database;
         TempDirectory logs;
         ScopedStatementLog attachLog(logs.Path() / "attach.log", kAttachLogVariable);
         Shop shop(database.Path(), [&](IniFiles& files) {
             ConnectionSection section(database.Path());
-            if (setting)
-                section.Set("Connection Timeout", *setting);
+            if (c.setting)
+                section.Set("Connection Timeout", *c.setting);
             files.WriteConnections(section.Text());
         });
         shop.Connection().Open();
         const auto records = attachLog.Records();
         ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(IntegerParameter(records[0], isc_dpb_connect_timeout), seconds);
+        EXPECT_EQ(IntegerParameter(records[0], isc_dpb_connect_timeout), c.seconds);
     }
 }
 
