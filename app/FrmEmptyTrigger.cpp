@@ -1,31 +1,15 @@
 #include "app/FrmEmptyTrigger.h"
 
-#include <QFont>
-
 TFormEmptyTrigger* FormEmptyTrigger = nullptr;
 
-namespace {
-
-// The window was laid out for an 11-pixel "MS Sans Serif"; where that face is
-// missing, the system's sans-serif face of the same pixel height stands in.
-QFont WindowFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
-
-}  // namespace
-
 TFormEmptyTrigger::TFormEmptyTrigger()
-    : TriggerRemoval(SQLQuery1), Button1(*this), SQLConnection1("SQLConnection1"),
-      SQLQuery1(SQLConnection1, "SQLQuery1")
+    : Button1(*this), SQLConnection1("SQLConnection1"), SQLQuery1(SQLConnection1, "SQLQuery1")
 {
     SetCaption("FormEmptyTrigger");
     SetBounds(248, 162, 360, 201);
-    SetColor(QPalette::Button);
-    setFont(WindowFont());
+    SetColor(clBtnFace);
+    // Laid out for an 11-pixel "MS Sans Serif".
+    SetFont("MS Sans Serif", 11, clWindowText);
 
     Button1.SetBounds(88, 32, 161, 81);
     Button1.SetCaption("Empty Trigger");
@@ -33,8 +17,18 @@ TFormEmptyTrigger::TFormEmptyTrigger()
     Button1.OnClick = [this](TObject* sender) { Button1Click(sender); };
 }
 
+bool TFormEmptyTrigger::IsTriggerAbsent(std::string_view relation, std::string_view trigger)
+{
+    return Removal.IsTriggerAbsent(relation, trigger);
+}
+
+void TFormEmptyTrigger::DropTrigger(std::string_view trigger)
+{
+    Removal.DropTrigger(trigger);
+}
+
 void TFormEmptyTrigger::Button1Click(TObject* /*Sender*/)
 {
-    RemoveListedTriggers();
+    Removal.RemoveListedTriggers();
     Close();
 }

@@ -31,8 +31,19 @@ void TriggerRemoval::DropTrigger(std::string_view trigger)
 
 void TriggerRemoval::RemoveListedTriggers()
 {
-    for (const RemovalEntry& entry : kRemovalList) {
-        if (!IsTriggerAbsent(entry.table, entry.trigger))
+    RemovalObserver nobody;
+    RemoveListedTriggers(nobody);
+}
+
+void TriggerRemoval::RemoveListedTriggers(RemovalObserver& observer)
+{
+    for (std::size_t index = 0; index < kRemovalList.size(); ++index) {
+        const RemovalEntry& entry = kRemovalList[index];
+        const bool present = !IsTriggerAbsent(entry.table, entry.trigger);
+        observer.Probed(index + 1, entry, present, query_);
+        if (present) {
             DropTrigger(entry.trigger);
+            observer.Dropped(index + 1, entry);
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -109,7 +110,25 @@ void TSQLConnection::LoadParams()
         throw EDatabaseError(FormatText(FailureTexts::kRegistryFileNotFound, {connectionDefinitionsPath_}));
     const platform::IniFile::Section* section = definitions->FindSection(ConnectionName);
     Params = section ? section->lines : std::vector<std::string>{};
+    ApplyParamOverrides();
     paramsLoaded_ = true;
+}
+
+void TSQLConnection::ApplyParamOverrides()
+{
+    for (const std::string& override : ParamOverrides) {
+        const std::string_view key = std::string_view(override).substr(0, override.find('='));
+        // The line that FindKeyValue would find for the key.
+        const auto line = std::find_if(Params.begin(), Params.end(), [&](const std::string& candidate) {
+            const std::size_t equals = candidate.find('=');
+            return equals != std::string::npos &&
+                   platform::EqualsIgnoringCase(std::string_view(candidate).substr(0, equals), key);
+        });
+        if (line == Params.end())
+            Params.push_back(override);
+        else
+            *line = override;
+    }
 }
 
 void TSQLConnection::ReadDriverName()
@@ -121,7 +140,8 @@ void TSQLConnection::ReadDriverName()
 
 void TSQLConnection::ReadDriverDefinition()
 {
-    const platform::IniFile drivers = platform::IniFile::Read(LocateDefinitionFile(DefinitionFile::Drivers));
+    const platform::IniFile drivers = platform::IniFile::Read(
+        DriverDefinitionsPath.empty() ? LocateDefinitionFile(DefinitionFile::Drivers) : DriverDefinitionsPath);
     LibraryName = drivers.Value(DriverName, "LibraryName");
     if (LibraryName.empty())
         throw EDatabaseError(ComponentText(name_, FailureTexts::kLibraryNameNotSet));
@@ -155,6 +175,10 @@ void TSQLConnection::Connect()
     const std::string password = ParamValue("PASSWORD");
 
     HandOverOptions(*session);
+    // Unlike the options above, read-only is a promise the driver must keep:
+    // its refusal ends the attempt.
+    if (ReadOnly)
+        session->Check(session->api->setOption(session->connection, DBX_OPT_READ_ONLY, 1, nullptr));
     session->Check(session->api->connect(session->connection, database.c_str(), user.c_str(), password.c_str()));
     session->attached = true;
 

@@ -40,9 +40,22 @@ public:
     // parameter set alone. The connection stays open once opened.
     std::vector<std::string> Params;  // "key=value" lines, first match wins
 
+    // Settings of the command-line companion; the window leaves them as they
+    // are. Each "key=value" line of ParamOverrides replaces that key's value
+    // when the connection definition is loaded, or is added when the
+    // definition lacks the key. A non-empty DriverDefinitionsPath is used
+    // instead of looking the driver definitions file up. ReadOnly asks the
+    // driver to run every statement read-only; a driver that refuses fails
+    // the connect.
+    std::vector<std::string> ParamOverrides;
+    std::string DriverDefinitionsPath;
+    bool ReadOnly = false;
+
     bool Connected() const { return session_ != nullptr; }
     bool ParamsLoaded() const { return paramsLoaded_; }
     const std::string& ConnectionDefinitionsPath() const { return connectionDefinitionsPath_; }
+    // Replaces the path looked up at creation; for the command-line companion.
+    void SetConnectionDefinitionsPath(std::string path) { connectionDefinitionsPath_ = std::move(path); }
 
     // Runs the connect procedure unless the connection is open.
     void Open();
@@ -74,6 +87,7 @@ private:
     void Close();
 
     void LoadParams();
+    void ApplyParamOverrides();
     void ReadDriverName();
     void ReadDriverDefinition();
     void Connect();

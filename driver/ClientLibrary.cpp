@@ -62,6 +62,9 @@ ClientLibrary::ClientLibrary(const std::string& fileName)
     Resolve(dsqlExecute, "isc_dsql_execute");
     Resolve(dsqlFetch, "isc_dsql_fetch");
     Resolve(dsqlFreeStatement, "isc_dsql_free_statement");
+    Resolve(openBlob2, "isc_open_blob2");
+    Resolve(getSegment, "isc_get_segment");
+    Resolve(closeBlob, "isc_close_blob");
     Resolve(interpret, "fb_interpret");
 }
 

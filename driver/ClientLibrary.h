@@ -63,6 +63,9 @@ public:
     decltype(&isc_dsql_execute) dsqlExecute = nullptr;
     decltype(&isc_dsql_fetch) dsqlFetch = nullptr;
     decltype(&isc_dsql_free_statement) dsqlFreeStatement = nullptr;
+    decltype(&isc_open_blob2) openBlob2 = nullptr;
+    decltype(&isc_get_segment) getSegment = nullptr;
+    decltype(&isc_close_blob) closeBlob = nullptr;
     decltype(&fb_interpret) interpret = nullptr;
 
 private:

@@ -32,6 +32,12 @@ void Connection::Disconnect() noexcept
     }
 }
 
+// A negative size is no limit at all.
+void Connection::SetBlobSize(std::int32_t kilobytes)
+{
+    blobLimit_ = kilobytes < 0 ? SIZE_MAX : static_cast<std::size_t>(kilobytes) * 1024;
+}
+
 void Connection::RecordFailure(const char* text) noexcept
 {
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     ConnectionOptions& Options() { return options_; }
+    // The most bytes of a BLOB that a column's text holds.
+    void SetBlobSize(std::int32_t kilobytes);
+    std::size_t BlobLimit() const { return blobLimit_; }
     const ClientLibrary& Client() const { return client_; }
     isc_db_handle* Database() { return &database_; }
 
@@ -45,6 +49,7 @@ private:
     const ClientLibrary& client_;
     ConnectionOptions options_;
     isc_db_handle database_ = 0;
+    std::size_t blobLimit_ = SIZE_MAX;
     std::string lastError_;
     std::vector<Statement*> statements_;
 };

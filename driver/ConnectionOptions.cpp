@@ -54,6 +54,9 @@ void ConnectionOptions::Set(std::int32_t option, std::int32_t value, const char*
     case DBX_OPT_TRIM_CHAR:
         trimChar_ = value != 0;
         break;
+    case DBX_OPT_READ_ONLY:
+        readOnly_ = value != 0;
+        break;
     case DBX_OPT_TRANS_ISOLATION:
         if (value != DBX_READ_COMMITTED && value != DBX_REPEATABLE_READ && value != DBX_DIRTY_READ) {
             throw DriverError("Unknown isolation level " + std::to_string(value));
@@ -127,7 +130,9 @@ std::string ConnectionOptions::AttachParameters(const std::string& user, const s
 std::string ConnectionOptions::TransactionParameters() const
 {
     ParameterBuffer tpb(isc_tpb_version3);
-    tpb.AddTag(isc_tpb_write);
+    // Read-only is the database's own refusal of every change, metadata
+    // included, rather than a promise of the program's.
+    tpb.AddTag(readOnly_ ? isc_tpb_read : isc_tpb_write);
     if (isolation_ == DBX_REPEATABLE_READ) {
         tpb.AddTag(isc_tpb_concurrency);
     } else {

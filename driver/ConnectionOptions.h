@@ -32,6 +32,7 @@ public:
     unsigned short Dialect() const { return static_cast<unsigned short>(dialect_); }
     bool CommitRetain() const { return commitRetain_; }
     bool TrimChar() const { return trimChar_; }
+    bool ReadOnly() const { return readOnly_; }
 
 private:
     std::string hostName_;
@@ -43,6 +44,7 @@ private:
     bool waitOnLocks_ = true;
     bool commitRetain_ = false;
     bool trimChar_ = false;
+    bool readOnly_ = false;
     DbxIsolation isolation_ = DBX_READ_COMMITTED;
     std::int32_t dialect_ = 3;
     std::int32_t connectionTimeout_ = 0;

@@ -60,7 +60,11 @@ typedef enum DbxOption {
     DBX_OPT_MULTIPLE_TRANSACTION,
     DBX_OPT_TRIM_CHAR,
     DBX_OPT_CUSTOM_STRING,
-    DBX_OPT_CONNECTION_TIMEOUT
+    DBX_OPT_CONNECTION_TIMEOUT,
+    /* A flag: 1 runs every statement in a read-only transaction, so that the
+     * database refuses any change. A driver that cannot promise this must
+     * refuse the option. */
+    DBX_OPT_READ_ONLY
 } DbxOption;
 
 typedef enum DbxIsolation { DBX_READ_COMMITTED = 0, DBX_REPEATABLE_READ = 1, DBX_DIRTY_READ = 2 } DbxIsolation;
@@ -74,7 +78,8 @@ typedef struct DbxDriverApi {
     DbxResult (*createConnection)(DbxDriver* driver, DbxConnection** connection);
     DbxResult (*setOption)(DbxConnection* connection, int32_t option, int32_t value, const char* text);
     DbxResult (*connect)(DbxConnection* connection, const char* database, const char* user, const char* password);
-    /* After connect: the BLOB size in kilobytes, -1 for no limit. */
+    /* After connect: the BLOB size in kilobytes, -1 for no limit. A BLOB
+     * column's text is its contents cut to that size. */
     DbxResult (*setBlobSize)(DbxConnection* connection, int32_t size);
 
     /* Prepares `sql` as one statement, exactly as given. */
@@ -88,7 +93,8 @@ typedef struct DbxDriverApi {
     const char* (*columnName)(DbxStatement* statement, int32_t index);
     /* Of the current row. */
     DbxResult (*columnIsNull)(DbxStatement* statement, int32_t index, int* isNull);
-    /* Of the current row, as text; valid until the next fetch. */
+    /* Of the current row, as text; valid until the next fetch. A BLOB is read
+     * while its result set is open. */
     DbxResult (*columnText)(DbxStatement* statement, int32_t index, const char** text, size_t* length);
     /* Ends the result set (committing its transaction); nothing when none is open. */
     DbxResult (*closeCursor)(DbxStatement* statement);

@@ -71,10 +71,9 @@ DbxResult Connect(DbxConnection* connection, const char* database, const char* u
     return Guarded(target, [&] { target.Connect(TextOf(database), TextOf(user), TextOf(password)); });
 }
 
-// The driver reads no BLOB contents (BLOB columns give an empty text), so
-// there is nothing for the size to limit.
-DbxResult SetBlobSize(DbxConnection*, int32_t)
+DbxResult SetBlobSize(DbxConnection* connection, int32_t size)
 {
+    AsConnection(connection)->SetBlobSize(size);
     return DBX_OK;
 }
 
@@ -120,7 +119,7 @@ DbxResult ColumnText(DbxStatement* statement, int32_t index, const char** text, 
 {
     Statement& target = *AsStatement(statement);
     return Guarded(target.Owner(), [&] {
-        const std::string& value = target.Row().Text(index, target.Owner().Options().TrimChar());
+        const std::string& value = target.ColumnText(index);
         *text = value.c_str();
         *length = value.size();
     });

@@ -96,7 +96,8 @@ bool OutputRow::IsNull(std::int32_t index) const
     return (descriptor_->sqlvar[at].sqltype & 1) != 0 && columns_[at].indicator < 0;
 }
 
-const std::string& OutputRow::Text(std::int32_t index, bool trimChar)
+const std::string& OutputRow::Text(std::int32_t index, bool trimChar,
+                                   const std::function<std::string(const ISC_QUAD&)>& readBlob)
 {
     const std::size_t at = Checked(index);
     const XSQLVAR& variable = descriptor_->sqlvar[at];
@@ -120,6 +121,10 @@ const std::string& OutputRow::Text(std::int32_t index, bool trimChar)
         break;
     case SQL_INT64:
         column.text = ScaledInteger(Read<std::int64_t>(data), variable.sqlscale);
+        break;
+    case SQL_BLOB:
+        // A null BLOB has no id to read by.
+        column.text = IsNull(index) ? std::string() : readBlob(Read<ISC_QUAD>(data));
         break;
     default:
         column.text.clear();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,11 +33,14 @@ public:
     const std::string& Name(std::int32_t index) const;
     bool IsNull(std::int32_t index) const;
     // The value in the current row as text. CHAR, VARCHAR and the integer
-    // types (with their decimal scale) have one; other types (BLOB, floating
-    // point, date and time, BOOLEAN) give an empty text, as nothing that uses
-    // this driver reads them. Trailing blanks of a CHAR value are dropped
-    // when `trimChar` is set. Valid until the column's text is asked again.
-    const std::string& Text(std::int32_t index, bool trimChar);
+    // types (with their decimal scale) have one, and a BLOB its contents as
+    // `readBlob` reads them by the BLOB's id (empty for a null BLOB); other
+    // types (floating point, date and time, BOOLEAN) give an empty text, as
+    // nothing that uses this driver reads them. Trailing blanks of a CHAR
+    // value are dropped when `trimChar` is set. Valid until the column's text
+    // is asked again.
+    const std::string& Text(std::int32_t index, bool trimChar,
+                            const std::function<std::string(const ISC_QUAD&)>& readBlob);
 
 private:
     struct Column {

@@ -1,5 +1,6 @@
 #include "driver/Statement.h"
 
+#include "driver/BlobText.h"
 #include "driver/Connection.h"
 #include "driver/InfoAnswer.h"
 
@@ -80,6 +81,17 @@ bool Statement::Fetch()
         throw client_.Failure(status);
     }
     return true;
+}
+
+const std::string& Statement::ColumnText(std::int32_t index)
+{
+    return row_.Text(index, connection_.Options().TrimChar(), [this](const ISC_QUAD& id) {
+        // A BLOB id is good only in the transaction that fetched it.
+        if (!cursorOpen_ || !transaction_) {
+            throw DriverError("A BLOB can be read only while its result set is open");
+        }
+        return ReadBlobText(client_, connection_.Database(), transaction_->Handle(), id, connection_.BlobLimit());
+    });
 }
 
 void Statement::CloseCursor()

@@ -50,6 +50,10 @@ public:
     void Release() noexcept;
 
     OutputRow& Row() { return row_; }
+    // The current row's value in that column as text (OutputRow::Text); a
+    // BLOB is read in the statement's transaction, cut to the connection's
+    // BLOB size.
+    const std::string& ColumnText(std::int32_t index);
     Connection& Owner() const { return connection_; }
 
 private:

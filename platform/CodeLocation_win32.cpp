@@ -1,28 +1,9 @@
 #include "platform/CodeLocation.h"
 
+#include "platform/ModuleFile_win32.h"
 #include "platform/ProgramPath.h"
 
-#include <windows.h>
-
-#include <vector>
-
 namespace platform {
-namespace {
-
-std::string ModuleFilePath(HMODULE module)
-{
-    std::vector<char> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameA(module, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return std::string();
-        if (length < buffer.size())
-            return std::string(buffer.data(), length);
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-}  // namespace
 
 CodeLocation LocateCode(const void* address)
 {

@@ -1,24 +1,12 @@
 #include "platform/ProgramPath.h"
 
-#include <windows.h>
-
-#include <vector>
+#include "platform/ModuleFile_win32.h"
 
 namespace platform {
 
 std::string ProgramFilePath()
 {
-    // GetModuleFileNameA cuts a path that does not fit without saying how
-    // long it is, so the buffer grows until the whole path fits.
-    std::vector<char> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return std::string();
-        if (length < buffer.size())
-            return std::string(buffer.data(), length);
-        buffer.resize(buffer.size() * 2);
-    }
+    return ModuleFilePath(nullptr);
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config libgtest-dev   # build and unit tests
+  clang-format git                         # the style check (scripts/format.sh)
+  nlohmann-json3-dev                       # reading the command-line tool's JSON reports in its tests
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core  # the window (offscreen and X11 platforms, a font)
   libfbclient2 firebird-dev                # the database client and its C API header
   firebird3.0-server-core                  # the embedded engine (databases opened in-process)

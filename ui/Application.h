@@ -1,25 +1,28 @@
 #pragma once
 
-#include "ui/StaleInput.h"
-
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QtApplication;
+class ApplicationBackend;
 class TForm;
 
 // The application object: one per process, made before the program's entry
 // runs and destroyed after it. It holds the title and the program icon, owns
 // the forms created through it (the first is the main form), runs the message
 // loop and is where failures that escape an event handler end up.
+//
+// The window system's side (its application object, its message loop and the
+// stale-input filter at its event delivery) is the backend's, behind
+// ApplicationBackend.
 class TApplication {
 public:
-    // `argc` must outlive the object; Qt keeps referring to it.
+    // `argc` must outlive the object; a window system may keep referring to it.
     TApplication(int& argc, char** argv);
-    // Destroys the forms, last created first, then the window system's side.
+    // Destroys the forms, last created first, each hidden first, then the
+    // window system's side.
     ~TApplication();
 
     TApplication(const TApplication&) = delete;
@@ -42,8 +45,8 @@ public:
     TForm* MainForm() const { return mainForm_; }
 
     // Shows the main form and runs the message loop until it ends: on the
-    // quit request, or when Qt ends it as the user's log-on ends. Either way
-    // the terminate flag is set on return.
+    // quit request, or when the window system ends it as the user's log-on
+    // ends. Either way the terminate flag is set on return.
     void Run();
 
     // Posts the quit request and returns at once; the flag is set when the
@@ -57,13 +60,17 @@ public:
     // Input given while the handler ran is dropped (see StaleInput).
     void Dispatch(const std::function<void()>& handler) noexcept;
 
+    // Shows the failure in the failure box, captioned with the title.
     void HandleException(const std::exception& failure);
 
 private:
     void Adopt(std::unique_ptr<TForm> form);
 
-    StaleInput staleInput_;
-    std::unique_ptr<QtApplication> qt_;
+    // Called by Dispatch once a handler has returned or failed, before its
+    // failure is shown: the run has ended, so input given meanwhile is stale.
+    void HandlerReturned();
+
+    std::unique_ptr<ApplicationBackend> backend_;
     std::string title_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;

@@ -2,11 +2,11 @@
 
 #include "ui/NotifyEvent.h"
 
-#include <QPushButton>
-
+#include <memory>
 #include <string>
 #include <string_view>
 
+class ButtonBackend;
 class TForm;
 
 // A push button in a form's client area.
@@ -15,10 +15,13 @@ class TForm;
 // OnClick once. A button that has the focus acts as the window's default
 // button (Enter presses it) and is drawn with the default frame; Escape and
 // F1 do nothing. The button keeps its place and size when the form is
-// resized.
-class TButton : public QPushButton {
+// resized. A button is destroyed before its form.
+//
+// The control itself is the backend's, behind ButtonBackend.
+class TButton : public TObject {
 public:
     explicit TButton(TForm& owner);
+    ~TButton() override;
 
     // In pixels from the top-left corner of the form's client area.
     void SetBounds(int left, int top, int width, int height);
@@ -26,14 +29,17 @@ public:
     void SetCaption(std::string_view caption);
     std::string Caption() const;
 
-    // The button's place in the form's tab order, from 0. The focus goes from
-    // control to control in this order, and activating the form gives the
-    // focus to the first.
+    // The button's place in the form's tab order, from 0 (the default). The
+    // focus goes from control to control in this order, and activating the
+    // form gives the focus to the first.
     void SetTabOrder(int order);
-    int TabOrder() const { return tabOrder_; }
+    int TabOrder() const;
 
     TNotifyEvent OnClick;
 
+    // The window system's side of the button, for the backend and its tests.
+    ButtonBackend& Backend() const { return *backend_; }
+
 private:
-    int tabOrder_ = 0;
+    std::unique_ptr<ButtonBackend> backend_;
 };

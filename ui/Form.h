@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPalette>
-#include <QRect>
-#include <QWidget>
+#include "ui/Graphics.h"
+#include "ui/NotifyEvent.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
-class ClientArea;
-class QScrollArea;
+class FormBackend;
 
 // A top-level window that holds controls at fixed places in its client area.
 //
@@ -18,46 +18,45 @@ class QScrollArea;
 // first control in tab order gets it. Closing the form (Close, or the
 // window's close box) is never refused; for the application's main form it
 // tells the application to terminate.
-class TForm : public QWidget {
+//
+// The window itself is the backend's, behind FormBackend.
+class TForm : public TObject {
 public:
     TForm();
     ~TForm() override;
 
     // Position of the outer frame's top-left corner and the outer size, frame
-    // included. Qt places a window by its frame but sizes it by its client
-    // area, so the client area is given the outer size less the frame that
-    // the window system reports when the window is first shown. A window
-    // manager that frames the window only after that (as X11 window managers
-    // do) adds its frame around the client area instead.
+    // included. A window system may tell the frame only once the window is
+    // shown; the bounds are then applied again, once.
     void SetBounds(int left, int top, int width, int height);
-    int Left() const { return frameGeometry().left(); }
-    int Top() const { return frameGeometry().top(); }
-    int Width() const { return frameGeometry().width(); }
-    int Height() const { return frameGeometry().height(); }
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
 
     void SetCaption(std::string_view caption);
     std::string Caption() const;
 
     // The background: one of the system's colours.
-    void SetColor(QPalette::ColorRole systemColour);
+    void SetColor(TColor colour);
 
-    // The parent of the form's controls.
-    QWidget& Client();
+    // The font of the form and its controls: a face by name, `pixelHeight`
+    // pixels high, regular, in one of the system's colours. Where the window
+    // system has no such face, a sans-serif face of that height stands in.
+    void SetFont(std::string_view name, int pixelHeight, TColor colour);
 
     // Asks the form to close; returns at once.
     void Close();
 
-protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // The window system's side of the form, for the backend and its tests.
+    FormBackend& Backend() const { return *backend_; }
 
 private:
-    void ApplyBounds();
-    QWidget* FirstInTabOrder() const;
+    friend class FormBackend;
+    friend class TApplication;
 
-    QRect bounds_;
-    bool framed_ = false;
-    QScrollArea* scroller_;
-    ClientArea* client_;
+    std::unique_ptr<FormBackend> backend_;
+    // What closing the form does besides hiding it. The application sets it
+    // for its main form, whose closing ends the application.
+    std::function<void()> closed_;
 };

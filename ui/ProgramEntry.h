@@ -8,6 +8,6 @@
 // display. Returns the process's exit code: 0 after an orderly end, 1 after
 // a failure.
 //
-// Qt takes the options it knows from the command line (such as -display);
-// `entry` itself gets no arguments.
+// The window layer's backend may take options of its own from the command
+// line (Qt's -display, say); `entry` itself gets no arguments.
 int RunProgram(int& argc, char** argv, const std::function<void()>& entry);

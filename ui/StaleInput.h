@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QEvent>
-
+#include <chrono>
+#include <cstdint>
 #include <optional>
-#include <vector>
 
 // Tells which mouse-button and key input the user gave while a handler held
 // the thread, so that it can be dropped.
@@ -16,46 +14,50 @@
 // the failure box the moment it opens. Such input belongs to a moment when
 // the window could not react, so it is dropped instead.
 //
-// Input events carry the window system's time of the input. When a handler
-// that was started by input returns, the window system's time is that
-// input's stamp plus the time gone by since it arrived (both clocks run at
-// the same pace); input stamped up to then is stale. Events without a stamp
-// (zero, as events made by code have) are never stale, and a handler that
-// no input started marks nothing.
+// Input carries the window system's time of the input, its stamp. The window
+// layer's backend tells when a handler's run ended on that same clock, and
+// asks of each pressing input (mouse buttons, keys, touch) whether to deliver
+// it: input stamped up to the run's end is stale. Input the window system
+// made without a stamp, pointer movement and every other event are the
+// backend's to deliver without asking.
 //
 // The stamps are milliseconds in 32 bits, which wrap around after about
 // 49.7 days, so two stamps are compared by their difference. The mark is
 // forgotten at the first input that is not stale: input arrives in the order
 // it was given, so none from the handler's time is left behind it, and a
 // mark kept longer would come to cover new input once the clock wraps.
+
+// The window system's time of an input, in milliseconds.
+using InputStamp = std::uint32_t;
+
+// Whether the window system's clock read `later` after `earlier`. Stamps of
+// one session lie well within half the clock's range of each other, so the
+// difference tells.
+bool IsAfter(InputStamp later, InputStamp earlier);
+
 class StaleInput {
 public:
-    bool IsStale(const QEvent& event) const;
+    // Whether to deliver pressing input stamped `stamp`: not when it was given
+    // while a run lasted. Input that is delivered forgets the mark.
+    bool Admit(InputStamp stamp);
 
-    // Marks `event`, input found not stale, as being delivered for the
-    // object's lifetime, so that a handler that it starts knows which input
-    // started it.
-    class Delivery {
-    public:
-        Delivery(StaleInput& owner, const QEvent& event);
-        ~Delivery();
-        Delivery(const Delivery&) = delete;
-        Delivery& operator=(const Delivery&) = delete;
-
-    private:
-        StaleInput& owner_;
-        bool marked_;
-    };
-
-    // Call when a handler has returned or failed, before anything else is shown.
-    void HandlerReturned();
+    // A handler's run ended at `end` on the window system's clock. When runs
+    // are nested (a handler that opens a box whose loop runs another), the
+    // latest end counts.
+    void RunEnded(InputStamp end);
 
 private:
-    struct Input {
-        quint64 stamp;
-        QElapsedTimer sinceArrival;
-    };
+    std::optional<InputStamp> staleUpTo_;
+};
 
-    std::vector<Input> delivering_;
-    std::optional<quint32> staleUpTo_;
+// An input's stamp and the moment it arrived on this process's steady clock,
+// for a window system that tells the time of its input but not the time now
+// (Qt does so): the window system's clock is the stamp plus the time gone by
+// since the arrival, both clocks running at the same pace.
+struct InputArrival {
+    InputStamp stamp;
+    std::chrono::steady_clock::time_point arrivedAt;
+
+    // The window system's clock at `now`.
+    InputStamp StampAt(std::chrono::steady_clock::time_point now) const;
 };

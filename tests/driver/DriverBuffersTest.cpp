@@ -60,8 +60,8 @@ TEST(InfoAnswerTest, AnIntegerItemIsReadWithinTheAnswerOnly)
 TEST(DriverOptionsTest, AnOptionNumberTheDriverDoesNotKnowIsRefused)
 {
     ConnectionOptions options;
-    for (const std::int32_t number : {-1, DBX_OPT_CONNECTION_TIMEOUT + 1, 99, std::numeric_limits<std::int32_t>::min(),
-                                      std::numeric_limits<std::int32_t>::max()}) {
+    for (const std::int32_t number :
+         {-1, 99, 1000, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
         try {
             options.Set(number, 1, nullptr);
             ADD_FAILURE() << number << " was taken";

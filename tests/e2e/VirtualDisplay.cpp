@@ -25,8 +25,8 @@ public:
         Atom actualType = 0;
         int format = 0;
         unsigned long remaining = 0;
-        if (XGetWindowProperty(display, window, property, 0, length, remove ? True : False, type, &actualType,
-                               &format, &count_, &remaining, &data_) != Success) {
+        if (XGetWindowProperty(display, window, property, 0, length, remove ? True : False, type, &actualType, &format,
+                               &count_, &remaining, &data_) != Success) {
             data_ = nullptr;
             count_ = 0;
         }

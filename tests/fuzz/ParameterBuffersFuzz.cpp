@@ -4,7 +4,7 @@
 // (a version byte, then tags with a length byte and that many bytes for
 // the login, single tags for a transaction), carry the login only when
 // given, and always bound the attach. An option the driver refuses leaves
-// a DriverError and nothing else.
+// a DriverError and changes nothing.
 //
 // Input: a user name and a password (a length byte, then the bytes each),
 // then options of nine bytes and a text: the option number and the value
@@ -79,7 +79,7 @@ std::int32_t IntegerValue(const std::string& value)
 void CheckTransactionParameters(const std::string& buffer)
 {
     FUZZ_EXPECT(buffer.size() == 4 || buffer.size() == 5);
-    FUZZ_EXPECT(buffer[0] == isc_tpb_version3 && buffer[1] == isc_tpb_write);
+    FUZZ_EXPECT(buffer[0] == isc_tpb_version3 && (buffer[1] == isc_tpb_write || buffer[1] == isc_tpb_read));
     const char wait = buffer.back();
     FUZZ_EXPECT(wait == isc_tpb_wait || wait == isc_tpb_nowait);
     if (buffer.size() == 4)
@@ -101,11 +101,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::int32_t value = input.Integer();
         const std::uint8_t length = input.Byte();
         const std::string text = input.Text(length == 255 ? 0 : length);
+        const interbase::ConnectionOptions before = options;
         try {
             options.Set(option, value, length == 255 ? nullptr : text.c_str());
         } catch (const interbase::DriverError&) {
-            FUZZ_EXPECT(option < DBX_OPT_HOST_NAME || option > DBX_OPT_CONNECTION_TIMEOUT ||
-                        option == DBX_OPT_TRANS_ISOLATION);
+            FUZZ_EXPECT(options.TransactionParameters() == before.TransactionParameters());
+            FUZZ_EXPECT(options.DatabaseString("db") == before.DatabaseString("db"));
+            try {
+                FUZZ_EXPECT(options.AttachParameters(user, password) == before.AttachParameters(user, password));
+            } catch (const interbase::DriverError&) {
+                // A login too long for its buffer, refused either way.
+            }
         }
     }
 

@@ -277,6 +277,23 @@ ISC_STATUS isc_dsql_free_statement(ISC_STATUS* status, isc_stmt_handle* statemen
     FORWARD(isc_dsql_free_statement, status, statement, option);
 }
 
+ISC_STATUS isc_open_blob2(ISC_STATUS* status, isc_db_handle* database, isc_tr_handle* transaction,
+                          isc_blob_handle* blob, ISC_QUAD* id, ISC_USHORT parametersLength, const ISC_UCHAR* parameters)
+{
+    FORWARD(isc_open_blob2, status, database, transaction, blob, id, parametersLength, parameters);
+}
+
+ISC_STATUS isc_get_segment(ISC_STATUS* status, isc_blob_handle* blob, unsigned short* length, unsigned short capacity,
+                           ISC_SCHAR* buffer)
+{
+    FORWARD(isc_get_segment, status, blob, length, capacity, buffer);
+}
+
+ISC_STATUS isc_close_blob(ISC_STATUS* status, isc_blob_handle* blob)
+{
+    FORWARD(isc_close_blob, status, blob);
+}
+
 ISC_LONG fb_interpret(ISC_SCHAR* buffer, unsigned int capacity, const ISC_STATUS** status)
 {
     FORWARD(fb_interpret, buffer, capacity, status);

@@ -14,6 +14,7 @@
 #include "tests/window/BoxWatcher.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/qt/WidgetOf.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST(ApplicationEnd, FailureBoxAndHiddenWindowsLeaveTheLoopRunning)
         const BoxWatcher watcher;
         Application->Dispatch([] { throw std::runtime_error("run failed"); });
         boxes = watcher.Boxes().size();
-        Application->MainForm()->hide();
+        QtWidgetOf(*Application->MainForm()).hide();
         QTimer::singleShot(0, [&loopRanOn] {
             loopRanOn = true;
             Application->Terminate();

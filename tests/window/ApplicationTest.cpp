@@ -8,6 +8,7 @@
 
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/qt/WidgetOf.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(Application, ClosingTheMainFormEndsTheMessageLoop)
     bool shownByRun = false;
     bool terminatedAtOnce = true;
     QTimer::singleShot(0, [&] {
-        shownByRun = form->isVisible();
+        shownByRun = QtWidgetOf(*form).isVisible();
         form->Close();
         terminatedAtOnce = Application->Terminated();
     });

@@ -14,8 +14,10 @@ void BoxWatcher::Answer()
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible())
         return;
+    // clang-format off
     Box seen{box->windowTitle(), box->text(), box->icon(), {}, box->textFormat(), box->windowModality(),
              box->parentWidget() != nullptr};
+    // clang-format on
     for (QAbstractButton* button : box->buttons())
         seen.buttons.push_back(box->standardButton(button));
     boxes_.push_back(seen);

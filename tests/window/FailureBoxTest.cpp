@@ -1,5 +1,6 @@
 // The failure box: what it shows for a failure's text, and what it leaves
-// behind when it closes.
+// behind when it closes. Failures reach it as the application hands them on,
+// captioned with the application's title.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,10 +11,11 @@
 
 #include "platform/Exception.h"
 #include "tests/window/BoxWatcher.h"
+#include "tests/window/ShowActive.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
-#include "ui/FailureBox.h"
 #include "ui/Form.h"
+#include "ui/qt/WidgetOf.h"
 
 namespace {
 
@@ -29,12 +31,12 @@ TEST(FailureBox, ShowsTheTextWithThePeriodRule)
         {"Error 42", "Error 42."},                                            // a digit
         {"Missing Database property.", "Missing Database property."},         // already a period
         {"first line\r\nsecond line\r\n", "first line\r\nsecond line\r\n"},   // a line break
-        {"Field 'X' not found in 'Y'", "Field 'X' not found in 'Y'"},  // a single quote
+        {"Field 'X' not found in 'Y'", "Field 'X' not found in 'Y'"},         // a single quote
         {"Registry File '/x/dbxconnections.ini'", "Registry File '/x/dbxconnections.ini'"},
         {"say \"hello\"", "say \"hello\""},  // a double quote
         {"done!", "done!"},
-        {"a-", "a-"},      // "-" is the last byte below "."
-        {"a/", "a/."},     // "/" the first above it
+        {"a-", "a-"},   // "-" is the last byte below "."
+        {"a/", "a/."},  // "/" the first above it
         {"ratio:", "ratio:."},
         {"[x]", "[x]."},
         {"tab\t", "tab\t"},
@@ -45,7 +47,7 @@ TEST(FailureBox, ShowsTheTextWithThePeriodRule)
     };
     BoxWatcher watcher;
     for (const TextCase& c : cases)
-        ReportFailure(Exception(c.failureText));
+        Application->HandleException(Exception(c.failureText));
 
     ASSERT_EQ(watcher.Boxes().size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -64,7 +66,7 @@ TEST(FailureBox, ShowsTheTextWithThePeriodRule)
 TEST(FailureBox, ShowsAnyStandardFailureByItsText)
 {
     BoxWatcher watcher;
-    ReportFailure(std::runtime_error("out of range"));
+    Application->HandleException(std::runtime_error("out of range"));
     ASSERT_EQ(watcher.Boxes().size(), 1u);
     EXPECT_EQ(watcher.Boxes()[0].text, QStringLiteral("out of range."));
 }
@@ -78,29 +80,29 @@ TEST(FailureBox, BlocksTheWindowsAndGivesTheFocusBackAfterwards)
     second.SetBounds(0, 30, 50, 20);
     int presses = 0;
     second.OnClick = [&presses](TObject*) { ++presses; };
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    second.setFocus();
-    second.grabMouse();
-    ASSERT_EQ(QWidget::mouseGrabber(), &second);
+    ASSERT_NO_FATAL_FAILURE(ShowActive(form));
+    QWidget& window = QtWidgetOf(form);
+    QPushButton& secondButton = QtWidgetOf(second);
+    secondButton.setFocus();
+    secondButton.grabMouse();
+    ASSERT_EQ(QWidget::mouseGrabber(), &secondButton);
 
     // Space as the window system delivers it to the window, which hands it
     // to the focused button.
-    const auto pressSpaceInForm = [&] { QTest::keyClick(form.windowHandle(), Qt::Key_Space); };
+    const auto pressSpaceInForm = [&] { QTest::keyClick(window.windowHandle(), Qt::Key_Space); };
     BoxWatcher watcher;
     bool captureCancelled = false;
     watcher.whileOpen = [&](QMessageBox&) {
         captureCancelled = QWidget::mouseGrabber() == nullptr;
         pressSpaceInForm();
     };
-    ReportFailure(Exception("failed"));
+    Application->HandleException(Exception("failed"));
 
     ASSERT_EQ(watcher.Boxes().size(), 1u);
     EXPECT_TRUE(captureCancelled);
     EXPECT_EQ(presses, 0);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    EXPECT_EQ(QApplication::focusWidget(), &second);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), &secondButton);
     pressSpaceInForm();
     EXPECT_EQ(presses, 1);
 }

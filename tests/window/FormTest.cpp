@@ -12,17 +12,12 @@
 
 #include "platform/Exception.h"
 #include "tests/window/BoxWatcher.h"
+#include "tests/window/ShowActive.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
+#include "ui/qt/WidgetOf.h"
 
 namespace {
-
-void ShowActive(TForm& form)
-{
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-}
 
 TEST(Form, ScrollsWhenSmallerThanItsControlsWhichKeepTheirPlaces)
 {
@@ -33,6 +28,7 @@ TEST(Form, ScrollsWhenSmallerThanItsControlsWhichKeepTheirPlaces)
         bool vertical;
     };
     // The button's extent is 249 x 113.
+    // clang-format off
     const SizeCase cases[] = {
         {360, 201, false, false},
         {249, 113, false, false},
@@ -41,21 +37,23 @@ TEST(Form, ScrollsWhenSmallerThanItsControlsWhichKeepTheirPlaces)
         {120, 60, true, true},
         {360, 201, false, false},
     };
+    // clang-format on
     TForm form;
     TButton button(form);
     button.SetBounds(88, 32, 161, 81);
     form.SetBounds(248, 162, 360, 201);
-    form.show();
-    auto* scroller = form.findChild<QScrollArea*>();
+    QWidget& window = QtWidgetOf(form);
+    window.show();
+    auto* scroller = window.findChild<QScrollArea*>();
     ASSERT_NE(scroller, nullptr);
 
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        form.resize(c.width, c.height);
+        window.resize(c.width, c.height);
         QApplication::sendPostedEvents();  // the scroll area lays itself out on a posted request
         EXPECT_EQ(scroller->horizontalScrollBar()->isVisible(), c.horizontal);
         EXPECT_EQ(scroller->verticalScrollBar()->isVisible(), c.vertical);
-        EXPECT_EQ(button.geometry(), QRect(88, 32, 161, 81));
+        EXPECT_EQ(QtWidgetOf(button).geometry(), QRect(88, 32, 161, 81));
     }
 }
 
@@ -67,7 +65,7 @@ TEST(Form, FocusGoesToTheFirstControlInTabOrder)
     createdFirst.SetTabOrder(1);
     createdSecond.SetTabOrder(0);
     ShowActive(form);
-    EXPECT_EQ(QApplication::focusWidget(), &createdSecond);
+    EXPECT_EQ(QApplication::focusWidget(), &QtWidgetOf(createdSecond));
 }
 
 // Each kind of failure a handler can throw reaches the failure box, and the
@@ -91,17 +89,17 @@ TEST(Form, FailureEscapingAHandlerIsShownAndTheWindowGoesOn)
     BoxWatcher watcher;
     for (const ThrowCase& c : cases) {
         button.OnClick = [&c](TObject*) { c.raise(); };
-        QTest::keyClick(&button, Qt::Key_Space);
+        QTest::keyClick(&QtWidgetOf(button), Qt::Key_Space);
     }
     int clicks = 0;
     button.OnClick = [&clicks](TObject*) { ++clicks; };
-    QTest::keyClick(&button, Qt::Key_Space);
+    QTest::keyClick(&QtWidgetOf(button), Qt::Key_Space);
 
     ASSERT_EQ(watcher.Boxes().size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(watcher.Boxes()[i].text, cases[i].boxText);
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(QtWidgetOf(form).isVisible());
 }
 
 }  // namespace

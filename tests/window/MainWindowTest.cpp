@@ -25,15 +25,10 @@
 #include "tests/support/StatementLog.h"
 #include "tests/window/BoxWatcher.h"
 #include "tests/window/QtPrinting.h"
+#include "tests/window/ShowActive.h"
+#include "ui/qt/WidgetOf.h"
 
 namespace {
-
-void ShowActive(TForm& form)
-{
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-}
 
 // Keys go where a user's keys go: through the window system to the window
 // that has the focus, which hands them to its focused widget.
@@ -62,35 +57,37 @@ class MainWindow : public testing::Test {
 protected:
     IniFiles files{ConnectionSection("/nonexistent/POSDATA.FDB").Text(), DriverSection("libno-such-driver.so")};
     TFormEmptyTrigger form;
+    QWidget& window = QtWidgetOf(form);
+    QPushButton& button = QtWidgetOf(form.Button1);
     const QString failureText = QStringLiteral("Unable to Load libno-such-driver.so.");
 };
 
 TEST_F(MainWindow, OpensAsDesigned)
 {
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     EXPECT_EQ(form.Caption(), "FormEmptyTrigger");
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("FormEmptyTrigger"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("FormEmptyTrigger"));
     EXPECT_EQ(QRect(form.Left(), form.Top(), form.Width(), form.Height()), QRect(248, 162, 360, 201));
-    const Qt::WindowFlags frame = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                                  Qt::WindowCloseButtonHint;
-    EXPECT_EQ(form.windowFlags() & frame, frame);
+    const Qt::WindowFlags frame =
+        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    EXPECT_EQ(window.windowFlags() & frame, frame);
 
-    const QFontInfo font(form.font());
+    const QFontInfo font(window.font());
     EXPECT_EQ(font.pixelSize(), 11);
     EXPECT_FALSE(font.bold());
     EXPECT_FALSE(font.italic());
-    EXPECT_EQ(form.Button1.font(), form.font());
+    EXPECT_EQ(button.font(), window.font());
 
-    EXPECT_EQ(form.Button1.geometry(), QRect(88, 32, 161, 81));
+    EXPECT_EQ(button.geometry(), QRect(88, 32, 161, 81));
     EXPECT_EQ(form.Button1.Caption(), "Empty Trigger");
     EXPECT_EQ(form.Button1.TabOrder(), 0);
-    EXPECT_TRUE(form.Button1.isEnabled());
-    EXPECT_EQ(form.Button1.focusPolicy(), Qt::StrongFocus);
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_EQ(button.focusPolicy(), Qt::StrongFocus);
 
     // The background, away from the button, is the button-face colour.
-    const QImage picture = form.grab().toImage();
+    const QImage picture = window.grab().toImage();
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     EXPECT_EQ(picture.pixelColor(10, 10), buttonFace);
     EXPECT_EQ(picture.pixelColor(300, 180), buttonFace);
@@ -99,7 +96,7 @@ TEST_F(MainWindow, OpensAsDesigned)
 TEST_F(MainWindow, FocusGoesToTheButtonOnActivation)
 {
     ShowActive(form);
-    EXPECT_EQ(QApplication::focusWidget(), &form.Button1);
+    EXPECT_EQ(QApplication::focusWidget(), &button);
 }
 
 // Each press runs Button1Click once: one failure box, after which the window
@@ -110,13 +107,15 @@ TEST_F(MainWindow, ClickSpaceAndEnterEachRunOnce)
         const char* name;
         std::function<void()> press;
     };
+    // clang-format off
     const Press presses[] = {
-        {"left click", [this] { Click(form.Button1); }},
+        {"left click", [this] { Click(button); }},
         {"Space", [] { PressKey(Qt::Key_Space); }},
         {"Return", [] { PressKey(Qt::Key_Return); }},
         {"keypad Enter", [] { PressKey(Qt::Key_Enter); }},
         {"Space again", [] { PressKey(Qt::Key_Space); }},
     };
+    // clang-format on
     ShowActive(form);
     BoxWatcher watcher;
     for (const Press& p : presses) {
@@ -126,9 +125,9 @@ TEST_F(MainWindow, ClickSpaceAndEnterEachRunOnce)
         ASSERT_EQ(watcher.Boxes().size(), before + 1);
         EXPECT_EQ(watcher.Boxes().back().text, failureText);
         EXPECT_EQ(watcher.Boxes().back().caption, QStringLiteral("window_tests"));
-        EXPECT_TRUE(form.isVisible());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        EXPECT_EQ(QApplication::focusWidget(), &form.Button1);
+        EXPECT_TRUE(window.isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(QApplication::focusWidget(), &button);
     }
 }
 
@@ -140,20 +139,34 @@ TEST_F(MainWindow, EscapeAndF1DoNothing)
     PressKey(Qt::Key_F1);
     QApplication::processEvents();
     EXPECT_TRUE(watcher.Boxes().empty());
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), &form.Button1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &button);
 }
 
 TEST_F(MainWindow, ShrinkingBringsScrollBarsAndTheButtonStays)
 {
     ShowActive(form);
-    auto* scroller = form.findChild<QScrollArea*>();
+    auto* scroller = window.findChild<QScrollArea*>();
     ASSERT_NE(scroller, nullptr);
-    form.resize(150, 80);
+    window.resize(150, 80);
     QApplication::sendPostedEvents();
     EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
-    EXPECT_EQ(form.Button1.geometry(), QRect(88, 32, 161, 81));
+    EXPECT_EQ(button.geometry(), QRect(88, 32, 161, 81));
+}
+
+// The probe and the drop step are the window's own operations, on its query.
+TEST(MainWindowRun, ProbeAndDropStepAreTheWindowsOwn)
+{
+    TestDatabase database;
+    IniFiles files(ConnectionSection(database.Path()).Text(), DriverSection(DRIVER_LIBRARY_PATH));
+    TFormEmptyTrigger form;
+    const RemovalEntry& entry = kRemovalList[0];
+
+    EXPECT_FALSE(form.IsTriggerAbsent(entry.table, entry.trigger));
+    form.DropTrigger(entry.trigger);
+    EXPECT_TRUE(form.IsTriggerAbsent(entry.table, entry.trigger));
+    EXPECT_EQ(database.Triggers().count(std::string(entry.trigger)), 0u);
 }
 
 // Statement texts end in CR LF, as every line of the query's text does.
@@ -188,7 +201,7 @@ TEST(MainWindowRun, StoppedRunStartsOverAtEntryOne)
     ASSERT_EQ(watcher.Boxes().size(), 1u);
     EXPECT_TRUE(watcher.Boxes()[0].text.contains(QString::fromStdString(refusedTrigger)));
     EXPECT_TRUE(watcher.Boxes()[0].text.endsWith(QStringLiteral("drop refused by the test.")));
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(QtWidgetOf(form).isVisible());
     const std::vector<std::string> firstRun = PreparedStatements(log.Records());
     ASSERT_FALSE(firstRun.empty());
     EXPECT_NE(firstRun.front().find(kRemovalList[0].trigger), std::string::npos);
@@ -207,7 +220,7 @@ TEST(MainWindowRun, StoppedRunStartsOverAtEntryOne)
     refusal.AllowAll();
     PressKey(Qt::Key_Space);
     EXPECT_EQ(watcher.Boxes().size(), 2u);
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(QtWidgetOf(form).isVisible());
     EXPECT_EQ(database.Triggers(), TestDatabase::SurvivingTriggers());
 }
 

@@ -14,8 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "tests/window/ShowActive.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
+#include "ui/qt/WidgetOf.h"
 
 namespace {
 
@@ -32,9 +34,7 @@ protected:
                 duringRun();
             QThread::msleep(kRunMs);
         };
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_NO_FATAL_FAILURE(ShowActive(form));
     }
 
     // What a test marks stale would otherwise stay so until input stamped
@@ -56,7 +56,7 @@ protected:
         last = stamp;
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
             std::unique_ptr<QKeyEvent> event(StampedKey(type, stamp, key));
-            QApplication::sendEvent(&button, event.get());
+            QApplication::sendEvent(&control, event.get());
         }
     }
 
@@ -68,9 +68,9 @@ protected:
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             const QPointF inside(10, 10);
             const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-            QMouseEvent event(type, inside, button.mapToGlobal(inside), Qt::LeftButton, held, Qt::NoModifier);
+            QMouseEvent event(type, inside, control.mapToGlobal(inside), Qt::LeftButton, held, Qt::NoModifier);
             event.setTimestamp(stamp);
-            QApplication::sendEvent(&button, &event);
+            QApplication::sendEvent(&control, &event);
         }
     }
 
@@ -78,6 +78,7 @@ protected:
     quint32 last = start;  // the stamp of the input sent last
     TForm form;
     TButton button{form};
+    QPushButton& control = QtWidgetOf(button);
     int runs = 0;
     std::function<void()> duringRun;
 };
@@ -104,8 +105,8 @@ TEST_F(InputDuringARun, InputQueuedDuringARunIsDroppedWhenItArrives)
 {
     duringRun = [this] {
         if (runs == 1) {
-            QCoreApplication::postEvent(&button, StampedKey(QEvent::KeyPress, start + 5));
-            QCoreApplication::postEvent(&button, StampedKey(QEvent::KeyRelease, start + 6));
+            QCoreApplication::postEvent(&control, StampedKey(QEvent::KeyPress, start + 5));
+            QCoreApplication::postEvent(&control, StampedKey(QEvent::KeyRelease, start + 6));
         }
     };
     SendSpace(start);
@@ -120,8 +121,8 @@ TEST_F(InputDuringARun, InputQueuedDuringARunIsDroppedWhenItArrives)
 TEST_F(InputDuringARun, UnstampedInputIsNeverDropped)
 {
     SendSpace(start);
-    QTest::keyClick(&button, Qt::Key_Space);
-    QTest::keyClick(&button, Qt::Key_Space);
+    QTest::keyClick(&control, Qt::Key_Space);
+    QTest::keyClick(&control, Qt::Key_Space);
     EXPECT_EQ(runs, 3);
 }
 

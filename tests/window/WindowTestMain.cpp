@@ -1,6 +1,7 @@
 // The window tests run inside one application object, as the program does.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include "ui/Application.h"

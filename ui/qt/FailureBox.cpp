@@ -1,22 +1,14 @@
 #include "ui/FailureBox.h"
 
-#include "ui/Application.h"
-#include "ui/DisplayText.h"
+#include "ui/FailureBoxText.h"
+#include "ui/qt/DisplayText.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
-std::string FailureBoxText(std::string_view failureText)
-{
-    std::string text(failureText);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text += '.';
-    return text;
-}
-
-void ReportFailure(const std::exception& failure)
+void ReportFailure(const std::exception& failure, std::string_view caption)
 {
     // A press or drag under way must not stay half done behind the box.
     if (QWidget* grabber = QWidget::mouseGrabber())
@@ -24,8 +16,8 @@ void ReportFailure(const std::exception& failure)
 
     const QPointer<QWidget> activeBefore = QApplication::activeWindow();
 
-    QMessageBox box(QMessageBox::Critical, DisplayText(Application != nullptr ? Application->Title() : ""),
-                    DisplayText(FailureBoxText(failure.what())), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, DisplayText(caption), DisplayText(FailureBoxText(failure.what())),
+                    QMessageBox::Ok);
     // The text comes from outside (file paths, the database's messages): it
     // is shown as it stands, never read as markup.
     box.setTextFormat(Qt::PlainText);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <string>
 #include <string_view>
 
 // The program's texts (failure texts, captions, the title) are byte strings
@@ -11,3 +12,6 @@
 // systems); bytes that are not valid in it show as replacement characters
 // rather than being dropped.
 QString DisplayText(std::string_view text);
+
+// A text that Qt shows, back in the system's code page.
+std::string ProgramText(const QString& text);

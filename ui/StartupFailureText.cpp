@@ -1,12 +1,9 @@
-#include "ui/StartupFailure.h"
+#include "ui/StartupFailureText.h"
 
+#include "platform/CodeLocation.h"
 #include "platform/Exception.h"
 #include "platform/FailureTexts.h"
-#include "platform/CodeLocation.h"
 #include "platform/TypeName.h"
-#include "ui/DisplayText.h"
-
-#include <QMessageBox>
 
 #include <cinttypes>
 #include <cstdint>
@@ -43,13 +40,4 @@ std::string StartupFailureText(const std::exception& failure)
     if (text.size() > kMaximumLength)
         text.resize(kMaximumLength);
     return text;
-}
-
-void ShowStartupFailure(const std::exception& failure)
-{
-    QMessageBox box(QMessageBox::Critical, DisplayText(FailureTexts::kApplicationErrorCaption),
-                    DisplayText(StartupFailureText(failure)), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
 }

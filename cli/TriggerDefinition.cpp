@@ -1,0 +1,107 @@
+#include "cli/TriggerDefinition.h"
+
+#include "cli/CliTexts.h"
+#include "db/IntegerText.h"
+#include "db/SqlQuery.h"
+#include "platform/FailureTexts.h"
+#include "platform/Text.h"
+
+#include <array>
+
+namespace {
+
+std::optional<std::string> TextColumn(const TSQLQuery& row, const char* column)
+{
+    const TField field = row.FieldByName(column);
+    if (field.IsNull)
+        return std::nullopt;
+    return field.AsString;
+}
+
+std::int64_t IntegerColumn(const TSQLQuery& row, const char* column)
+{
+    const TField field = row.FieldByName(column);
+    return field.IsNull ? 0 : StrToInt(platform::Trimmed(field.AsString));
+}
+
+}  // namespace
+
+TriggerDefinition ReadTriggerDefinition(const TSQLQuery& catalogRow, const std::string& table, const std::string& name)
+{
+    TriggerDefinition definition;
+    definition.table = table;
+    definition.name = name;
+    definition.type = IntegerColumn(catalogRow, "RDB$TRIGGER_TYPE");
+    definition.position = static_cast<int>(IntegerColumn(catalogRow, "RDB$TRIGGER_SEQUENCE"));
+    definition.inactive = IntegerColumn(catalogRow, "RDB$TRIGGER_INACTIVE") != 0;
+    definition.source = TextColumn(catalogRow, "RDB$TRIGGER_SOURCE");
+    definition.description = TextColumn(catalogRow, "RDB$DESCRIPTION");
+    return definition;
+}
+
+// The catalog encodes a table trigger's type as one more than a number whose
+// lowest bit is the phase (0 before, 1 after) and whose next three pairs of
+// bits are the events in the order they were written (1 insert, 2 update,
+// 3 delete), ending at the first empty pair. Anything else (database and
+// DDL triggers have higher bits set) is not a table trigger.
+std::optional<std::string> PhaseAndEvents(std::int64_t type)
+{
+    if (type < 1 || type > 126)
+        return std::nullopt;
+    const std::int64_t code = type + 1;
+    static constexpr std::array<const char*, 4> kEvents = {nullptr, "INSERT", "UPDATE", "DELETE"};
+    std::string text = (code & 1) ? "AFTER" : "BEFORE";
+    unsigned seen = 0;
+    bool ended = false;
+    for (int slot = 1; slot <= 3; ++slot) {
+        const auto event = static_cast<unsigned>((code >> (2 * slot - 1)) & 3);
+        if (event == 0) {
+            ended = true;
+            continue;
+        }
+        if (ended || (seen & (1u << event)))
+            return std::nullopt;
+        seen |= 1u << event;
+        text += slot == 1 ? " " : " OR ";
+        text += kEvents[event];
+    }
+    if (seen == 0)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> WhyNotRebuildable(const TriggerDefinition& definition)
+{
+    if (!definition.source)
+        return FormatText(CliTexts::kNoSource, {definition.name, definition.table});
+    if (!PhaseAndEvents(definition.type))
+        return FormatText(CliTexts::kUnknownTriggerType,
+                          {definition.name, definition.table, std::to_string(definition.type)});
+    return std::nullopt;
+}
+
+std::string CreateStatement(const TriggerDefinition& definition)
+{
+    return "CREATE TRIGGER " + definition.name + " FOR " + definition.table +
+           (definition.inactive ? " INACTIVE " : " ACTIVE ") + *PhaseAndEvents(definition.type) + " POSITION " +
+           std::to_string(definition.position) + "\n" + *definition.source;
+}
+
+std::optional<std::string> CommentStatement(const TriggerDefinition& definition)
+{
+    if (!definition.description)
+        return std::nullopt;
+    return "COMMENT ON TRIGGER " + definition.name + " IS " + QuotedLiteral(*definition.description);
+}
+
+std::string QuotedLiteral(const std::string& text)
+{
+    std::string literal = "'";
+    for (const char c : text) {
+        literal += c;
+        if (c == '\'')
+            literal += '\'';
+    }
+    literal += '\'';
+    return literal;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class TSQLQuery;
+
+// A table trigger as the catalog (RDB$TRIGGERS) describes it: enough to
+// create it again exactly as it was.
+struct TriggerDefinition {
+    std::string table;
+    std::string name;
+    std::int64_t type = 0;  // RDB$TRIGGER_TYPE: phase and events
+    int position = 0;       // RDB$TRIGGER_SEQUENCE
+    bool inactive = false;  // RDB$TRIGGER_INACTIVE
+    // As stored, byte for byte; none for a trigger compiled without source
+    // (or an external one, whose body lies outside the database).
+    std::optional<std::string> source;
+    std::optional<std::string> description;
+};
+
+// The definition from a catalog row of all RDB$TRIGGERS columns, such as the
+// removal run's probe leaves open, for the trigger `name` on `table`.
+TriggerDefinition ReadTriggerDefinition(const TSQLQuery& catalogRow, const std::string& table, const std::string& name);
+
+// "BEFORE INSERT OR UPDATE" and the like for a table trigger's type, with the
+// events in the catalog's order; nullopt for a type that is not one of a
+// table trigger (a database or DDL trigger, or an unknown encoding).
+std::optional<std::string> PhaseAndEvents(std::int64_t type);
+
+// Why the trigger cannot be created again from its definition, or nullopt
+// when it can: no source text, or a type that is not a table trigger's.
+std::optional<std::string> WhyNotRebuildable(const TriggerDefinition& definition);
+
+// The statement that creates the trigger again: a header line with name,
+// table, activity, phase, events and position, then the source as stored.
+// Only for a definition that WhyNotRebuildable passes.
+std::string CreateStatement(const TriggerDefinition& definition);
+
+// COMMENT ON TRIGGER with the description as a string literal; nullopt when
+// there is no description.
+std::optional<std::string> CommentStatement(const TriggerDefinition& definition);
+
+// `text` as an SQL string literal: in single quotes, each quote doubled.
+std::string QuotedLiteral(const std::string& text);

@@ -1,0 +1,86 @@
+#include "tests/cli/CliShop.h"
+
+#include "tests/support/StatementLog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+std::filesystem::path LogPath(const TempDirectory& folder)
+{
+    return folder.Path() / "statements.log";
+}
+
+}  // namespace
+
+std::string RecordingDrivers()
+{
+    return DriverSection("libdbexpint.so", "librecordingclient.so");
+}
+
+CliShop::CliShop(const std::string& database, const std::function<void(ConnectionSection&)>& edit)
+    : files_(ConnectionSection(database).Text(), RecordingDrivers())
+{
+    if (edit) {
+        ConnectionSection section(database);
+        edit(section);
+        files_.WriteConnections(section.Text());
+    }
+}
+
+EnvironmentChanges CliShop::Environment() const
+{
+    // The registry file is named here as well: the test process points the
+    // variable at the registry of its newest shop, and a test may have two.
+    return {{"EMPTYTRIGGER_STATEMENT_LOG", LogPath(logFolder_).string()},
+            {"EMPTYTRIGGER_REGISTRY", files_.RegistryPath()},
+            {"EMPTYTRIGGER_PASSWORD", std::nullopt}};
+}
+
+CliResult CliShop::Run(const std::vector<std::string>& arguments, EnvironmentChanges changes) const
+{
+    std::filesystem::remove(LogPath(logFolder_));
+    EnvironmentChanges environment = Environment();
+    for (const auto& [name, value] : changes)
+        environment[name] = value;
+    return RunCli(arguments, Folder(), environment);
+}
+
+std::unique_ptr<CliProcess> CliShop::Start(const std::vector<std::string>& arguments, bool terminal) const
+{
+    std::filesystem::remove(LogPath(logFolder_));
+    return std::make_unique<CliProcess>(arguments, Folder(), Environment(), terminal);
+}
+
+std::vector<std::string> CliShop::Records() const
+{
+    return ReadStatementLog(LogPath(logFolder_));
+}
+
+std::vector<std::string> CliShop::Statements() const
+{
+    return PreparedStatements(Records());
+}
+
+std::vector<std::filesystem::path> CliShop::Backups() const
+{
+    std::vector<std::filesystem::path> backups;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+        if (entry.path().extension() == ".sql")
+            backups.push_back(entry.path());
+    }
+    std::sort(backups.begin(), backups.end());
+    return backups;
+}
+
+nlohmann::json ParsedReport(const CliResult& result)
+{
+    try {
+        return nlohmann::json::parse(result.out);
+    } catch (const nlohmann::json::exception& failure) {
+        ADD_FAILURE() << "stdout is not one JSON document: " << failure.what() << "\n" << result.out;
+        return nlohmann::json();
+    }
+}

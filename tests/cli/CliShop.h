@@ -1,0 +1,50 @@
+#pragma once
+
+#include "tests/cli/CliProcess.h"
+#include "tests/fixtures/ConnectionSection.h"
+#include "tests/fixtures/IniFiles.h"
+#include "tests/fixtures/TempDirectory.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A technician's setup for one database: the two definition files found
+// through the registry as the window finds them (the [Tavlin] definition
+// naming `database`, the driver by its bare name and the recording client as
+// VendorLib), and a working folder in which the program runs and writes its
+// backups. Every call that reaches the database client is logged.
+class CliShop {
+public:
+    explicit CliShop(const std::string& database, const std::function<void(ConnectionSection&)>& edit = {});
+
+    const std::filesystem::path& Folder() const { return folder_.Path(); }
+    IniFiles& Files() { return files_; }
+
+    // The program with `arguments` in the working folder, its statement log
+    // emptied first.
+    CliResult Run(const std::vector<std::string>& arguments, EnvironmentChanges changes = {}) const;
+    // Started, for a test that watches it or kills it.
+    std::unique_ptr<CliProcess> Start(const std::vector<std::string>& arguments, bool terminal = false) const;
+    EnvironmentChanges Environment() const;
+
+    std::vector<std::string> Records() const;
+    std::vector<std::string> Statements() const;
+
+    // The backup files in the working folder.
+    std::vector<std::filesystem::path> Backups() const;
+
+private:
+    TempDirectory folder_;
+    TempDirectory logFolder_;
+    IniFiles files_;
+};
+
+// The driver definitions file that names our driver and the recording client.
+std::string RecordingDrivers();
+
+// stdout parsed as JSON; fails the test for anything else.
+nlohmann::json ParsedReport(const CliResult& result);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Listed triggers of the point-of-sale template replaced by definitions that
+// are hard to back up and create again: several events in either order, an
+// inactive one, positions other than 0 up to the largest, sources with
+// quotes, semicolons, every terminator the backup might pick, comments,
+// marker-like lines, CR LF line ends, non-ASCII text, sources over 32 KB and
+// over 64 KB, lower-case keywords, descriptions with line breaks and
+// non-ASCII text, and one without a description.
+void ApplyHardCases(const std::string& database);
+
+// The names of the triggers that ApplyHardCases replaced.
+std::vector<std::string> HardCaseTriggers();
+
+// What the working hard-case triggers do, seen from outside: a row inserted
+// into PRODUCT and STOCK_ITEM and updated in PRODUCT and MEMBER. Each line
+// names a check and its outcome; with the triggers gone the outcomes differ.
+std::vector<std::string> HardCaseEffects(const std::string& database);

@@ -1,0 +1,9 @@
+#include "ui/FailureBoxText.h"
+
+std::string FailureBoxText(std::string_view failureText)
+{
+    std::string text(failureText);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
+        text += '.';
+    return text;
+}
