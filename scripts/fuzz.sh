@@ -2,13 +2,14 @@
 # Fuzzes the readers of outside input with libFuzzer (clang, with
 # AddressSanitizer and UndefinedBehaviorSanitizer): the INI reader, the
 # registry file, the integer reader, the driver's login and transaction
-# buffers and its reading of the client's statement answer, and the connect
-# procedure over any pair of definition files (tests/fuzz).
+# buffers, its reading of the client's statement answer and of the rows it
+# fetches, and the connect procedure over any pair of definition files
+# (tests/fuzz).
 #
 #   scripts/fuzz.sh                          every harness for 20 seconds each
 #   scripts/fuzz.sh --seconds 3600 connect   one harness for an hour
 #
-# Harnesses: ini registry integer buffers statement_info connect.
+# Harnesses: ini registry integer buffers statement_info output_row connect.
 #
 # Each starts from its seeds (tests/fuzz/corpus/<harness>), the inputs kept
 # from earlier crashes (tests/fuzz/regressions/<harness>) and what earlier
@@ -27,7 +28,7 @@ usage() {
   exit 2
 }
 
-all=(ini registry integer buffers statement_info connect)
+all=(ini registry integer buffers statement_info output_row connect)
 seconds=20
 harnesses=()
 while (($#)); do

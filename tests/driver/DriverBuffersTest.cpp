@@ -6,6 +6,7 @@
 #include <ibase.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -13,12 +14,14 @@
 #include "driver/ConnectionOptions.h"
 #include "driver/DriverError.h"
 #include "driver/InfoAnswer.h"
+#include "driver/OutputRow.h"
 
 namespace {
 
 using interbase::ConnectionOptions;
 using interbase::DriverError;
 using interbase::LeadingInfoInteger;
+using interbase::OutputRow;
 
 constexpr char kType = isc_info_sql_stmt_type;
 
@@ -55,6 +58,75 @@ TEST(InfoAnswerTest, AnIntegerItemIsReadWithinTheAnswerOnly)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Read(c.bytes, c.size), c.value) << c.what;
+}
+
+// One column described as the client would describe it.
+struct Described {
+    short type;
+    short length;
+    short aliasLength = 3;
+};
+
+void Describe(OutputRow& row, const Described& column, short count = 1)
+{
+    XSQLDA* descriptor = row.Descriptor();
+    descriptor->sqld = count;
+    XSQLVAR& variable = descriptor->sqlvar[0];
+    variable.sqltype = column.type;
+    variable.sqllen = column.length;
+    variable.aliasname_length = column.aliasLength;
+    std::memcpy(variable.aliasname, "ONE", 3);
+}
+
+// Every size and count of a description comes from the client; a row is
+// bound only to a description whose values can be read within their buffers.
+TEST(OutputRowTest, ADescriptionNoColumnCanHaveIsRefused)
+{
+    const struct {
+        const char* what;
+        Described column;
+        short count;
+    } refused[] = {
+        {"more columns than room", {SQL_TEXT, 4}, 2},
+        {"a negative column count", {SQL_TEXT, 4}, -1},
+        {"a negative length", {SQL_VARYING, -1}, 1},
+        {"a BIGINT shorter than eight bytes", {SQL_INT64, 4}, 1},
+        {"an INTEGER shorter than four bytes", {SQL_LONG + 1, 2}, 1},
+        {"a BLOB id shorter than its eight bytes", {SQL_BLOB, 1}, 1},
+        {"a name longer than its field", {SQL_TEXT, 4, 33}, 1},
+        {"a negative name length", {SQL_TEXT, 4, -1}, 1},
+    };
+    for (const auto& c : refused) {
+        OutputRow row;
+        Describe(row, c.column, c.count);
+        EXPECT_THROW(row.Bind(), DriverError) << c.what;
+    }
+    OutputRow row;
+    Describe(row, {SQL_INT64, 8});
+    row.Bind();
+    EXPECT_EQ(row.Name(0), "ONE");
+}
+
+TEST(OutputRowTest, AFetchedTextLengthIsReadOnlyWithinItsColumn)
+{
+    const auto noBlob = [](const ISC_QUAD&) { return std::string(); };
+    const struct {
+        ISC_SHORT fetched;
+        std::optional<std::string> text;
+    } cases[] = {{0, ""}, {3, "abc"}, {5, "abcde"}, {6, std::nullopt}, {-1, std::nullopt}, {32767, std::nullopt}};
+    for (const auto& c : cases) {
+        OutputRow row;
+        Describe(row, {SQL_VARYING, 5});
+        row.Bind();
+        char* data = row.Descriptor()->sqlvar[0].sqldata;
+        std::memcpy(data, &c.fetched, sizeof c.fetched);
+        std::memcpy(data + sizeof c.fetched, "abcde", 5);
+        if (c.text) {
+            EXPECT_EQ(row.Text(0, false, noBlob), *c.text) << c.fetched;
+        } else {
+            EXPECT_THROW(row.Text(0, false, noBlob), DriverError) << c.fetched;
+        }
+    }
 }
 
 TEST(DriverOptionsTest, AnOptionNumberTheDriverDoesNotKnowIsRefused)

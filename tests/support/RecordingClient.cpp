@@ -280,17 +280,20 @@ ISC_STATUS isc_dsql_free_statement(ISC_STATUS* status, isc_stmt_handle* statemen
 ISC_STATUS isc_open_blob2(ISC_STATUS* status, isc_db_handle* database, isc_tr_handle* transaction,
                           isc_blob_handle* blob, ISC_QUAD* id, ISC_USHORT parametersLength, const ISC_UCHAR* parameters)
 {
+    FAULT_POINT("isc_open_blob2", status);
     FORWARD(isc_open_blob2, status, database, transaction, blob, id, parametersLength, parameters);
 }
 
 ISC_STATUS isc_get_segment(ISC_STATUS* status, isc_blob_handle* blob, unsigned short* length, unsigned short capacity,
                            ISC_SCHAR* buffer)
 {
+    FAULT_POINT("isc_get_segment", status);
     FORWARD(isc_get_segment, status, blob, length, capacity, buffer);
 }
 
 ISC_STATUS isc_close_blob(ISC_STATUS* status, isc_blob_handle* blob)
 {
+    FAULT_POINT("isc_close_blob", status);
     FORWARD(isc_close_blob, status, blob);
 }
 
