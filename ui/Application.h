@@ -19,7 +19,7 @@ class TForm;
 // ApplicationBackend.
 class TApplication {
 public:
-    // `argc` must outlive the object; a window system may keep referring to it.
+    // Of the command line only the program's name, argv[0], is used.
     TApplication(int& argc, char** argv);
     // Destroys the forms, last created first, each hidden first, then the
     // window system's side.

@@ -8,6 +8,7 @@
 // display. Returns the process's exit code: 0 after an orderly end, 1 after
 // a failure.
 //
-// The window layer's backend may take options of its own from the command
-// line (Qt's -display, say); `entry` itself gets no arguments.
+// The program reads no command-line arguments: `entry` gets none, and the
+// window system is told only the program's name, so that none of its own
+// options (Qt's -qwindowtitle, say) can reach the window.
 int RunProgram(int& argc, char** argv, const std::function<void()>& entry);

@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/FileOpenWatch.h"
 #include "tests/e2e/VirtualDisplay.h"
@@ -25,10 +29,11 @@ namespace {
 
 using Window = VirtualDisplay::Window;
 
-// The main window's designed bounds, and a click in the middle of its button
-// (248 + 88 + 161 / 2, 162 + 32 + 81 / 2).
+// The main window's designed bounds, the middle of its button (248 + 88 +
+// 161 / 2, 162 + 32 + 81 / 2) and a click there.
 const VirtualDisplay::Bounds kDesignedBounds{248, 162, 360, 201};
-const char* const kClickButton = "mousemove --sync 416 234 click 1";
+const std::string kButtonCentre = "416 234";
+const std::string kClickButton = "mousemove --sync " + kButtonCentre + " click 1";
 
 // Waits until `done` holds; false when the program ended first without it.
 bool WaitUntil(ChildProcess& program, const std::function<bool()>& done)
@@ -104,29 +109,60 @@ TEST(EndToEnd, ClosingWithoutAPressReadsNoDefinitionFile)
     EXPECT_EQ(watch.Opened(), std::set<std::string>{files.ConnectionsPath()});
 }
 
-// The program file is called TOOL.EXE here, so its title, the caption of
-// every failure box, is "Tool".
+// The titles of the shown windows once there are `count` of them.
+std::vector<std::string> WaitForTitles(ChildProcess& program, const VirtualDisplay& display, std::size_t count)
+{
+    std::vector<std::string> titles;
+    WaitUntil(program, [&] { return (titles = display.Titles()).size() >= count; });
+    return titles;
+}
+
+// The title, the caption of every failure box, comes from the program file's
+// name: TOOL.EXE gives "Tool", and TÜV.EXE (named in UTF-8, as this system
+// names files) "Tüv", also under LC_ALL=C, whose character set has no "Ü".
 TEST(EndToEnd, FailedRunShowsABoxAndTheWindowStays)
 {
+    struct NameCase {
+        const char* fileName;
+        const char* title;
+    };
+    ScopedEnvironmentVariable locale("LC_ALL", "C");
     IniFiles files(ConnectionSection("/nonexistent/POSDATA.FDB").Text(), DriverSection("libno-such-driver.so"));
-    TempDirectory folder;
-    const std::filesystem::path tool = folder.Path() / "TOOL.EXE";
-    std::filesystem::copy_file(EMPTYTRIGGER_PATH, tool);
-    VirtualDisplay display;
-    ChildProcess program(tool.string(), {}, display.Name());
+    for (const NameCase& name : {NameCase{"TOOL.EXE", "Tool"}, NameCase{"T\xC3\x9CV.EXE", "T\xC3\xBCv"}}) {
+        SCOPED_TRACE(name.fileName);
+        TempDirectory folder;
+        const std::filesystem::path tool = folder.Path() / name.fileName;
+        std::filesystem::copy_file(EMPTYTRIGGER_PATH, tool);
+        VirtualDisplay display;
+        ChildProcess program(tool.string(), {}, display.Name());
 
-    const Window window = WaitForWindow(program, display, "FormEmptyTrigger");
-    ASSERT_NE(window, 0u);
-    // The window took the keyboard when it was shown, and its button the focus.
-    for (const char* key : {"space", "Return"}) {
-        SCOPED_TRACE(key);
-        display.Xdotool(std::string("key ") + key);
-        const Window box = WaitForWindow(program, display, "Tool");
-        ASSERT_NE(box, 0u);
-        EXPECT_EQ(BoxText(program, display, box), "Unable to Load libno-such-driver.so.");
-        PressOk(program, display, box, "Tool");
-        EXPECT_EQ(display.Find("FormEmptyTrigger"), window);
+        const Window window = WaitForWindow(program, display, "FormEmptyTrigger");
+        ASSERT_NE(window, 0u);
+        // The window took the keyboard when it was shown, and its button the focus.
+        for (const char* key : {"space", "Return"}) {
+            SCOPED_TRACE(key);
+            display.Xdotool(std::string("key ") + key);
+            ASSERT_EQ(WaitForTitles(program, display, 2), (std::vector<std::string>{"FormEmptyTrigger", name.title}));
+            const Window box = display.Find(name.title);
+            EXPECT_EQ(BoxText(program, display, box), "Unable to Load libno-such-driver.so.");
+            PressOk(program, display, box, name.title);
+            EXPECT_EQ(display.Find("FormEmptyTrigger"), window);
+        }
+        display.RequestClose(window);
+        EXPECT_EQ(program.Wait(), 0);
     }
+}
+
+// The program takes no arguments, and the window system's toolkit takes
+// none of its own either: the window keeps its caption, place and size.
+TEST(EndToEnd, TheWindowSystemsOptionsDoNotReachTheWindow)
+{
+    VirtualDisplay display;
+    ChildProcess program(EMPTYTRIGGER_PATH, {"-qwindowtitle", "X", "-qwindowgeometry", "10x10+0+0"}, display.Name());
+
+    ASSERT_EQ(WaitForTitles(program, display, 1), std::vector<std::string>{"FormEmptyTrigger"});
+    const Window window = display.Find("FormEmptyTrigger");
+    EXPECT_EQ(display.WindowBounds(window), kDesignedBounds);
     display.RequestClose(window);
     EXPECT_EQ(program.Wait(), 0);
 }
@@ -156,32 +192,161 @@ std::vector<std::string> Lines(const std::filesystem::path& path)
     return lines;
 }
 
+// The test-only program's slow window on a display of its own; each press
+// of its button notes "start" and "end" lines in a log.
+struct SlowRun {
+    explicit SlowRun(const std::string& mode, const std::string& screen = "1024x768x24")
+        : logSetting("PROBE_LOG", (folder.Path() / "runs.log").string()), display(screen),
+          program(WINDOW_PROBE_PATH, {mode}, display.Name()), window(WaitForWindow(program, display, "SlowWindow"))
+    {
+        display.Xdotool("mousemove --sync " + kButtonCentre);
+    }
+
+    std::vector<std::string> Log() const { return Lines(folder.Path() / "runs.log"); }
+
+    // Presses the button; true once the run has started.
+    bool Press()
+    {
+        const std::size_t before = Log().size();
+        display.Xdotool("click 1");
+        return WaitUntil(program, [&] { return Log().size() > before; });
+    }
+
+    // True once `runs` runs have ended.
+    bool RunsEnded(std::size_t runs)
+    {
+        return WaitUntil(program, [&] {
+            const std::vector<std::string> lines = Log();
+            return lines.size() >= 2 * runs && lines.back() == "end";
+        });
+    }
+
+    TempDirectory folder;
+    ScopedEnvironmentVariable logSetting;
+    VirtualDisplay display;
+    ChildProcess program;
+    const Window window;
+};
+
+const std::vector<std::string> kOneRun{"start", "end"};
+
 // Clicks and keys given while a run holds the program are dropped when it
 // returns; the next press afterwards starts a run as usual.
 TEST(EndToEnd, InputDuringARunStartsNoSecondRun)
 {
+    SlowRun run("slow");
+    ASSERT_NE(run.window, 0u);
+
+    ASSERT_TRUE(run.Press());
+    run.display.Xdotool("click 1 click 1 key space key Return");
+    ASSERT_TRUE(run.RunsEnded(1));
+
+    ASSERT_TRUE(run.Press());
+    ASSERT_TRUE(run.RunsEnded(2));
+    run.display.RequestClose(run.window);
+    EXPECT_EQ(run.program.Wait(), 0);
+    EXPECT_EQ(run.Log(), (std::vector<std::string>{"start", "end", "start", "end"}));
+}
+
+// The same after a run that fails: the clicks and keys reach neither the
+// window nor the failure box (an Enter would close it unread). The close
+// request at the end comes after them in the queue, so a second run they had
+// started would be in the log.
+TEST(EndToEnd, InputDuringAFailedRunIsDropped)
+{
+    SlowRun run("failing");
+    ASSERT_NE(run.window, 0u);
+
+    ASSERT_TRUE(run.Press());
+    run.display.Xdotool("click 1 click 1 key space key Return");
+    const Window box = WaitForWindow(run.program, run.display, "window_probe");
+    ASSERT_NE(box, 0u);
+    PressOk(run.program, run.display, box, "window_probe");
+    EXPECT_EQ(run.display.Find("SlowWindow"), run.window);
+
+    run.display.RequestClose(run.window);
+    EXPECT_EQ(run.program.Wait(), 0);
+    EXPECT_EQ(run.Log(), kOneRun);
+}
+
+// A close request (the close box, or Alt+F4 through the window manager)
+// given while a run holds the program is no stale input: it is carried out
+// once the run has returned, and after a failed run once its box has been
+// dismissed. Until then the window stays, behind the box.
+TEST(EndToEnd, CloseDuringARunClosesTheWindowAfterwards)
+{
+    for (const char* mode : {"slow", "failing"}) {
+        SCOPED_TRACE(mode);
+        SlowRun run(mode);
+        ASSERT_NE(run.window, 0u);
+
+        ASSERT_TRUE(run.Press());
+        run.display.RequestClose(run.window);
+        if (std::string(mode) == "failing") {
+            const Window box = WaitForWindow(run.program, run.display, "window_probe");
+            ASSERT_NE(box, 0u);
+            EXPECT_EQ(run.display.Find("SlowWindow"), run.window);
+            PressOk(run.program, run.display, box, "window_probe");
+        }
+        EXPECT_EQ(run.program.Wait(), 0);
+        EXPECT_EQ(run.Log(), kOneRun);
+    }
+}
+
+// The same for the program itself, whose run is held up here at loading the
+// driver: its library is a named pipe, so loading it waits until the test
+// opens the other end, and fails when the test closes it unwritten.
+TEST(EndToEnd, CloseDuringAFailedRunOfTheProgramEndsItAfterTheBox)
+{
     TempDirectory folder;
-    const std::filesystem::path log = folder.Path() / "runs.log";
-    ScopedEnvironmentVariable logSetting("PROBE_LOG", log.string());
+    const std::filesystem::path driver = folder.Path() / "libdbexpint.so";
+    ASSERT_EQ(mkfifo(driver.c_str(), 0600), 0);
+    IniFiles files(ConnectionSection("/nonexistent/POSDATA.FDB").Text(), DriverSection(driver.string()));
     VirtualDisplay display;
-    ChildProcess program(WINDOW_PROBE_PATH, {"slow"}, display.Name());
-    const Window window = WaitForWindow(program, display, "SlowWindow");
+    ChildProcess program(EMPTYTRIGGER_PATH, {}, display.Name());
+    const Window window = WaitForWindow(program, display, "FormEmptyTrigger");
     ASSERT_NE(window, 0u);
 
-    const auto runsEnded = [&](std::size_t runs) {
-        const std::vector<std::string> lines = Lines(log);
-        return lines.size() >= 2 * runs && lines.back() == "end";
-    };
     display.Xdotool(kClickButton);
-    ASSERT_TRUE(WaitUntil(program, [&] { return !Lines(log).empty(); }));
-    display.Xdotool("click 1 click 1 key space key Return");
-    ASSERT_TRUE(WaitUntil(program, [&] { return runsEnded(1); }));
-
-    display.Xdotool("click 1");
-    ASSERT_TRUE(WaitUntil(program, [&] { return runsEnded(2); }));
+    int loading = -1;
+    ASSERT_TRUE(WaitUntil(program, [&] { return (loading = open(driver.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
     display.RequestClose(window);
+    display.Sync();
+    close(loading);
+
+    const Window box = WaitForWindow(program, display, "Emptytrigger");
+    ASSERT_NE(box, 0u);
+    EXPECT_EQ(display.Find("FormEmptyTrigger"), window);
+    EXPECT_EQ(BoxText(program, display, box), "Unable to Load " + driver.string() + ".");
+    PressOk(program, display, box, "Emptytrigger");
     EXPECT_EQ(program.Wait(), 0);
-    EXPECT_EQ(Lines(log), (std::vector<std::string>{"start", "end", "start", "end"}));
+}
+
+// A failure text too long for the screen, on an 800 x 600 screen: the box
+// stays on it, and OK (with the focus, as always) closes it.
+TEST(EndToEnd, ALongFailureTextKeepsTheBoxOnTheScreen)
+{
+    std::string lines;
+    for (int line = 1; line <= 127; ++line)
+        lines += "Line " + std::to_string(line) + " of a failure text that runs on and on\n";
+    for (const std::string& text : {lines, "Unable to Load " + std::string(1000, 'W')}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        ScopedEnvironmentVariable failure("PROBE_FAILURE", text);
+        SlowRun run("failing", "800x600x24");
+        ASSERT_NE(run.window, 0u);
+
+        ASSERT_TRUE(run.Press());
+        const Window box = WaitForWindow(run.program, run.display, "window_probe");
+        ASSERT_NE(box, 0u);
+        const VirtualDisplay::Bounds bounds = run.display.WindowBounds(box);
+        EXPECT_GE(bounds.x, 0);
+        EXPECT_GE(bounds.y, 0);
+        EXPECT_LE(bounds.x + bounds.width, 800);
+        EXPECT_LE(bounds.y + bounds.height, 600);
+        PressOk(run.program, run.display, box, "window_probe");
+        run.display.RequestClose(run.window);
+        EXPECT_EQ(run.program.Wait(), 0);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -66,7 +67,7 @@ std::string TitleOf(Display* display, ::Window window)
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay()
+VirtualDisplay::VirtualDisplay(const std::string& screen)
 {
     // Xvfb picks a free display number and writes it to the pipe once it
     // accepts connections.
@@ -77,7 +78,7 @@ VirtualDisplay::VirtualDisplay()
     if (serverPid_ == 0) {
         close(ready[0]);
         const std::string fd = std::to_string(ready[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -108,23 +109,42 @@ VirtualDisplay::~VirtualDisplay()
     }
 }
 
-VirtualDisplay::Window VirtualDisplay::Find(const std::string& title) const
+std::vector<VirtualDisplay::Window> VirtualDisplay::ShownWindows() const
 {
     ::Window root = 0;
     ::Window parent = 0;
     ::Window* children = nullptr;
     unsigned int count = 0;
     XQueryTree(connection_, DefaultRootWindow(connection_), &root, &parent, &children, &count);
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
+    std::vector<Window> shown;
+    for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(connection_, children[i], &attributes) && attributes.map_state == IsViewable &&
-            TitleOf(connection_, children[i]) == title)
-            found = children[i];
+        if (XGetWindowAttributes(connection_, children[i], &attributes) && attributes.map_state == IsViewable)
+            shown.push_back(children[i]);
     }
     if (children != nullptr)
         XFree(children);
-    return found;
+    return shown;
+}
+
+VirtualDisplay::Window VirtualDisplay::Find(const std::string& title) const
+{
+    for (Window window : ShownWindows()) {
+        if (TitleOf(connection_, window) == title)
+            return window;
+    }
+    return 0;
+}
+
+std::vector<std::string> VirtualDisplay::Titles() const
+{
+    std::vector<std::string> titles;
+    for (Window window : ShownWindows()) {
+        std::string title = TitleOf(connection_, window);
+        if (!title.empty())
+            titles.push_back(std::move(title));
+    }
+    return titles;
 }
 
 VirtualDisplay::Bounds VirtualDisplay::WindowBounds(Window window) const
@@ -159,6 +179,11 @@ void VirtualDisplay::RequestClose(Window window) const
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(connection_, window, False, NoEventMask, &event);
     XFlush(connection_);
+}
+
+void VirtualDisplay::Sync() const
+{
+    XSync(connection_, False);
 }
 
 void VirtualDisplay::ClearSelection() const

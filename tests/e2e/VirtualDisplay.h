@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 // An X server of the test's own (Xvfb, on a display number it picks itself)
 // and a connection to it, both ended with the object. Programs started with
@@ -20,7 +21,8 @@ public:
         bool operator==(const Bounds&) const = default;
     };
 
-    VirtualDisplay();
+    // `screen` is Xvfb's: width x height x depth.
+    explicit VirtualDisplay(const std::string& screen = "1024x768x24");
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -30,12 +32,19 @@ public:
 
     // The shown top-level window with exactly this title, 0 when there is none.
     Window Find(const std::string& title) const;
+    // The titles of the shown top-level windows that have one, in stacking
+    // order.
+    std::vector<std::string> Titles() const;
     Bounds WindowBounds(Window window) const;
     // The size of the first image of the window's icon, 0 x 0 without one.
     std::pair<int, int> IconSize(Window window) const;
 
     // Asks the window to close, as a window manager's close box does.
     void RequestClose(Window window) const;
+
+    // Returns once the server has handled every request sent before, so that
+    // the events they make are on their way to the programs they are for.
+    void Sync() const;
 
     // The primary selection: what was last selected with the mouse.
     void ClearSelection() const;
@@ -47,6 +56,8 @@ public:
     void Xdotool(const std::string& arguments) const;
 
 private:
+    std::vector<Window> ShownWindows() const;
+
     int serverPid_ = -1;
     std::string name_;
     struct _XDisplay* connection_ = nullptr;

@@ -2,7 +2,9 @@
 // with a main window chosen by its first argument:
 //   unbuildable  a main window whose creation fails;
 //   slow         a window whose button takes a second per press and appends
-//                "start" and "end" lines to the file named by PROBE_LOG.
+//                "start" and "end" lines to the file named by PROBE_LOG;
+//   failing      the same window, whose press then fails with the text in
+//                PROBE_FAILURE, or "The run failed" without it.
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -27,18 +29,26 @@ void Log(const char* line)
     std::ofstream(std::getenv("PROBE_LOG"), std::ios::app) << line << '\n';
 }
 
+std::string FailureText()
+{
+    const char* text = std::getenv("PROBE_FAILURE");
+    return text != nullptr ? text : "The run failed";
+}
+
 class SlowWindow : public TForm {
 public:
-    SlowWindow()
+    explicit SlowWindow(bool fails = false)
     {
         SetCaption("SlowWindow");
         SetBounds(248, 162, 360, 201);
         button.SetBounds(88, 32, 161, 81);
         button.SetCaption("Slow");
-        button.OnClick = [](TObject*) {
+        button.OnClick = [fails](TObject*) {
             Log("start");
             std::this_thread::sleep_for(std::chrono::seconds(1));
             Log("end");
+            if (fails)
+                throw Exception(FailureText());
         };
     }
 
@@ -46,8 +56,14 @@ private:
     TButton button{*this};
 };
 
+class FailingWindow : public SlowWindow {
+public:
+    FailingWindow() : SlowWindow(true) {}
+};
+
 UnbuildableWindow* Unbuildable = nullptr;
 SlowWindow* Slow = nullptr;
+FailingWindow* Failing = nullptr;
 
 }  // namespace
 
@@ -58,6 +74,8 @@ int main(int argc, char* argv[])
         Application->Initialize();
         if (mode == "unbuildable")
             Application->CreateForm(Unbuildable);
+        else if (mode == "failing")
+            Application->CreateForm(Failing);
         else
             Application->CreateForm(Slow);
         Application->Run();

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <stdexcept>
@@ -112,6 +115,34 @@ TEST(ApplicationEnd, FailureBoxAndHiddenWindowsLeaveTheLoopRunning)
     EXPECT_TRUE(loopRanOn);
     EXPECT_FALSE(outcome.loopTakenUpAgain);
     EXPECT_TRUE(outcome.terminated);
+}
+
+// A close request that waited in the queue while a handler held the thread
+// (the user clicked the close box meanwhile) is carried out once the handler
+// has returned; after a failure, once its box has been dismissed. Until then
+// the window stays, behind the box.
+TEST(ApplicationEnd, ACloseRequestGivenDuringAFailedRunEndsTheApplicationAfterTheBox)
+{
+    journal.clear();
+    std::size_t boxes = 0;
+    bool shownBehindTheBox = false;
+    const RunOutcome outcome = RunWith([&boxes, &shownBehindTheBox] {
+        BoxWatcher watcher;
+        QWidget& window = QtWidgetOf(*Application->MainForm());
+        watcher.whileOpen = [&](QMessageBox&) { shownBehindTheBox = window.isVisible(); };
+        Application->Dispatch([&window] {
+            QCoreApplication::postEvent(window.windowHandle(), new QCloseEvent);
+            throw std::runtime_error("run failed");
+        });
+        boxes = watcher.Boxes().size();
+        journal.push_back(window.isVisible() ? "window shown after the box" : "window closed after the box");
+    });
+    EXPECT_EQ(boxes, 1u);
+    EXPECT_TRUE(shownBehindTheBox);
+    EXPECT_FALSE(outcome.loopTakenUpAgain);
+    EXPECT_TRUE(outcome.terminated);
+    EXPECT_EQ(journal, (std::vector<std::string>{"window closed after the box", "run returned", "form 2 destroyed",
+                                                 "form 1 destroyed"}));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Exception.h"
+#include "tests/window/BoxWatcher.h"
 #include "tests/window/ShowActive.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
@@ -33,6 +35,8 @@ protected:
             if (duringRun)
                 duringRun();
             QThread::msleep(kRunMs);
+            if (fails)
+                throw Exception("run failed");
         };
         ASSERT_NO_FATAL_FAILURE(ShowActive(form));
     }
@@ -81,6 +85,7 @@ protected:
     QPushButton& control = QtWidgetOf(button);
     int runs = 0;
     std::function<void()> duringRun;
+    bool fails = false;
 };
 
 TEST_F(InputDuringARun, InputStampedWhileARunLastedIsDropped)
@@ -115,6 +120,28 @@ TEST_F(InputDuringARun, InputQueuedDuringARunIsDroppedWhenItArrives)
 
     SendSpace(start + kRunMs + 1000);
     EXPECT_EQ(runs, 2);
+}
+
+// After a run that failed, the input queued meanwhile is dropped before the
+// failure box opens: it starts no second run behind the box and answers no
+// box. Input stamped after the run's end but queued before the box opened
+// would have met the box, and goes the same way.
+TEST_F(InputDuringARun, InputQueuedDuringAFailedRunIsDroppedBeforeTheBox)
+{
+    fails = true;
+    const quint32 afterTheRun = start + kRunMs + 1000;
+    duringRun = [&] {
+        for (quint32 stamp : {start + 5, afterTheRun}) {
+            QCoreApplication::postEvent(&control, StampedKey(QEvent::KeyPress, stamp));
+            QCoreApplication::postEvent(&control, StampedKey(QEvent::KeyRelease, stamp + 1));
+        }
+    };
+    BoxWatcher watcher;
+    SendSpace(start);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(watcher.Boxes().size(), 1u);
+    last = afterTheRun;
 }
 
 // Events made by code carry no stamp and are never taken for stale input.

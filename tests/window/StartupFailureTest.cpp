@@ -1,7 +1,10 @@
 // The start-up failure display for a failure that escapes the program's entry.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/Exception.h"
+#include "tests/window/BoxLayout.h"
 #include "tests/window/BoxWatcher.h"
 #include "ui/StartupFailure.h"
 #include "ui/StartupFailureText.h"
@@ -23,6 +26,23 @@ TEST(StartupFailure, ShowsAnApplicationErrorBoxWithoutOwner)
     EXPECT_EQ(box.textFormat, Qt::PlainText);
     EXPECT_EQ(box.modality, Qt::ApplicationModal);
     EXPECT_FALSE(box.hasOwner);
+}
+
+// Like the failure box, it keeps within the screen (800 x 800 here) when its
+// text is too long for it: here a word of 1,000 characters.
+TEST(StartupFailure, ALongTextStaysOnTheScreenWithOkInSight)
+{
+    const Exception failure("Unable to Load " + std::string(1000, 'W'));
+    BoxWatcher watcher;
+    BoxLayout seen;
+    watcher.whileOpen = [&seen](QMessageBox& box) { seen = LayoutOf(box); };
+    ShowStartupFailure(failure);
+
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_EQ(watcher.Boxes()[0].text, QString::fromStdString(StartupFailureText(failure)));
+    EXPECT_TRUE(seen.available.contains(seen.frame));
+    EXPECT_TRUE(seen.okInSight);
+    EXPECT_TRUE(seen.linesFitTheView);
 }
 
 }  // namespace

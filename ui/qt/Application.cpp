@@ -49,7 +49,8 @@ std::optional<InputStamp> PressingInputStamp(const QEvent& event)
 
 }  // namespace
 
-ApplicationBackend::ApplicationBackend(int& argc, char** argv) : QApplication(argc, argv)
+ApplicationBackend::ApplicationBackend(char* programName)
+    : ProgramNameOnly(programName), QApplication(ProgramNameOnly::argc, ProgramNameOnly::argv)
 {
 }
 
@@ -79,7 +80,8 @@ void ApplicationBackend::HandlerReturned()
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : backend_(std::make_unique<ApplicationBackend>(argc, argv)), title_(ApplicationTitle(platform::ProgramFilePath()))
+    : backend_(std::make_unique<ApplicationBackend>(argc > 0 ? argv[0] : nullptr)),
+      title_(ApplicationTitle(platform::ProgramFilePath()))
 {
     const QPixmap icon(QString::fromLatin1(kProgramIconResource));
     if (!icon.isNull())

@@ -1,8 +1,10 @@
 #include "ui/qt/DisplayText.h"
 
+#include "platform/CodePage.h"
+
 QString DisplayText(std::string_view text)
 {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromStdString(platform::ToUtf8(text));
 }
 
 std::string ProgramText(const QString& text)

@@ -7,11 +7,12 @@
 
 // The program's texts (failure texts, captions, the title) are byte strings
 // in the system's code page, as the database client, the definition files
-// and the file system hand them over. On this platform that is the locale's
-// encoding, which Qt takes as its local 8-bit encoding (UTF-8 on current
-// systems); bytes that are not valid in it show as replacement characters
-// rather than being dropped.
+// and the file system hand them over; platform/CodePage.h says how they are
+// read: a text that is not UTF-8 shows as its Windows-1252 letters, not as
+// replacement characters.
 QString DisplayText(std::string_view text);
 
-// A text that Qt shows, back in the system's code page.
+// A text that Qt shows, in Qt's local 8-bit encoding, which is this system's
+// (UTF-8 on Unix). A Windows-1252 text shown by DisplayText comes back as
+// UTF-8.
 std::string ProgramText(const QString& text);

@@ -3,13 +3,12 @@
 #include "platform/FailureTexts.h"
 #include "ui/StartupFailureText.h"
 #include "ui/qt/DisplayText.h"
-
-#include <QMessageBox>
+#include "ui/qt/FittingMessageBox.h"
 
 void ShowStartupFailure(const std::exception& failure)
 {
-    QMessageBox box(QMessageBox::Critical, DisplayText(FailureTexts::kApplicationErrorCaption),
-                    DisplayText(StartupFailureText(failure)), QMessageBox::Ok);
+    FittingMessageBox box(QMessageBox::Critical, DisplayText(FailureTexts::kApplicationErrorCaption),
+                          DisplayText(StartupFailureText(failure)), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
