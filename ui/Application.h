@@ -21,8 +21,9 @@ class TApplication {
 public:
     // Of the command line only the program's name, argv[0], is used.
     TApplication(int& argc, char** argv);
-    // Destroys the forms, last created first, each hidden first, then the
-    // window system's side.
+    // Destroys the forms, last created first: each is hidden, its controls
+    // are destroyed, then the form with its other components. Then the window
+    // system's side.
     ~TApplication();
 
     TApplication(const TApplication&) = delete;
@@ -64,6 +65,10 @@ public:
     void HandleException(const std::exception& failure);
 
 private:
+    // A window system that ends the application from its side (Windows, as
+    // the user's log-on ends) does so through the backend.
+    friend class ApplicationBackend;
+
     void Adopt(std::unique_ptr<TForm> form);
 
     // Called by Dispatch once a handler has returned or failed, before its

@@ -41,5 +41,11 @@ public:
     ButtonBackend& Backend() const { return *backend_; }
 
 private:
+    friend class TForm;
+
+    // Ends the control on the window system's side (see TForm::DestroyControls).
+    void DestroyControl();
+
+    TForm& owner_;
     std::unique_ptr<ButtonBackend> backend_;
 };

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class FormBackend;
+class TButton;
 
 // A top-level window that holds controls at fixed places in its client area.
 //
@@ -48,14 +50,25 @@ public:
     // Asks the form to close; returns at once.
     void Close();
 
+    // Destroys the form's controls on the window system's side, the first
+    // step of destroying the form: as a window takes its child windows with
+    // it, the controls end before the form's other components, whatever order
+    // those were made in (the main window's query and connection). The
+    // application calls it when it destroys a form; the controls take no
+    // input afterwards and are not to be used again.
+    void DestroyControls();
+
     // The window system's side of the form, for the backend and its tests.
     FormBackend& Backend() const { return *backend_; }
 
 private:
     friend class FormBackend;
     friend class TApplication;
+    friend class TButton;
 
     std::unique_ptr<FormBackend> backend_;
+    // The controls made on the form, in the order they were made.
+    std::vector<TButton*> controls_;
     // What closing the form does besides hiding it. The application sets it
     // for its main form, whose closing ends the application.
     std::function<void()> closed_;

@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
 """Draws the program icon: a database drum with a lightning bolt (a trigger)
 struck through in red. 32 x 32 pixels in the 16 colours of the standard VGA
-palette, written as XPM so that it stays readable in the source tree.
+palette, written as XPM so that it stays readable in the source tree, or as
+a Windows icon file for the Windows program's resources; both hold the same
+picture.
 
 Usage: make-main-icon.py > MainIcon.xpm
+       make-main-icon.py --ico > MainIcon.ico
 """
+
+import struct
+import sys
 
 SIZE = 32
 
@@ -68,8 +74,7 @@ def pixel(x, y):
     return "."
 
 
-def main():
-    rows = ["".join(pixel(x, y) for x in range(SIZE)) for y in range(SIZE)]
+def write_xpm(rows):
     print("/* XPM */")
     print("static const char* const MainIcon[] = {")
     print(f'"{SIZE} {SIZE} {len(PALETTE)} 1",')
@@ -77,6 +82,36 @@ def main():
         print(f'"{key} c {colour}",')
     print(",\n".join(f'"{row}"' for row in rows))
     print("};")
+
+
+def write_ico(rows):
+    """One 4-bit image: the palette in the order above, without the
+    transparent entry, then the picture and the mask that cuts the
+    transparent pixels out, both with the bottom row first."""
+    colours = [colour for key, colour in PALETTE.items() if key != "."]
+    index = {key: i for i, key in enumerate(k for k in PALETTE if k != ".")}
+    palette = b"".join(bytes((int(c[5:7], 16), int(c[3:5], 16), int(c[1:3], 16), 0)) for c in colours)
+    pixels = b""
+    mask = b""
+    for row in reversed(rows):
+        values = [index.get(key, 0) for key in row]
+        pixels += bytes(values[x] << 4 | values[x + 1] for x in range(0, SIZE, 2))
+        bits = "".join("1" if key == "." else "0" for key in row)
+        mask += int(bits, 2).to_bytes(SIZE // 8, "big")  # rows of 32 bits need no padding
+    # The height counts the picture and the mask together.
+    header = struct.pack("<IiiHHIIiiII", 40, SIZE, 2 * SIZE, 1, 4, 0, len(pixels) + len(mask), 0, 0, 0, 0)
+    image = header + palette + pixels + mask
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, len(colours), 0, 1, 4, len(image), len(directory) + 16)
+    sys.stdout.buffer.write(directory + entry + image)
+
+
+def main():
+    rows = ["".join(pixel(x, y) for x in range(SIZE)) for y in range(SIZE)]
+    if sys.argv[1:] == ["--ico"]:
+        write_ico(rows)
+    else:
+        write_xpm(rows)
 
 
 if __name__ == "__main__":

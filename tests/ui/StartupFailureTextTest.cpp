@@ -7,26 +7,11 @@
 #include <stdexcept>
 #include <string>
 
-#include <link.h>
-
 #include "platform/Exception.h"
+#include "tests/ui/ProgramModule.h"
 #include "ui/StartupFailureText.h"
 
 namespace {
-
-// The program's load address as the loader reports it for the program,
-// which is always the first module it lists.
-std::uintptr_t ProgramLoadAddress()
-{
-    std::uintptr_t address = 0;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* result) {
-            *static_cast<std::uintptr_t*>(result) = info->dlpi_addr;
-            return 1;
-        },
-        &address);
-    return address;
-}
 
 template <class Failure>
 Failure Raised(const char* text)
@@ -62,7 +47,7 @@ TEST(StartupFailureText, NamesClassModuleAndOffsetThenTheText)
         EXPECT_EQ(text.substr(text.size() - expectedEnd.size()), expectedEnd);
 
         const std::string firstLine = text.substr(0, text.find("\r\n"));
-        const std::regex format("^Exception EDatabaseError in module ui_tests at ([0-9A-F]{8})\\.$");
+        const std::regex format("^Exception EDatabaseError in module " PROGRAM_FILE_NAME " at ([0-9A-F]{8})\\.$");
         std::smatch match;
         ASSERT_TRUE(std::regex_match(firstLine, match, format)) << firstLine;
         const std::uintptr_t offset = std::stoull(match[1].str(), nullptr, 16);
@@ -73,7 +58,7 @@ TEST(StartupFailureText, NamesClassModuleAndOffsetThenTheText)
 TEST(StartupFailureText, NamesAStandardFailureByItsType)
 {
     EXPECT_EQ(StartupFailureText(std::runtime_error("no memory")),
-              "Exception std::runtime_error in module ui_tests at 00000000.\r\nno memory.\r\n");
+              "Exception std::runtime_error in module " PROGRAM_FILE_NAME " at 00000000.\r\nno memory.\r\n");
 }
 
 TEST(StartupFailureText, TextIsCutAt1024Characters)

@@ -9,11 +9,19 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/FrmEmptyTrigger.h"
+#include "tests/fixtures/ConnectionSection.h"
+#include "tests/fixtures/IniFiles.h"
+#include "tests/fixtures/TempDirectory.h"
+#include "tests/fixtures/TestDatabase.h"
+#include "tests/support/StatementLog.h"
 #include "tests/window/BoxWatcher.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -143,6 +151,49 @@ TEST(ApplicationEnd, ACloseRequestGivenDuringAFailedRunEndsTheApplicationAfterTh
     EXPECT_TRUE(outcome.terminated);
     EXPECT_EQ(journal, (std::vector<std::string>{"window closed after the box", "run returned", "form 2 destroyed",
                                                  "form 1 destroyed"}));
+}
+
+// Shutdown takes the main window's button first, as a window takes its
+// child controls with it, and only then its other components, last created
+// first: the query, which ends its open result, then the connection, which
+// detaches. The button's end is written into the statement log, beside what
+// the query and the connection send.
+TEST(ApplicationEnd, ShutdownEndsTheButtonThenTheQueryThenTheConnection)
+{
+    TestDatabase database;
+    TempDirectory logFolder;
+    ScopedStatementLog log(logFolder.Path() / "statements.log");
+    IniFiles files(ConnectionSection(database.Path()).Text(),
+                   DriverSection(DRIVER_LIBRARY_PATH, RECORDING_CLIENT_PATH));
+    static char name[] = "application_end_tests";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    {
+        TApplication application(argc, argv);
+        application.Initialize();
+        TFormEmptyTrigger* form = nullptr;
+        application.CreateForm(form);
+        // As after the last probe of a run: the connection open, the query
+        // open on its result.
+        ASSERT_TRUE(form->IsTriggerAbsent("NO_SUCH_TABLE", "NO_SUCH_TRIGGER"));
+        QObject::connect(&QtWidgetOf(form->Button1), &QObject::destroyed, [&log] {
+            std::ofstream(log.Path(), std::ios::binary | std::ios::app) << "BUTTON DESTROYED" << '\0';
+        });
+    }
+
+    const std::vector<std::string> records = log.Records();
+    const auto at = [&records](const std::string& record) {
+        return std::find(records.begin(), records.end(), record) - records.begin();
+    };
+    const auto button = at("BUTTON DESTROYED");
+    const auto detach = at("DETACH");
+    ASSERT_LT(button, static_cast<std::ptrdiff_t>(records.size()));
+    ASSERT_LT(detach, static_cast<std::ptrdiff_t>(records.size()));
+    // The probe's result was still open: the query ends it (its commit)
+    // after the button and before the detach.
+    const auto queryEnd = std::find(records.begin() + button, records.end(), "COMMIT") - records.begin();
+    EXPECT_LT(button, queryEnd);
+    EXPECT_LT(queryEnd, detach);
 }
 
 }  // namespace

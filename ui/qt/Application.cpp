@@ -93,6 +93,7 @@ TApplication::~TApplication()
 {
     while (!forms_.empty()) {
         forms_.back()->Backend().hide();
+        forms_.back()->DestroyControls();
         forms_.pop_back();
     }
     Application = nullptr;

@@ -7,8 +7,9 @@
 #include "ui/qt/DisplayText.h"
 #include "ui/qt/FormBackend.h"
 
-TButton::TButton(TForm& owner) : backend_(std::make_unique<ButtonBackend>(owner.Backend().Client()))
+TButton::TButton(TForm& owner) : owner_(owner), backend_(std::make_unique<ButtonBackend>(owner.Backend().Client()))
 {
+    owner_.controls_.push_back(this);
     QObject::connect(backend_.get(), &QPushButton::clicked, backend_.get(), [this] {
         Application->Dispatch([this] {
             if (OnClick)
@@ -17,7 +18,15 @@ TButton::TButton(TForm& owner) : backend_(std::make_unique<ButtonBackend>(owner.
     });
 }
 
-TButton::~TButton() = default;
+TButton::~TButton()
+{
+    std::erase(owner_.controls_, this);
+}
+
+void TButton::DestroyControl()
+{
+    backend_.reset();
+}
 
 void TButton::SetBounds(int left, int top, int width, int height)
 {

@@ -1,0 +1,169 @@
+#include "tests/window_win32/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/Application.h"
+#include "ui/win32/ApplicationBackend.h"
+#include "ui/win32/WindowOf.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+std::map<UINT_PTR, std::function<void()>>& Soon()
+{
+    static std::map<UINT_PTR, std::function<void()>> actions;
+    return actions;
+}
+
+void CALLBACK RunAction(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    const auto action = Soon().extract(timer);
+    if (!action.empty())
+        action.mapped()();
+}
+
+// A key that nothing uses: pressed after some input, it tells when the
+// thread has taken that input off its queue, which it does in the order the
+// input was given.
+constexpr WORD kMarkerKey = VK_F24;
+
+// How often the thread has taken the marker's release off its queue, by
+// whichever loop: the application's, a box's, or the dropping of stale
+// input. The key state's toggle bit cannot tell: Wine fills in a thread's
+// key state only at its first key.
+int markerReleasesTaken = 0;
+
+LRESULT CALLBACK NoteMarker(int code, WPARAM key, LPARAM flags)
+{
+    const bool released = (flags & 0x80000000) != 0;
+    if (code == HC_ACTION && key == kMarkerKey && released)
+        ++markerReleasesTaken;
+    return CallNextHookEx(nullptr, code, key, flags);
+}
+
+// Gives `input` and returns once the thread has taken it off its queue and
+// delivered it.
+void Give(const std::function<void()>& input)
+{
+    static const HHOOK hook = SetWindowsHookExA(WH_KEYBOARD, NoteMarker, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const int before = markerReleasesTaken;
+    input();
+    SendKey(kMarkerKey);
+    EXPECT_TRUE(DeliverUntil([before] { return markerReleasesTaken > before; }));
+}
+
+}  // namespace
+
+void DeliverWaiting()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // For the loop it was meant for.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        ApplicationBackend::Of(*Application).Deliver(message);
+    }
+}
+
+bool DeliverUntil(const std::function<bool()>& condition)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        DeliverWaiting();
+        if (condition())
+            return true;
+        if (GetTickCount() - start > 5000)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void RunSoon(std::function<void()> action)
+{
+    Soon()[SetTimer(nullptr, 0, 0, RunAction)] = std::move(action);
+}
+
+void ShowActive(TForm& form)
+{
+    const HWND window = Win32WindowOf(form);
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    ASSERT_TRUE(DeliverUntil([window] { return GetForegroundWindow() == window && GetActiveWindow() == window; }));
+}
+
+void SendKey(WORD virtualKey, bool extended)
+{
+    INPUT input[2] = {};
+    for (INPUT& key : input) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = virtualKey;
+        key.ki.dwFlags = extended ? KEYEVENTF_EXTENDEDKEY : 0;
+    }
+    input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+namespace {
+
+void SendClickAt(POINT point)
+{
+    SetCursorPos(point.x, point.y);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+}  // namespace
+
+void SendClick(HWND window)
+{
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    SendClickAt({(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
+}
+
+void SendAltF4()
+{
+    INPUT input[4] = {};
+    const WORD keys[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+    for (int i = 0; i < 4; ++i) {
+        input[i].type = INPUT_KEYBOARD;
+        input[i].ki.wVk = keys[i];
+        input[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(4, input, sizeof(INPUT));
+}
+
+void SendCloseBoxClick(HWND window)
+{
+    // The window system draws the frame: the close box is where the window
+    // says it is, in the title bar's row, from the right.
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    const int row = bounds.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    for (int x = bounds.right - 1; x > bounds.left; --x) {
+        if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, row)) == HTCLOSE) {
+            SendClickAt({x - 2, row});
+            return;
+        }
+    }
+    ADD_FAILURE() << "no close box in the title bar";
+}
+
+void PressKey(WORD virtualKey, bool extended)
+{
+    Give([&] { SendKey(virtualKey, extended); });
+}
+
+void Click(HWND window)
+{
+    Give([window] { SendClick(window); });
+}

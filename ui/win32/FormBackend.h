@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ui/Graphics.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+class TForm;
+
+// A control's notification (WM_COMMAND) as its form sends it back to the
+// control, which knows what the notification means.
+inline constexpr UINT kReflectedCommand = WM_APP + 1;
+
+// A close request (the close box, Alt+F4) that the user gave while a handler
+// held the thread, posted to the form once the handler has returned: it is
+// carried out then, or, when a failure box is open by then, once the box has
+// been dismissed.
+inline constexpr UINT kHeldCloseRequest = WM_APP + 2;
+
+// A form's window: a top-level window of the application's form class, whose
+// client area holds the form's controls at their designed places.
+//
+// The client area scrolls: when it is smaller than the extent of the
+// controls, scroll bars appear (SetScrollInfo) and scrolling moves the
+// controls (ScrollWindowEx), which keep their sizes. The window keeps the
+// controls' tab order in their order among its child windows, which is the
+// order the dialog manager moves the focus in.
+class FormBackend {
+public:
+    explicit FormBackend(TForm& owner);
+    ~FormBackend();
+
+    FormBackend(const FormBackend&) = delete;
+    FormBackend& operator=(const FormBackend&) = delete;
+
+    HWND Window() const { return window_; }
+
+    // Windows places and sizes a window by its outer frame, as the form is
+    // designed, so the bounds apply as they are.
+    void SetBounds(const RECT& outer);
+
+    void SetColor(TColor colour);
+    void SetFont(const char* name, int pixelHeight, TColor colour);
+
+    // The controls, child windows of this window, from their creation (which
+    // gives them the form's font and the tab order 0) to their destruction.
+    void AddControl(HWND control);
+    void RemoveControl(HWND control);
+    // Places a control at `bounds` in the client area as designed, that is
+    // with nothing scrolled.
+    void PlaceControl(HWND control, const RECT& bounds);
+    void SetTabOrder(HWND control, int order);
+    int TabOrderOf(HWND control) const;
+
+    // Closes the window: it goes out of sight and lives on until the form is
+    // destroyed; its owner hears of it. Never refused.
+    void Close();
+
+    // The window procedure of the application's form class.
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    struct FontDeleter {
+        void operator()(HFONT font) const { DeleteObject(font); }
+    };
+    using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+
+    struct Control {
+        HWND window;
+        RECT bounds;  // as designed, in the client area with nothing scrolled
+        int tabOrder;
+    };
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    HFONT Font() const;
+    Control* Find(HWND control);
+    const Control* Find(HWND control) const;
+    void ArrangeTabOrder();
+    HWND FirstInTabOrder() const;
+    void RememberFocus();
+    void RestoreFocus();
+    void UpdateScrollBars();
+    void Scroll(int bar, WORD request);
+    void ScrollTo(int x, int y);
+
+    TForm& owner_;
+    HWND window_ = nullptr;
+    std::vector<Control> controls_;  // in the order they were created
+    int nextControlId_;
+    int backgroundColour_ = COLOR_BTNFACE;  // a system colour
+    int textColour_ = COLOR_WINDOWTEXT;
+    OwnedFont font_;
+    // The control that had the focus when the window was last deactivated.
+    HWND focusBefore_ = nullptr;
+    POINT scrolled_{0, 0};
+    // A held close request came while a box kept the window disabled.
+    bool closeHeld_ = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/Button.h"
+#include "ui/Form.h"
+#include "ui/win32/ButtonBackend.h"
+#include "ui/win32/FormBackend.h"
+
+#include <windows.h>
+
+// The windows behind the window layer's objects, for tests that look at the
+// windows themselves.
+inline HWND Win32WindowOf(const TForm& form)
+{
+    return form.Backend().Window();
+}
+
+inline HWND Win32WindowOf(const TButton& button)
+{
+    return button.Backend().Window();
+}
