@@ -53,7 +53,10 @@ sysdba_file=/etc/firebird/3.0/SYSDBA.password
 server_bin=/usr/sbin/firebird
 run_user=firebird
 isql=${ISQL:-isql-fb}
-users=(ET_OWNER ET_CLERK)
+users=(ET_OWNER ET_CLERK ET_CYRILLIC ET_LATIN)
+# What ends each user's random password: the last two users log in with
+# letters beyond ASCII, in Cyrillic and in Latin-1's range.
+declare -A password_ending=([ET_CYRILLIC]=-пароль [ET_LATIN]=-café)
 start_timeout=20
 
 env_file=$state_dir/server.env
@@ -101,7 +104,9 @@ as_sysdba() {
         # shellcheck disable=SC1090
         . "$sysdba_file"
         set +a
-        exec "$isql" -q -b "$@"
+        # The statements' text is UTF-8: a password beyond ASCII is stored
+        # as the letters it shows, not as question marks.
+        exec "$isql" -q -b -ch UTF8 "$@"
     )
 }
 
@@ -114,8 +119,11 @@ start_server() {
     # A new session keeps the server out of the caller's process group;
     # closing the standard streams lets the caller (ctest) finish while the
     # server runs on, and closing the lock lets the next start or stop take it.
+    # The server turns a database's UTF-8 name into its own locale's
+    # character set before it opens the file: under C no name beyond ASCII
+    # would open.
     setsid setpriv --reuid="$run_user" --regid="$run_user" --init-groups \
-        "$server_bin" </dev/null >"$at_log_file" 2>&1 9>&- &
+        env LC_ALL=C.UTF-8 "$server_bin" </dev/null >"$at_log_file" 2>&1 9>&- &
     local pid=$!
     echo "$pid" >"$at_pid_file"
 
@@ -156,7 +164,8 @@ create_users() {
         pw_file=$(password_file "$user")
         # Runs sharing the server share the passwords: only the first makes them.
         if [[ ! -s $pw_file ]]; then
-            (umask 077 && head -c 64 /dev/urandom | base64 | LC_ALL=C tr -dc 'A-Za-z0-9' | cut -c1-20 | tr -d '\n' >"$pw_file")
+            (umask 077 && { head -c 64 /dev/urandom | base64 | LC_ALL=C tr -dc 'A-Za-z0-9' | cut -c1-20 | tr -d '\n'
+                printf '%s' "${password_ending[$user]:-}"; } >"$pw_file")
         fi
         sql+="CREATE OR ALTER USER $user PASSWORD '$(<"$pw_file")';"$'\n'
     done
@@ -175,6 +184,10 @@ FB_TEST_OWNER=${users[0]}
 FB_TEST_OWNER_PASSWORD_FILE=$(password_file "${users[0]}")
 FB_TEST_CLERK=${users[1]}
 FB_TEST_CLERK_PASSWORD_FILE=$(password_file "${users[1]}")
+FB_TEST_CYRILLIC=${users[2]}
+FB_TEST_CYRILLIC_PASSWORD_FILE=$(password_file "${users[2]}")
+FB_TEST_LATIN=${users[3]}
+FB_TEST_LATIN_PASSWORD_FILE=$(password_file "${users[3]}")
 EOF
     mv -f "$env_file.partial" "$env_file"
 }
@@ -221,7 +234,7 @@ make_private_root() {
     for user in "${users[@]}"; do
         sql+="CREATE USER $user PASSWORD '$(<"$(password_file "$user")")' USING PLUGIN Srp;"$'\n'
     done
-    in_private_root "$root" "$isql" -q -b -user SYSDBA "$root/security3.fdb" <<<"${sql}COMMIT;" >/dev/null
+    in_private_root "$root" "$isql" -q -b -ch UTF8 -user SYSDBA "$root/security3.fdb" <<<"${sql}COMMIT;" >/dev/null
 }
 
 private_start() {

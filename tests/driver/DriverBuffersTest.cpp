@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -146,6 +147,45 @@ TEST(DriverOptionsTest, AnOptionNumberTheDriverDoesNotKnowIsRefused)
     }
     // The refusals changed nothing.
     EXPECT_EQ(options.TransactionParameters(), ConnectionOptions().TransactionParameters());
+}
+
+// The attachment's parameters as tag and value, in order.
+std::multimap<int, std::string> AttachItems(const std::string& buffer)
+{
+    std::multimap<int, std::string> items;
+    for (std::size_t at = 1; at + 2 <= buffer.size();) {
+        const std::size_t length = static_cast<unsigned char>(buffer[at + 1]);
+        items.emplace(static_cast<unsigned char>(buffer[at]), buffer.substr(at + 2, length));
+        at += 2 + length;
+    }
+    return items;
+}
+
+// The settings come in the system's code page: UTF-8 stays as it is, a
+// single-byte text is Windows-1252. The client is told the texts are UTF-8.
+TEST(DriverOptionsTest, NamesAndTheLoginReachTheClientInUtf8)
+{
+    const struct {
+        std::string setting;
+        std::string utf8;
+    } cases[] = {
+        {"ASCII", "ASCII"},
+        {"caf\xE9", "caf\xC3\xA9"},      // Latin-1 é
+        {"\x80uro", "\xE2\x82\xACuro"},  // Windows-1252 €
+        {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C",
+         "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"},  // пароль
+    };
+    for (const auto& c : cases) {
+        ConnectionOptions options;
+        options.Set(DBX_OPT_ROLE_NAME, 0, c.setting.c_str());
+        const auto items = AttachItems(options.AttachParameters(c.setting, c.setting));
+        ASSERT_EQ(items.count(isc_dpb_utf8_filename), 1u) << c.setting;
+        EXPECT_EQ(items.find(isc_dpb_utf8_filename)->second, "");
+        EXPECT_EQ(items.find(isc_dpb_user_name)->second, c.utf8);
+        EXPECT_EQ(items.find(isc_dpb_password)->second, c.utf8);
+        EXPECT_EQ(items.find(isc_dpb_sql_role_name)->second, c.utf8);
+        EXPECT_EQ(options.DatabaseString("/data/" + c.setting + ".fdb"), "/data/" + c.utf8 + ".fdb");
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "driver/ConnectionOptions.h"
 #include "driver/DriverError.h"
+#include "platform/CodePage.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 namespace {
@@ -127,10 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::map<int, std::string> items = AttachItems(attach);
     FUZZ_EXPECT(items.count(isc_dpb_user_name) == (user.empty() ? 0u : 1u));
     FUZZ_EXPECT(items.count(isc_dpb_password) == (password.empty() ? 0u : 1u));
+    // The login goes over in UTF-8, and the buffer says so.
+    FUZZ_EXPECT(items.count(isc_dpb_utf8_filename) == 1 && items.at(isc_dpb_utf8_filename).empty());
     if (!user.empty())
-        FUZZ_EXPECT(items.at(isc_dpb_user_name) == user);
+        FUZZ_EXPECT(items.at(isc_dpb_user_name) == platform::ToUtf8(user));
     if (!password.empty())
-        FUZZ_EXPECT(items.at(isc_dpb_password) == password);
+        FUZZ_EXPECT(items.at(isc_dpb_password) == platform::ToUtf8(password));
     FUZZ_EXPECT(items.count(isc_dpb_sql_dialect) == 1);
     FUZZ_EXPECT(items.count(isc_dpb_connect_timeout) == 1 && IntegerValue(items.at(isc_dpb_connect_timeout)) > 0);
     return 0;
