@@ -57,6 +57,13 @@ TEST(IniFileParse, FollowsTheLineRules)
          "[A]\na=1\n[a]\na=2\n",
          {{"A", {"a=1"}}, {"a", {"a=2"}}}},
         {"an empty text has no sections", "", {}},
+        {"a UTF-8 byte-order mark at the very start is skipped, so the first section is seen",
+         "\xEF\xBB\xBF[Tavlin]\r\nDriverName=Interbase\r\n",
+         {{"Tavlin", {"DriverName=Interbase"}}}},
+        {"a byte-order mark anywhere else is text",
+         "[S]\n\xEF\xBB\xBFkey=1\n\xEF\xBB\xBF[T]\n",
+         {{"S", {"\xEF\xBB\xBFkey=1", "\xEF\xBB\xBF[T]"}}}},
+        {"only one mark is skipped", "\xEF\xBB\xBF\xEF\xBB\xBF[S]\n", {}},
     };
     for (const ParseCase& c : cases)
         EXPECT_EQ(SectionsOf(platform::IniFile::Parse(c.text)), c.expected) << c.rule;
@@ -147,22 +154,22 @@ TEST(IniFileRead, ReadsARealFileAndTakesAMissingOneAsEmpty)
 TEST(IniFileRead, AnExistingPathThatCannotBeReadRaisesEFOpenErrorWithTheFullPath)
 {
     TempDirectory folder;
-    const std::string directory = folder.MakeFolder("a-folder.ini");
-    ExpectOpenFailure([&] { platform::IniFile::Read(directory); }, CannotOpenText(directory, kFolderOpenError));
+    const std::string separator(1, platform::kPathSeparator);
+    const std::string path = folder.MakeFolder("a") + separator + "held.ini";
+    const UnopenableFile held(path);
+    ExpectOpenFailure([&] { platform::IniFile::Read(path); }, CannotOpenText(path, held.Error()));
 
     // A name in the system's single-byte text is named with the same bytes.
-    folder.MakeFolder("caf\xE9");
-    const std::string inCafe = folder.MakeFolder("caf\xE9" + std::string(1, platform::kPathSeparator) + "a-folder.ini");
-    ExpectOpenFailure([&] { platform::IniFile::Read(inCafe); }, CannotOpenText(inCafe, kFolderOpenError));
+    const std::string inCafe = folder.MakeFolder("caf\xE9") + separator + "held.ini";
+    const UnopenableFile heldInCafe(inCafe);
+    ExpectOpenFailure([&] { platform::IniFile::Read(inCafe); }, CannotOpenText(inCafe, heldInCafe.Error()));
 
     // A relative path is named in full, from the working folder.
-    folder.MakeFolder("sub");
     const std::filesystem::path workingFolder = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
-    ExpectOpenFailure([] { platform::IniFile::Read("./sub/../a-folder.ini"); },
-                      CannotOpenText(directory, kFolderOpenError));
-    ExpectOpenFailure([] { platform::IniFile::Read("caf\xE9/./a-folder.ini"); },
-                      CannotOpenText(inCafe, kFolderOpenError));
+    ExpectOpenFailure([] { platform::IniFile::Read("./caf\xE9/../a/held.ini"); }, CannotOpenText(path, held.Error()));
+    ExpectOpenFailure([] { platform::IniFile::Read("caf\xE9/./held.ini"); },
+                      CannotOpenText(inCafe, heldInCafe.Error()));
     std::filesystem::current_path(workingFolder);
 }
 

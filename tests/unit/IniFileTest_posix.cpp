@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "tests/fixtures/SpecialFiles.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/WriteFile.h"
 #include "tests/unit/OpenFailure.h"
@@ -9,9 +10,55 @@
 #include <cerrno>
 #include <unistd.h>
 
-const int kFolderOpenError = EISDIR;
+UnopenableFile::UnopenableFile(const std::string& path)
+{
+    if (symlink(path.c_str(), path.c_str()) != 0)
+        throw std::runtime_error("cannot make the link " + path);
+}
+
+UnopenableFile::~UnopenableFile() = default;
+
+int UnopenableFile::Error() const
+{
+    return ELOOP;
+}
 
 namespace {
+
+// Reading a device would never end (/dev/zero) and opening a pipe would
+// wait for a writer that never comes: whatever is not a regular file is
+// read as no file, at once, and ReadExisting says there is none.
+TEST(IniFileRead, OnlyARegularFileIsRead)
+{
+    TempDirectory folder;
+    std::filesystem::create_directory(folder.Path() / "folder.ini");
+    const std::string notFiles[] = {
+        (folder.Path() / "folder.ini").string(),
+        MakeFifo(folder.Path(), "pipe.ini"),
+        MakeSocketFile(folder.Path(), "socket.ini"),
+        "/dev/zero",
+        "/dev/null",
+    };
+    for (const std::string& path : notFiles) {
+        EXPECT_TRUE(platform::IniFile::Read(path).Sections().empty()) << path;
+        EXPECT_FALSE(platform::IniFile::ReadExisting(path).has_value()) << path;
+    }
+    const std::string empty = WriteFile(folder.Path(), "empty.ini", "");
+    EXPECT_TRUE(platform::IniFile::ReadExisting(empty).has_value());
+}
+
+TEST(IniFileRead, AFileLargerThanTheBoundIsRefused)
+{
+    TempDirectory folder;
+    constexpr std::uintmax_t bound = platform::IniFile::kMaxFileSize;
+    ASSERT_EQ(bound, 16u * 1024 * 1024);
+    const std::string atBound = MakeSparseFile(folder.Path(), "at-bound.ini", bound);
+    EXPECT_TRUE(platform::IniFile::Read(atBound).Sections().empty());
+
+    const std::string tooLarge = MakeSparseFile(folder.Path(), "too-large.ini", bound + 1);
+    ExpectOpenFailure([&] { platform::IniFile::Read(tooLarge); },
+                      "Cannot open file \"" + tooLarge + "\". The file is larger than 16 MiB");
+}
 
 TEST(IniFileRead, AFileWithoutReadPermissionRaisesEFOpenError)
 {

@@ -1,7 +1,6 @@
 #include "platform/IniFile.h"
 
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/fixtures/WriteFile.h"
 #include "tests/unit/OpenFailure.h"
 
 #include <windows.h>
@@ -10,22 +9,37 @@
 
 #include <cerrno>
 
-const int kFolderOpenError = EACCES;
+UnopenableFile::UnopenableFile(const std::string& path)
+{
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot create " + path);
+    held_ = file;
+}
+
+UnopenableFile::~UnopenableFile()
+{
+    CloseHandle(held_);
+}
+
+int UnopenableFile::Error() const
+{
+    return EACCES;
+}
 
 namespace {
 
-// A definition file that another program holds open without sharing it
-// (an editor saving it, say) cannot be opened until that program lets go.
-TEST(IniFileRead, AFileHeldWithoutSharingRaisesEFOpenError)
+// A folder, and a device name such as NUL or CON (the console would be read
+// until the user typed an end), is read as no file, at once.
+TEST(IniFileRead, OnlyARegularFileIsRead)
 {
     TempDirectory folder;
-    const std::string path = WriteFile(folder.Path(), "held.ini", "[S]\na=1\n");
-    const HANDLE held =
-        CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    ExpectOpenFailure([&] { platform::IniFile::Read(path); }, CannotOpenText(path, EACCES));
-    CloseHandle(held);
-    EXPECT_EQ(platform::IniFile::Read(path).Value("S", "a"), "1");
+    const std::string notFiles[] = {folder.MakeFolder("folder.ini"), "NUL"};
+    for (const std::string& path : notFiles) {
+        EXPECT_TRUE(platform::IniFile::Read(path).Sections().empty()) << path;
+        EXPECT_FALSE(platform::IniFile::ReadExisting(path).has_value()) << path;
+    }
 }
 
 }  // namespace

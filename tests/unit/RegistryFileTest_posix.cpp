@@ -3,8 +3,10 @@
 #include "db/DefinitionFiles.h"
 
 #include "platform/Exception.h"
+#include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
+#include "tests/fixtures/SpecialFiles.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/WriteFile.h"
 
@@ -61,11 +63,24 @@ TEST_F(RegistryFileTest, AValueWithoutItsTypeTagIsOfAnotherType)
     }
 }
 
+// Whatever stands at the registry file's path that is not a readable
+// regular file of a sane size holds no keys: the lookup neither fails nor
+// waits (a pipe), nor reads without end (/dev/zero).
 TEST_F(RegistryFileTest, AFileThatCannotBeReadHoldsNoKeys)
 {
-    std::filesystem::create_directory(folder_.Path() / "registry.ini");
-    EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Connections), InProgramFolder("dbxconnections.ini"));
-    EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Drivers), InProgramFolder("dbxdrivers.ini"));
+    std::filesystem::create_directory(folder_.Path() / "folder");
+    const std::string paths[] = {
+        (folder_.Path() / "folder").string(),
+        MakeFifo(folder_.Path(), "pipe"),
+        "/dev/zero",
+        MakeLinkLoop(folder_.Path(), "loop"),
+        MakeSparseFile(folder_.Path(), "huge", platform::IniFile::kMaxFileSize + 1),
+    };
+    for (const std::string& path : paths) {
+        ScopedEnvironmentVariable registry("EMPTYTRIGGER_REGISTRY", path);
+        EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Connections), InProgramFolder("dbxconnections.ini")) << path;
+        EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Drivers), InProgramFolder("dbxdrivers.ini")) << path;
+    }
 }
 
 TEST(RegistryFilePath, FallsBackFromTheOverrideToXdgConfigHomeToHome)
