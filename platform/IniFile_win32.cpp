@@ -1,8 +1,10 @@
 #include "platform/IniFile.h"
 
+#include <io.h>
+#include <windows.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 namespace platform {
@@ -14,12 +16,14 @@ struct FileCloser {
 
 }  // namespace
 
+// The path is asked about and opened through the ANSI code page, as the
+// program names files: std::filesystem would take the same bytes for UTF-8,
+// and take a name holding "\x80" (the euro sign) for another file's.
 bool IniFile::ReadRegularFile(const std::string& path, std::string* contents)
 {
-    // A folder, or a device name such as CON or NUL (the console would be
-    // read until the user typed an end), is no file to read.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    // A folder does not open as a file at all (EACCES): it is no file.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return false;
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
@@ -29,6 +33,10 @@ bool IniFile::ReadRegularFile(const std::string& path, std::string* contents)
             return false;
         RaiseCannotOpen(path, openError);
     }
+    // A device name such as CON or NUL opens too; the console would be read
+    // until the user typed an end. Only what lies on a disk is read.
+    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())))) != FILE_TYPE_DISK)
+        return false;
     char buffer[8192];
     std::size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)

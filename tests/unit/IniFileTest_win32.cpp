@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 
 UnopenableFile::UnopenableFile(const std::string& path)
 {
@@ -31,7 +32,9 @@ int UnopenableFile::Error() const
 namespace {
 
 // A folder, and a device name such as NUL or CON (the console would be read
-// until the user typed an end), is read as no file, at once.
+// until the user typed an end), is read as no file, at once. A file whose
+// name holds a byte that UTF-8 reads otherwise than the ANSI code page
+// (0x80, the euro sign in Windows-1252) is read, not taken for missing.
 TEST(IniFileRead, OnlyARegularFileIsRead)
 {
     TempDirectory folder;
@@ -40,6 +43,13 @@ TEST(IniFileRead, OnlyARegularFileIsRead)
         EXPECT_TRUE(platform::IniFile::Read(path).Sections().empty()) << path;
         EXPECT_FALSE(platform::IniFile::ReadExisting(path).has_value()) << path;
     }
+    // The C library's fopen takes the name in the ANSI code page.
+    const std::string euro = folder.MakeFolder("\x80") + "\\dbxdrivers.ini";
+    std::FILE* file = std::fopen(euro.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("[S]\r\na=1\r\n", file);
+    std::fclose(file);
+    EXPECT_EQ(platform::IniFile::Read(euro).Value("S", "a"), "1");
 }
 
 }  // namespace
