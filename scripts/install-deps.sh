@@ -15,6 +15,7 @@ packages=(
   xvfb xdotool x11-utils                   # end-to-end tests under a real X server
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix  # the Windows builds (64- and 32-bit)
   wine wine64 fonts-wine                   # the Windows builds' tests (64-bit programs)
+  wine64-tools                             # winegcc: the Firebird client stand-in for the Windows end-to-end tests
 )
 
 missing=()
