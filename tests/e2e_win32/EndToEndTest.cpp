@@ -128,7 +128,9 @@ TEST(WindowsEndToEnd, FailedRunShowsOneBoxAndTheWindowStays)
     const std::regex text("I/O error during \"open\" operation for file \".*POSDATA\\.FDB\\.missing\"\n"
                           "Error while trying to open file\n"
                           "No such file or directory\\.");
-    for (const NameCase& name : {NameCase{"EmptyTrigger.exe", "Emptytrigger"}, NameCase{"TOOL.EXE", "Tool"}}) {
+    // TÜV.EXE in the system's code page (Windows-1252 here) gives "Tüv".
+    for (const NameCase& name : {NameCase{"EmptyTrigger.exe", "Emptytrigger"}, NameCase{"TOOL.EXE", "Tool"},
+                                 NameCase{"T\xDCV.EXE", "T\xFCv"}}) {
         SCOPED_TRACE(name.fileName);
         ProgramFolder folder(name.fileName, "fbclient.dll");
         folder.Write("dbxconnections.ini", ConnectionSection(MissingDatabase(folder)).Text());
