@@ -18,7 +18,7 @@ std::string ClassOf(HWND window)
 }
 
 // A window's text through WM_GETTEXT, which the system carries across
-// processes (GetWindowText reads another process's controls only on Wine).
+// processes (on Windows, GetWindowText reads no other program's controls).
 std::string TextOf(HWND window)
 {
     const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
