@@ -204,7 +204,9 @@ private:
 // kilobytes) says; none for no limit.
 std::optional<std::size_t> BlobLimit(const TSQLConnection& connection)
 {
-    const std::string_view value = platform::Trimmed(connection.ParamValue("BlobSize"));
+    // Kept: Trimmed gives a view into it.
+    const std::string setting = connection.ParamValue("BlobSize");
+    const std::string_view value = platform::Trimmed(setting);
     const std::int32_t kilobytes = value.empty() ? -1 : StrToInt(value);
     if (kilobytes < 0)
         return std::nullopt;
@@ -216,7 +218,9 @@ std::optional<std::size_t> BlobLimit(const TSQLConnection& connection)
 // hands over the stored bytes as they are.
 std::string TextCharacterSet(const Session& session)
 {
-    const std::string_view set = platform::Trimmed(session.SQLConnection1.ParamValue("ServerCharSet"));
+    // Kept: Trimmed gives a view into it.
+    const std::string setting = session.SQLConnection1.ParamValue("ServerCharSet");
+    const std::string_view set = platform::Trimmed(setting);
     return set.empty() || platform::EqualsIgnoringCase(set, "NONE") ? "UTF8" : std::string(set);
 }
 

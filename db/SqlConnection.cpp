@@ -10,7 +10,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -103,11 +103,12 @@ void TSQLConnection::LoadParams()
 {
     if (ConnectionName.empty())
         throw EDatabaseError(std::string(FailureTexts::kConnectionNameMissing));
-    std::error_code error;
-    if (connectionDefinitionsPath_.empty() || !std::filesystem::exists(connectionDefinitionsPath_, error))
+    // Only a regular file counts: a folder, a device or a pipe at that path
+    // is no definitions file.
+    const std::optional<platform::IniFile> definitions = platform::IniFile::ReadExisting(connectionDefinitionsPath_);
+    if (!definitions)
         throw EDatabaseError(FormatText(FailureTexts::kRegistryFileNotFound, {connectionDefinitionsPath_}));
-    const platform::IniFile definitions = platform::IniFile::Read(connectionDefinitionsPath_);
-    const platform::IniFile::Section* section = definitions.FindSection(ConnectionName);
+    const platform::IniFile::Section* section = definitions->FindSection(ConnectionName);
     Params = section ? section->lines : std::vector<std::string>{};
     ApplyParamOverrides();
     paramsLoaded_ = true;
@@ -253,10 +254,21 @@ void TSQLConnection::HandOverOptions(DriverSession& session)
     integer(DBX_OPT_CONNECTION_TIMEOUT, "Connection Timeout");
 }
 
+void TSQLConnection::Check(DbxResult result)
+{
+    try {
+        session_->Check(result);
+    } catch (const EDatabaseError&) {
+        if (result == DBX_CONNECTION_LOST)
+            Close();
+        throw;
+    }
+}
+
 std::unique_ptr<SqlStatement> TSQLConnection::Prepare(const std::string& text)
 {
     DbxStatement* handle = nullptr;
-    session_->Check(session_->api->prepare(session_->connection, text.c_str(), &handle));
+    Check(session_->api->prepare(session_->connection, text.c_str(), &handle));
     std::unique_ptr<SqlStatement> statement(new SqlStatement(*this, *session_, handle));
     Register(*statement);
     return statement;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "driver/DriverApi.h"
 #include "platform/SharedLibrary.h"
 
 #include <memory>
@@ -12,7 +13,9 @@ struct DriverSession;
 // The database connection. It opens itself when a statement first needs it
 // (Open), taking its parameter set from the connection definitions file and
 // its driver's library names from the driver definitions file, and stays
-// open until it is destroyed.
+// open until it is destroyed, or until the driver reports the attachment
+// gone (the server restarted, the network dropped): then it closes itself,
+// so that the next statement connects afresh.
 class TSQLConnection {
 public:
     // Looks up the connection definitions file's path now; a failed lookup
@@ -63,16 +66,24 @@ public:
     std::unique_ptr<SqlStatement> Prepare(const std::string& text);
     void Unregister(SqlStatement& statement);
 
+    // Raises a failure the driver reported on the open connection or one of
+    // its statements, as DriverSession::Check words it. When the driver
+    // says the attachment is gone, the connection closes before the failure
+    // goes on: the statement whose call failed is discarded with the rest.
+    void Check(DbxResult result);
+
     // The value of the first parameter line whose key matches, without
     // regard to case; empty when there is none.
     std::string ParamValue(const std::string& key) const;
 
 private:
     // Discards every statement still prepared, disconnects and releases the
-    // driver. The connection itself commits and rolls back nothing; freeing
-    // a statement ends the driver's transaction for it (committing what had
-    // completed, rolling back what had not). Nothing when closed. Only at
-    // destruction: the connection stays open for the program's life.
+    // driver, and clears the parameters-loaded flag. The connection itself
+    // commits and rolls back nothing; freeing a statement ends the driver's
+    // transaction for it (committing what had completed, rolling back what
+    // had not). Nothing when closed. Only at destruction and when the
+    // attachment is lost: otherwise the connection stays open for the
+    // program's life.
     void Close();
 
     void LoadParams();

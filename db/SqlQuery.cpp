@@ -27,7 +27,8 @@ void TSQLQuery::Close()
         return;
     active_ = false;
     hasRow_ = false;
-    // A connection destroyed before its query has ended the result already.
+    // A connection that closed under the query (destroyed first, or on
+    // losing its attachment) has ended the result already.
     if (statement_->Alive())
         statement_->CloseCursor();
 }
@@ -65,6 +66,10 @@ std::string TSQLQuery::StatementText() const
 
 void TSQLQuery::PrepareStatement()
 {
+    // A statement that the connection discarded when it lost its attachment
+    // is prepared again on the new one.
+    if (statement_ && !statement_->Alive())
+        DiscardStatement();
     connection_.Open();
     if (!statement_)
         statement_ = connection_.Prepare(StatementText());

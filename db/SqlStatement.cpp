@@ -34,20 +34,20 @@ const DbxDriverApi& SqlStatement::Api() const
 bool SqlStatement::Execute()
 {
     int hasCursor = 0;
-    session_->Check(Api().execute(handle_, &hasCursor));
+    connection_->Check(Api().execute(handle_, &hasCursor));
     return hasCursor != 0;
 }
 
 bool SqlStatement::Fetch()
 {
     int gotRow = 0;
-    session_->Check(Api().fetch(handle_, &gotRow));
+    connection_->Check(Api().fetch(handle_, &gotRow));
     return gotRow != 0;
 }
 
 void SqlStatement::CloseCursor()
 {
-    session_->Check(Api().closeCursor(handle_));
+    connection_->Check(Api().closeCursor(handle_));
 }
 
 int SqlStatement::ColumnIndex(std::string_view name) const
@@ -64,7 +64,7 @@ int SqlStatement::ColumnIndex(std::string_view name) const
 bool SqlStatement::IsNull(int column) const
 {
     int isNull = 1;
-    session_->Check(Api().columnIsNull(handle_, column, &isNull));
+    connection_->Check(Api().columnIsNull(handle_, column, &isNull));
     return isNull != 0;
 }
 
@@ -72,6 +72,6 @@ std::string SqlStatement::Text(int column) const
 {
     const char* text = nullptr;
     std::size_t length = 0;
-    session_->Check(Api().columnText(handle_, column, &text, &length));
+    connection_->Check(Api().columnText(handle_, column, &text, &length));
     return text ? std::string(text, length) : std::string();
 }

@@ -11,15 +11,17 @@ struct DriverSession;
 // One statement prepared by the driver on a connection. It is owned by the
 // query; the connection keeps track of it so that closing the connection can
 // discard it first. Every driver failure becomes an EDatabaseError carrying
-// the driver's text.
+// the driver's text; one that shows the attachment gone closes the
+// connection, which discards this statement too.
 class SqlStatement {
 public:
     ~SqlStatement();
     SqlStatement(const SqlStatement&) = delete;
     SqlStatement& operator=(const SqlStatement&) = delete;
 
-    // False once the connection closed under the statement; it is then
-    // good for nothing but being destroyed.
+    // False once the connection closed under the statement (at its
+    // destruction, or when the attachment was lost); it is then good for
+    // nothing but being destroyed.
     bool Alive() const { return handle_ != nullptr; }
 
     // Executes the prepared statement; true when it produced a result set.

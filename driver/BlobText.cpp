@@ -38,7 +38,12 @@ public:
             if (result == isc_segstr_eof) {
                 return false;
             }
-            throw DriverError(client_.Message(status));
+            throw client_.Failure(status);
+        }
+        // The length comes from the client: what lies beyond the buffer is
+        // not the BLOB's.
+        if (length > sizeof buffer) {
+            throw DriverError("The client gave a BLOB segment longer than its buffer");
         }
         text.append(buffer, length);
         return true;

@@ -1,6 +1,40 @@
 #include "driver/ClientLibrary.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace interbase {
+
+namespace {
+
+// The client's codes for an attachment that is gone for good: the server or
+// the network went away, or the attachment or its database was shut down.
+// After any of them the client keeps the handles but nothing on them will
+// work again.
+constexpr ISC_STATUS kLostAttachment[] = {
+    isc_network_error, isc_net_read_err, isc_net_write_err,       isc_conn_lost,     isc_lost_db_connection,
+    isc_att_shutdown,  isc_shutdown,     isc_net_server_shutdown, isc_bad_db_handle,
+};
+
+// Any code of the vector counts, not only the first: the client may put a
+// general network error before the one that says what happened.
+bool ShowsAttachmentLost(const ISC_STATUS* status)
+{
+    std::size_t at = 0;
+    while (at + 1 < ISC_STATUS_LENGTH && status[at] != isc_arg_end) {
+        const ISC_STATUS kind = status[at];
+        if (kind == isc_arg_gds && std::find(std::begin(kLostAttachment), std::end(kLostAttachment), status[at + 1]) !=
+                                       std::end(kLostAttachment)) {
+            return true;
+        }
+        // A counted string takes a length and a pointer; every other
+        // argument one value.
+        at += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
+}  // namespace
 
 ClientLibrary::ClientLibrary(const std::string& fileName)
     // Found like the driver itself: a bare name beside the program first.
@@ -32,7 +66,6 @@ ClientLibrary::ClientLibrary(const std::string& fileName)
     Resolve(getSegment, "isc_get_segment");
     Resolve(closeBlob, "isc_close_blob");
     Resolve(interpret, "fb_interpret");
-    Resolve(vaxInteger, "isc_vax_integer");
 }
 
 template <typename Function>
@@ -56,6 +89,11 @@ std::string ClientLibrary::Message(const ISC_STATUS* status) const
         text += line;
     }
     return text;
+}
+
+DriverError ClientLibrary::Failure(const ISC_STATUS* status) const
+{
+    return DriverError(Message(status), ShowsAttachmentLost(status));
 }
 
 }  // namespace interbase

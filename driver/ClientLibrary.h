@@ -27,15 +27,18 @@ public:
     // client's tools print each message on a line of its own). Empty when
     // the vector holds no message.
     std::string Message(const ISC_STATUS* status) const;
+    // The failure a failed call's status vector stands for: its message,
+    // and whether it shows the attachment gone.
+    DriverError Failure(const ISC_STATUS* status) const;
 
     // Calls `call` with a fresh status vector before `args`; a failure
-    // becomes a DriverError with the client's message.
+    // becomes the DriverError that Failure makes of it.
     template <typename Call, typename... Args>
     void Check(Call call, Args... args) const
     {
         ISC_STATUS_ARRAY status{};
         if (call(status, args...) != 0) {
-            throw DriverError(Message(status));
+            throw Failure(status);
         }
     }
 
@@ -64,7 +67,6 @@ public:
     decltype(&isc_get_segment) getSegment = nullptr;
     decltype(&isc_close_blob) closeBlob = nullptr;
     decltype(&fb_interpret) interpret = nullptr;
-    decltype(&isc_vax_integer) vaxInteger = nullptr;
 
 private:
     template <typename Function>

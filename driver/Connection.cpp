@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "driver/Statement.h"
+#include "platform/CodePage.h"
 
 namespace interbase {
 
@@ -16,6 +17,12 @@ void Connection::Connect(const std::string& database, const std::string& user, c
 {
     const std::string name = options_.DatabaseString(database);
     const std::string parameters = options_.AttachParameters(user, password);
+    // Even a UTF-8 file name goes through the character set of the thread's
+    // locale on its way to the file system, once in the client and once in
+    // an embedded engine, and each fixes that set at its first conversion
+    // for the life of the process. Under C, the locale of a program that
+    // never set one, no name with a letter beyond ASCII would open.
+    const platform::ScopedUtf8Locale utf8;
     // Length 0: the client takes the name up to its NUL.
     client_.Check(client_.attachDatabase, static_cast<short>(0), name.c_str(), &database_,
                   static_cast<short>(parameters.size()), parameters.data());

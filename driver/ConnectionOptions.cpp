@@ -4,6 +4,7 @@
 
 #include "driver/DriverError.h"
 #include "driver/ParameterBuffer.h"
+#include "platform/CodePage.h"
 
 namespace interbase {
 
@@ -28,7 +29,9 @@ bool NamesHost(const std::string& database)
 
 }  // namespace
 
-void ConnectionOptions::Set(DbxOption option, std::int32_t value, const char* text)
+// The number stays a number until it is known to be one of the options: an
+// enum variable holding a value outside its enumerators is undefined.
+void ConnectionOptions::Set(std::int32_t option, std::int32_t value, const char* text)
 {
     switch (option) {
     case DBX_OPT_HOST_NAME:
@@ -91,38 +94,48 @@ void ConnectionOptions::Set(DbxOption option, std::int32_t value, const char* te
 // and port ignored: it is the more specific of the two settings. A port
 // without a host name is ignored as well, since without a host the database
 // is opened by the engine inside this process and no port is involved.
+//
+// The settings are text of the system's code page; the client is given the
+// string in UTF-8, which AttachParameters declares.
 std::string ConnectionOptions::DatabaseString(const std::string& database) const
 {
     if (hostName_.empty() || NamesHost(database)) {
-        return database;
+        return platform::ToUtf8(database);
     }
     std::string server = hostName_;
     if (!serverPort_.empty()) {
         server += "/" + serverPort_;
     }
-    return server + ":" + database;
+    return platform::ToUtf8(server + ":" + database);
 }
 
 std::string ConnectionOptions::AttachParameters(const std::string& user, const std::string& password) const
 {
     ParameterBuffer dpb(isc_dpb_version1);
+    // The file name and the login texts are UTF-8. Without this tag the
+    // client converts them from the character set of the process's locale,
+    // which fails for any non-ASCII text under the C locale ("Bad
+    // international character in tag isc_dpb_password") and garbles what the
+    // locale reads differently; with it they reach the server as given. A
+    // server compares a password in UTF-8, as it was stored. The tag is one
+    // with an empty value, not a bare tag: version 1 reads a length after it.
+    dpb.AddText(isc_dpb_utf8_filename, "");
     if (!user.empty()) {
-        dpb.AddText(isc_dpb_user_name, user);
+        dpb.AddText(isc_dpb_user_name, platform::ToUtf8(user));
     }
     if (!password.empty()) {
-        dpb.AddText(isc_dpb_password, password);
+        dpb.AddText(isc_dpb_password, platform::ToUtf8(password));
     }
     if (!roleName_.empty()) {
-        dpb.AddText(isc_dpb_sql_role_name, roleName_);
+        dpb.AddText(isc_dpb_sql_role_name, platform::ToUtf8(roleName_));
     }
     if (!characterSet_.empty()) {
         dpb.AddText(isc_dpb_lc_ctype, characterSet_);
     }
     dpb.AddInteger(isc_dpb_sql_dialect, dialect_);
-    // Seconds; none given leaves the client's own timeout.
-    if (connectionTimeout_ > 0) {
-        dpb.AddInteger(isc_dpb_connect_timeout, connectionTimeout_);
-    }
+    // Seconds. It bounds the attach as a whole, the wait for the server's
+    // answer included, not just the opening of the network connection.
+    dpb.AddInteger(isc_dpb_connect_timeout, connectionTimeout_ > 0 ? connectionTimeout_ : kDefaultConnectTimeout);
     return dpb.Bytes();
 }
 

@@ -12,8 +12,14 @@ namespace interbase {
 // buffer and every statement's transaction parameter buffer.
 class ConnectionOptions {
 public:
-    // Throws DriverError for an option or isolation level it does not know.
-    void Set(DbxOption option, std::int32_t value, const char* text);
+    // Without a "Connection Timeout" (or with one of 0 or less), an attach
+    // gives up after this many seconds: a server that takes the connection
+    // and never answers must not hold the program for as long as it stays.
+    static constexpr std::int32_t kDefaultConnectTimeout = 30;
+
+    // `option` is a DbxOption. Throws DriverError for an option number or an
+    // isolation level it does not know.
+    void Set(std::int32_t option, std::int32_t value, const char* text);
 
     // The database string the client attaches to, with the host and port
     // put in front of a local path.
@@ -34,7 +40,7 @@ private:
     std::string roleName_;
     std::string characterSet_;
     // Where the connection hands nothing over: waiting on locks, read
-    // committed, dialect 3, and the client's own connect timeout (0).
+    // committed, dialect 3, and the default connect timeout (0 stands for it).
     bool waitOnLocks_ = true;
     bool commitRetain_ = false;
     bool trimChar_ = false;

@@ -5,9 +5,13 @@
  * function (exported under the name the driver definitions file gives, for
  * the InterBase-family driver "getSQLDriverINTERBASE"). The entry function
  * loads the client library and hands back a driver handle with the table of
- * calls below. Every call that can fail returns DBX_OK or DBX_ERROR; after a
- * DBX_ERROR on a connection or on one of its statements, lastError gives the
- * failure's text, the client library's own message, unchanged.
+ * calls below. Every call that can fail returns DBX_OK or a failure: after
+ * DBX_ERROR or DBX_CONNECTION_LOST on a connection or on one of its
+ * statements, lastError gives the failure's text, the client library's own
+ * message, unchanged. DBX_CONNECTION_LOST says that the client found the
+ * attachment itself gone (the server went away, the network dropped, the
+ * attachment or the database was shut down): nothing more can be done on
+ * that connection but freeing its statements, disconnecting and freeing it.
  *
  * Transactions belong to the driver: each statement's effect is committed
  * when the statement completes, that is after execute for a statement
@@ -28,17 +32,19 @@
 extern "C" {
 #endif
 
-#define DBX_DRIVER_API_VERSION 1
+#define DBX_DRIVER_API_VERSION 2
 
 typedef struct DbxDriver DbxDriver;
 typedef struct DbxConnection DbxConnection;
 typedef struct DbxStatement DbxStatement;
 
-typedef enum DbxResult { DBX_OK = 0, DBX_ERROR = 1 } DbxResult;
+typedef enum DbxResult { DBX_OK = 0, DBX_ERROR = 1, DBX_CONNECTION_LOST = 2 } DbxResult;
 
 /* Connection options, handed over before connect. Text options pass `text`
  * (value 0); flags pass 0 or 1 and integers their value in `value` (text
- * NULL); the isolation level passes a DbxIsolation in `value`. */
+ * NULL); the isolation level passes a DbxIsolation in `value`. setOption
+ * takes the option as a plain number, so that a driver can refuse one it
+ * does not know (DBX_ERROR) before treating it as a DbxOption. */
 typedef enum DbxOption {
     DBX_OPT_HOST_NAME,
     DBX_OPT_ROLE_NAME,
@@ -70,7 +76,7 @@ typedef struct DbxDriverApi {
     void (*releaseDriver)(DbxDriver* driver);
 
     DbxResult (*createConnection)(DbxDriver* driver, DbxConnection** connection);
-    DbxResult (*setOption)(DbxConnection* connection, DbxOption option, int32_t value, const char* text);
+    DbxResult (*setOption)(DbxConnection* connection, int32_t option, int32_t value, const char* text);
     DbxResult (*connect)(DbxConnection* connection, const char* database, const char* user, const char* password);
     /* After connect: the BLOB size in kilobytes, -1 for no limit. A BLOB
      * column's text is its contents cut to that size. */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace interbase {
 
@@ -11,7 +12,17 @@ namespace interbase {
 // text.
 class DriverError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DriverError(const std::string& text, bool attachmentLost = false)
+        : std::runtime_error(text), attachmentLost_(attachmentLost)
+    {
+    }
+
+    // The client found the attachment gone: the connection can only be
+    // given up (DBX_CONNECTION_LOST).
+    bool AttachmentLost() const noexcept { return attachmentLost_; }
+
+private:
+    bool attachmentLost_;
 };
 
 }  // namespace interbase

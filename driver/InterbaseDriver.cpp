@@ -8,6 +8,7 @@
 #include "driver/ClientLibrary.h"
 #include "driver/Connection.h"
 #include "driver/DriverApi.h"
+#include "driver/DriverError.h"
 #include "driver/Statement.h"
 
 namespace interbase {
@@ -32,6 +33,9 @@ DbxResult Guarded(Connection& connection, Body&& body) noexcept
     try {
         body();
         return DBX_OK;
+    } catch (const DriverError& failure) {
+        connection.RecordFailure(failure.what());
+        return failure.AttachmentLost() ? DBX_CONNECTION_LOST : DBX_ERROR;
     } catch (const std::exception& failure) {
         connection.RecordFailure(failure.what());
         return DBX_ERROR;
@@ -55,7 +59,7 @@ DbxResult CreateConnection(DbxDriver* driver, DbxConnection** connection)
     return created ? DBX_OK : DBX_ERROR;
 }
 
-DbxResult SetOption(DbxConnection* connection, DbxOption option, int32_t value, const char* text)
+DbxResult SetOption(DbxConnection* connection, int32_t option, int32_t value, const char* text)
 {
     Connection& target = *AsConnection(connection);
     return Guarded(target, [&] { target.Options().Set(option, value, text); });

@@ -36,6 +36,24 @@ std::string ScaledInteger(std::int64_t value, int scale)
     return negative ? "-" + digits : digits;
 }
 
+// The bytes a value of a fixed-size type takes; 0 for the others, whose
+// length the description gives.
+std::size_t FixedLength(int type)
+{
+    switch (type) {
+    case SQL_SHORT:
+        return sizeof(std::int16_t);
+    case SQL_LONG:
+        return sizeof(std::int32_t);
+    case SQL_INT64:
+        return sizeof(std::int64_t);
+    case SQL_BLOB:
+        return sizeof(ISC_QUAD);
+    default:
+        return 0;
+    }
+}
+
 }  // namespace
 
 OutputRow::OutputRow()
@@ -61,12 +79,23 @@ bool OutputRow::Grow()
     return true;
 }
 
+// The counts and sizes in the descriptor come from the client. They are
+// checked here, once, so that every later read of a fetched value stays
+// within the buffer made for it.
 void OutputRow::Bind()
 {
+    if (descriptor_->sqld < 0 || descriptor_->sqld > descriptor_->sqln) {
+        throw DriverError("The client described more columns than it was given room for");
+    }
     columns_ = std::vector<Column>(static_cast<std::size_t>(descriptor_->sqld));
     for (std::size_t index = 0; index < columns_.size(); ++index) {
         XSQLVAR& variable = descriptor_->sqlvar[index];
         Column& column = columns_[index];
+        if (variable.sqllen < 0 || static_cast<std::size_t>(variable.sqllen) < FixedLength(variable.sqltype & ~1) ||
+            variable.aliasname_length < 0 ||
+            static_cast<std::size_t>(variable.aliasname_length) > sizeof variable.aliasname) {
+            throw DriverError("The client described a column it cannot have");
+        }
         // A VARCHAR's buffer holds its two-byte length before the text.
         const std::size_t length = static_cast<std::size_t>(variable.sqllen) +
                                    ((variable.sqltype & ~1) == SQL_VARYING ? sizeof(ISC_SHORT) : 0);
@@ -110,9 +139,15 @@ const std::string& OutputRow::Text(std::int32_t index, bool trimChar,
             column.text.erase(column.text.find_last_not_of(' ') + 1);
         }
         break;
-    case SQL_VARYING:
-        column.text.assign(data + sizeof(ISC_SHORT), static_cast<std::size_t>(Read<ISC_SHORT>(data)));
+    case SQL_VARYING: {
+        // The length was fetched from the client with the text.
+        const ISC_SHORT length = Read<ISC_SHORT>(data);
+        if (length < 0 || length > variable.sqllen) {
+            throw DriverError("The client gave a text longer than its column");
+        }
+        column.text.assign(data + sizeof(ISC_SHORT), static_cast<std::size_t>(length));
         break;
+    }
     case SQL_SHORT:
         column.text = ScaledInteger(Read<std::int16_t>(data), variable.sqlscale);
         break;

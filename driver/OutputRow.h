@@ -25,7 +25,9 @@ public:
     // After the client has described the columns: true when the descriptor
     // had to grow to hold them all, so that they must be described again.
     bool Grow();
-    // Gives every described column a buffer to fetch into.
+    // Gives every described column a buffer to fetch into. Throws
+    // DriverError for a description no column can have (more columns than
+    // room, a negative length, one too short for the column's type).
     void Bind();
 
     std::int32_t Count() const { return static_cast<std::int32_t>(columns_.size()); }
@@ -38,7 +40,8 @@ public:
     // types (floating point, date and time, BOOLEAN) give an empty text, as
     // nothing that uses this driver reads them. Trailing blanks of a CHAR
     // value are dropped when `trimChar` is set. Valid until the column's text
-    // is asked again.
+    // is asked again. Throws DriverError for a VARCHAR whose fetched length
+    // does not fit its column.
     const std::string& Text(std::int32_t index, bool trimChar,
                             const std::function<std::string(const ISC_QUAD&)>& readBlob);
 

@@ -2,6 +2,7 @@
 
 #include "driver/BlobText.h"
 #include "driver/Connection.h"
+#include "driver/InfoAnswer.h"
 
 namespace interbase {
 
@@ -43,12 +44,11 @@ bool Statement::ReturnsRows()
     char answer[16] = {};
     client_.Check(client_.dsqlSqlInfo, Handle(), static_cast<short>(sizeof items), items,
                   static_cast<short>(sizeof answer), answer);
-    if (answer[0] != isc_info_sql_stmt_type) {
+    const std::optional<std::int32_t> type = LeadingInfoInteger(answer, sizeof answer, isc_info_sql_stmt_type);
+    if (!type) {
         throw DriverError("The client did not tell the statement's type");
     }
-    const auto length = static_cast<short>(client_.vaxInteger(answer + 1, 2));
-    const ISC_LONG type = client_.vaxInteger(answer + 3, length);
-    return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+    return *type == isc_info_sql_stmt_select || *type == isc_info_sql_stmt_select_for_upd;
 }
 
 bool Statement::Execute()
@@ -78,7 +78,7 @@ bool Statement::Fetch()
         return false;
     }
     if (result != 0) {
-        throw DriverError(client_.Message(status));
+        throw client_.Failure(status);
     }
     return true;
 }
@@ -100,19 +100,40 @@ void Statement::CloseCursor()
         return;
     }
     cursorOpen_ = false;
-    handle_->CloseCursor();
+    try {
+        handle_->CloseCursor();
+    } catch (const DriverError&) {
+        // The result never ended as it should: its transaction is rolled
+        // back at once, which ends the cursor as well.
+        Abandon();
+        throw;
+    }
     Complete();
 }
 
 void Statement::Complete()
 {
-    if (connection_.Options().CommitRetain()) {
-        transaction_->CommitRetaining();
-        retained_ = true;
-    } else {
-        transaction_->Commit();
-        transaction_.reset();
+    try {
+        if (connection_.Options().CommitRetain()) {
+            transaction_->CommitRetaining();
+            retained_ = true;
+        } else {
+            transaction_->Commit();
+            transaction_.reset();
+        }
+    } catch (const DriverError&) {
+        // A refused commit leaves the effect uncommitted. It is rolled back
+        // now rather than when the statement is released, so that it holds
+        // no locks while the user reads the failure.
+        Abandon();
+        throw;
     }
+}
+
+void Statement::Abandon() noexcept
+{
+    transaction_.reset();
+    retained_ = false;
 }
 
 void Statement::Release() noexcept

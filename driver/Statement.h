@@ -20,7 +20,8 @@ class Connection;
 // statement without a result set, and when the result set ends
 // (CloseCursor, or Release) for one with a result set. Whatever never
 // completed (a failed execute, a statement prepared and never executed) is
-// rolled back when the statement is released.
+// rolled back when the statement is released; a transaction whose commit
+// or whose result's close the client refused is rolled back at once.
 //
 // With CommitRetain the commits are commit-retaining: the effect is made
 // permanent while the transaction stays open for the statement's next
@@ -61,6 +62,8 @@ private:
     bool ReturnsRows();
     // Makes the effect of what ran so far permanent.
     void Complete();
+    // Rolls back the transaction (a later Execute starts a new one).
+    void Abandon() noexcept;
 
     Connection& connection_;
     const ClientLibrary& client_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,22 @@ std::string ToUtf8(std::string_view text);
 // byte becomes the Windows-1252 byte of the lower-case letter. The case of a
 // letter is the character set's, whatever the process's locale.
 std::string LowerCaseAfterFirstCharacter(std::string_view text);
+
+// While it lives, the C library of the calling thread takes text to be
+// UTF-8, whatever the process's locale; the thread's locale is restored
+// after. For libraries that convert text through "the system's character
+// set" and must see UTF-8 there. Without the C.UTF-8 locale, and on Windows,
+// whose code page no locale changes, it does nothing.
+class ScopedUtf8Locale {
+public:
+    ScopedUtf8Locale();
+    ~ScopedUtf8Locale();
+    ScopedUtf8Locale(const ScopedUtf8Locale&) = delete;
+    ScopedUtf8Locale& operator=(const ScopedUtf8Locale&) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <wctype.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -172,6 +173,37 @@ std::string LowerCaseAfterFirstCharacter(std::string_view text)
         lowered += static_cast<char>(ToWindows1252(lower).value_or(static_cast<unsigned char>(byte)));
     }
     return lowered;
+}
+
+struct ScopedUtf8Locale::State {
+    locale_t utf8;
+    locale_t previous;
+};
+
+// Only the character type changes: the rest of the thread's locale stays the
+// process's.
+ScopedUtf8Locale::ScopedUtf8Locale()
+{
+    auto state = std::make_unique<State>();
+    const locale_t process = duplocale(LC_GLOBAL_LOCALE);
+    if (process == static_cast<locale_t>(0))
+        return;
+    state->utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", process);
+    if (state->utf8 == static_cast<locale_t>(0)) {
+        // A failed newlocale leaves its base to the caller.
+        freelocale(process);
+        return;
+    }
+    state->previous = uselocale(state->utf8);
+    state_ = std::move(state);
+}
+
+ScopedUtf8Locale::~ScopedUtf8Locale()
+{
+    if (state_) {
+        uselocale(state_->previous);
+        freelocale(state_->utf8);
+    }
 }
 
 }  // namespace platform

@@ -29,4 +29,11 @@ std::string LowerCaseAfterFirstCharacter(std::string_view text)
     return lowered;
 }
 
+// The ANSI code page is the system's; no locale of the C library changes what
+// Windows libraries take a text to be.
+struct ScopedUtf8Locale::State {};
+
+ScopedUtf8Locale::ScopedUtf8Locale() = default;
+ScopedUtf8Locale::~ScopedUtf8Locale() = default;
+
 }  // namespace platform

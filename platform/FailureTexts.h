@@ -14,6 +14,8 @@ namespace FailureTexts {
 
 // Definition files and the registry
 inline constexpr std::string_view kCannotOpenFile = "Cannot open file \"%s\". %s";
+// The file's full path and the largest size read, such as "16 MiB".
+inline constexpr std::string_view kFileTooLarge = "Cannot open file \"%s\". The file is larger than %s";
 inline constexpr std::string_view kInvalidRegistryDataType = "Invalid data type for '%s'";
 inline constexpr std::string_view kInvalidInteger = "'%s' is not a valid integer value";
 

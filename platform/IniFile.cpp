@@ -4,14 +4,13 @@
 #include "platform/FailureTexts.h"
 #include "platform/Text.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
 namespace platform {
 namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The path the failure text names: absolute and without "." or ".." parts,
 // so that the user sees which file was meant whatever the working folder.
@@ -22,49 +21,43 @@ std::string FullPath(const std::string& path)
     return error ? path : absolute.lexically_normal().string();
 }
 
-[[noreturn]] void RaiseCannotOpen(const std::string& path, int error)
+}  // namespace
+
+void IniFile::RaiseCannotOpen(const std::string& path, int error)
 {
     throw EFOpenError(FormatText(FailureTexts::kCannotOpenFile, {FullPath(path), std::strerror(error)}));
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Appends the file's bytes to `contents`; false when there is no file at
-// that path, which the caller reads as a file without sections.
-bool ReadWholeFile(const std::string& path, std::string* contents)
+void IniFile::RaiseTooLarge(const std::string& path)
 {
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            return false;
-        RaiseCannotOpen(path, error);
-    }
-    char buffer[8192];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        contents->append(buffer, count);
-    // A directory opens on POSIX systems and only fails when it is read.
-    if (std::ferror(file.get()))
-        RaiseCannotOpen(path, errno);
-    return true;
+    const std::string limit = std::to_string(kMaxFileSize / (1024 * 1024)) + " MiB";
+    throw EFOpenError(FormatText(FailureTexts::kFileTooLarge, {FullPath(path), limit}));
 }
 
-}  // namespace
+void IniFile::AppendRead(const std::string& path, std::string* contents, const char* bytes, std::size_t count)
+{
+    if (count > kMaxFileSize - contents->size())
+        RaiseTooLarge(path);
+    contents->append(bytes, count);
+}
 
 IniFile IniFile::Read(const std::string& path)
 {
+    return ReadExisting(path).value_or(IniFile());
+}
+
+std::optional<IniFile> IniFile::ReadExisting(const std::string& path)
+{
     std::string contents;
-    if (!ReadWholeFile(path, &contents))
-        return IniFile();
+    if (!ReadRegularFile(path, &contents))
+        return std::nullopt;
     return Parse(contents);
 }
 
 IniFile IniFile::Parse(std::string_view text)
 {
+    if (text.starts_with(kUtf8ByteOrderMark))
+        text.remove_prefix(kUtf8ByteOrderMark.size());
     IniFile ini;
     Section* current = nullptr;
     std::size_t start = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,9 +10,10 @@ namespace platform {
 
 // An INI file of single-byte text, read whole.
 //
-// Lines end at CR LF, LF or CR and are trimmed of leading and trailing blanks
-// and control characters; empty lines and lines beginning with ";" are
-// skipped. "[name]" opens a section (name trimmed); lines before the first
+// A UTF-8 byte-order mark at the very start, which Windows editors write, is
+// skipped. Lines end at CR LF, LF or CR and are trimmed of leading and
+// trailing blanks and control characters; empty lines and lines beginning
+// with ";" are skipped. "[name]" opens a section (name trimmed); lines before the first
 // section are ignored. A line holding "=" is kept as trimmed key, "=",
 // trimmed value (later "=" belong to the value); any other line is kept as
 // it stands.
@@ -21,9 +24,18 @@ public:
         std::vector<std::string> lines;
     };
 
-    // A file that does not exist reads as a file with no sections; one that
-    // exists but cannot be read raises EFOpenError.
+    // No definition or registry file comes near this size. A larger file is
+    // refused rather than read, so that a path naming something endless
+    // cannot exhaust the memory.
+    static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
+
+    // Only a regular file is read: a path that names nothing, a folder, a
+    // device or a pipe reads as a file with no sections, at once. A regular
+    // file that cannot be read, or that is larger than kMaxFileSize, raises
+    // EFOpenError naming its full path.
     static IniFile Read(const std::string& path);
+    // As Read, but nullopt where Read finds no regular file.
+    static std::optional<IniFile> ReadExisting(const std::string& path);
     static IniFile Parse(std::string_view text);
 
     // The section of that name, compared without regard to case; when the
@@ -37,6 +49,15 @@ public:
     const std::vector<Section>& Sections() const { return sections_; }
 
 private:
+    // Appends the bytes of the regular file at `path` to `contents`; false
+    // when the path names no regular file. A pipe is never waited on. One
+    // definition per system.
+    static bool ReadRegularFile(const std::string& path, std::string* contents);
+    // Appends what was read, refusing to grow beyond kMaxFileSize.
+    static void AppendRead(const std::string& path, std::string* contents, const char* bytes, std::size_t count);
+    [[noreturn]] static void RaiseCannotOpen(const std::string& path, int error);
+    [[noreturn]] static void RaiseTooLarge(const std::string& path);
+
     std::vector<Section> sections_;
 };
 

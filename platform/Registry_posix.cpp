@@ -57,9 +57,11 @@ std::string RegistryFilePath()
 
 namespace {
 
-// A file that cannot be read holds no keys, as a registry hive that cannot
-// be opened has none: the definition files are then looked for beside the
-// program, and the failure does not keep the window from being made.
+// A file that cannot be read, or is too large to be one, holds no keys, as
+// a registry hive that cannot be opened has none: the definition files are
+// then looked for beside the program, and the failure does not keep the
+// window from being made. A path that names no regular file (a folder, a
+// device, a pipe) reads as an empty file and is never waited on.
 IniFile ReadRegistryFile()
 {
     try {

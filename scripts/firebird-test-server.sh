@@ -9,6 +9,21 @@
 #   firebird-test-server.sh stop    undo what start did, once the last run
 #                                   that started it stops it
 #
+#   firebird-test-server.sh private-start PORT
+#       start a server of the caller's own on 127.0.0.1:PORT, or start it
+#       again after private-kill, for a test that kills it under its
+#       connections. It has its own configuration, security database and
+#       lock files, so that nothing done to it reaches the shared server and
+#       the runs using that; the test users log in to it with the shared
+#       server's passwords (start must have run). It opens the databases in
+#       FB_TEST_DATA_DIR like the shared one.
+#   firebird-test-server.sh private-kill PORT
+#       end it with SIGKILL, as a crash or a power cut would, and wait until
+#       it is gone
+#   firebird-test-server.sh private-stop PORT
+#       stop it and remove what private-start made (the last stop does so
+#       as well for any left behind)
+#
 # The init system is not usable where the tests run, so the server binary is
 # started directly, in the background, as the firebird user. A server that
 # was already running is used as it is and never stopped by this script.
@@ -38,7 +53,10 @@ sysdba_file=/etc/firebird/3.0/SYSDBA.password
 server_bin=/usr/sbin/firebird
 run_user=firebird
 isql=${ISQL:-isql-fb}
-users=(ET_OWNER ET_CLERK)
+users=(ET_OWNER ET_CLERK ET_CYRILLIC ET_LATIN)
+# What ends each user's random password: the last two users log in with
+# letters beyond ASCII, in Cyrillic and in Latin-1's range.
+declare -A password_ending=([ET_CYRILLIC]=-пароль [ET_LATIN]=-café)
 start_timeout=20
 
 env_file=$state_dir/server.env
@@ -51,14 +69,29 @@ log_file=$state_dir/server.log
 say() { echo "$me: $*"; }
 die() { echo "$me: $*" >&2; exit 1; }
 
-accepting() { (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null; }
+# accepting [PORT]
+accepting() { (exec 3<>"/dev/tcp/$host/${1:-$port}") 2>/dev/null; }
 
+# running PID: alive, not a zombie nobody has reaped yet
+running() { [[ $(ps -o stat= -p "$1" 2>/dev/null) == [^Z]* ]]; }
+
+# our_server_pid [PID_FILE]: the pid of the running server that file names
 our_server_pid() {
-    [[ -f $pid_file ]] || return 1
-    local pid
-    pid=$(<"$pid_file")
+    local file=${1:-$pid_file} pid
+    [[ -f $file ]] || return 1
+    pid=$(<"$file")
     [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$server_bin" ]] || return 1
+    running "$pid" || return 1
     echo "$pid"
+}
+
+# wait_gone PID TENTHS: false when it still runs after that long
+wait_gone() {
+    for _ in $(seq "$2"); do
+        running "$1" || return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 password_file() { echo "$state_dir/$(tr '[:upper:]' '[:lower:]' <<<"$1").password"; }
@@ -71,51 +104,57 @@ as_sysdba() {
         # shellcheck disable=SC1090
         . "$sysdba_file"
         set +a
-        exec "$isql" -q -b "$@"
+        # The statements' text is UTF-8: a password beyond ASCII is stored
+        # as the letters it shows, not as question marks.
+        exec "$isql" -q -b -ch UTF8 "$@"
     )
 }
 
+# start_server [PORT PID_FILE LOG_FILE]; a private server's root comes in
+# through FIREBIRD and FIREBIRD_LOCK.
 start_server() {
+    local at_port=${1:-$port} at_pid_file=${2:-$pid_file} at_log_file=${3:-$log_file}
     [[ -x $server_bin ]] || die "$server_bin is missing (install firebird3.0-server)"
-    rm -f "$pid_file"
+    rm -f "$at_pid_file"
     # A new session keeps the server out of the caller's process group;
     # closing the standard streams lets the caller (ctest) finish while the
     # server runs on, and closing the lock lets the next start or stop take it.
+    # The server turns a database's UTF-8 name into its own locale's
+    # character set before it opens the file: under C no name beyond ASCII
+    # would open.
     setsid setpriv --reuid="$run_user" --regid="$run_user" --init-groups \
-        "$server_bin" </dev/null >"$log_file" 2>&1 9>&- &
+        env LC_ALL=C.UTF-8 "$server_bin" </dev/null >"$at_log_file" 2>&1 9>&- &
     local pid=$!
-    echo "$pid" >"$pid_file"
+    echo "$pid" >"$at_pid_file"
 
     local waited=0
-    until accepting; do
+    until accepting "$at_port"; do
         # An exited child stays a zombie until this script ends.
-        if [[ $(ps -o stat= -p "$pid" || true) != [^Z]* ]]; then
-            rm -f "$pid_file"
-            die "the server exited at start; see $log_file and /var/log/firebird"
+        if ! running "$pid"; then
+            rm -f "$at_pid_file"
+            die "the server exited at start; see $at_log_file and /var/log/firebird"
         fi
         if ((waited >= start_timeout * 10)); then
-            stop_server
-            die "the server did not accept connections on $host:$port within ${start_timeout}s"
+            stop_server "$at_pid_file"
+            die "the server did not accept connections on $host:$at_port within ${start_timeout}s"
         fi
         sleep 0.1
         waited=$((waited + 1))
     done
-    our_server_pid >/dev/null || die "pid $pid is not $server_bin; is another server on $host:$port?"
-    say "started $server_bin (pid $pid) on $host:$port"
+    our_server_pid "$at_pid_file" >/dev/null || die "pid $pid is not $server_bin; is another server on $host:$at_port?"
+    say "started $server_bin (pid $pid) on $host:$at_port"
 }
 
+# stop_server [PID_FILE]
 stop_server() {
-    local pid
-    pid=$(our_server_pid) || { rm -f "$pid_file"; return 0; }
+    local at_pid_file=${1:-$pid_file} pid
+    pid=$(our_server_pid "$at_pid_file") || { rm -f "$at_pid_file"; return 0; }
     kill -TERM "$pid"
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! wait_gone "$pid" 100; then
         kill -KILL "$pid"
+        wait_gone "$pid" 100 || true
     fi
-    rm -f "$pid_file"
+    rm -f "$at_pid_file"
     say "stopped the server (pid $pid)"
 }
 
@@ -125,7 +164,8 @@ create_users() {
         pw_file=$(password_file "$user")
         # Runs sharing the server share the passwords: only the first makes them.
         if [[ ! -s $pw_file ]]; then
-            (umask 077 && head -c 64 /dev/urandom | base64 | LC_ALL=C tr -dc 'A-Za-z0-9' | cut -c1-20 | tr -d '\n' >"$pw_file")
+            (umask 077 && { head -c 64 /dev/urandom | base64 | LC_ALL=C tr -dc 'A-Za-z0-9' | cut -c1-20 | tr -d '\n'
+                printf '%s' "${password_ending[$user]:-}"; } >"$pw_file")
         fi
         sql+="CREATE OR ALTER USER $user PASSWORD '$(<"$pw_file")';"$'\n'
     done
@@ -144,8 +184,84 @@ FB_TEST_OWNER=${users[0]}
 FB_TEST_OWNER_PASSWORD_FILE=$(password_file "${users[0]}")
 FB_TEST_CLERK=${users[1]}
 FB_TEST_CLERK_PASSWORD_FILE=$(password_file "${users[1]}")
+FB_TEST_CYRILLIC=${users[2]}
+FB_TEST_CYRILLIC_PASSWORD_FILE=$(password_file "${users[2]}")
+FB_TEST_LATIN=${users[3]}
+FB_TEST_LATIN_PASSWORD_FILE=$(password_file "${users[3]}")
 EOF
     mv -f "$env_file.partial" "$env_file"
+}
+
+# The Debian server's own root: its engine, plugins and messages.
+debian_root() {
+    local msg
+    for msg in /usr/lib/*/firebird/3.0/firebird.msg; do
+        [[ -e $msg ]] && { dirname "$msg"; return 0; }
+    done
+    die "no Firebird 3.0 root under /usr/lib (install firebird3.0-server-core)"
+}
+
+private_root() {
+    [[ ${1:-} =~ ^[0-9]+$ ]] || die "a private server needs a port number"
+    echo "$state_dir/private-$1"
+}
+
+# Runs a command as the server's user on the private root's own
+# configuration, security database and lock files.
+in_private_root() {
+    local root=$1
+    shift
+    FIREBIRD=$root FIREBIRD_LOCK=$root/lock setpriv --reuid="$run_user" --regid="$run_user" --init-groups "$@"
+}
+
+# A Firebird root with Debian's engine and plugins but its own port,
+# security database (holding the test users with the shared passwords) and
+# lock files.
+make_private_root() {
+    local root=$1 at_port=$2 debian entry user sql=""
+    [[ -s $env_file ]] || die "the shared test server is not set up (run start first)"
+    debian=$(debian_root)
+    install -d -o "$run_user" -g "$run_user" -m 0750 "$root" "$root/lock"
+    for entry in UDF intl lib plugins firebird.msg plugins.conf fbtrace.conf; do
+        ln -sfn "$debian/$entry" "$root/$entry"
+    done
+    printf '%s\n' "RemoteServicePort = $at_port" "RemoteBindAddress = $host" \
+        "SecurityDatabase = $root/security3.fdb" "UdfAccess = None" >"$root/firebird.conf"
+    printf '%s\n' "security.db = $root/security3.fdb" "{" "    RemoteAccess = false" "}" >"$root/databases.conf"
+    chown -h "$run_user:$run_user" "$root/firebird.conf" "$root/databases.conf"
+    # Made through the embedded engine, which trusts the user it is told.
+    in_private_root "$root" "$isql" -q -b <<<"CREATE DATABASE '$root/security3.fdb' USER SYSDBA;" >/dev/null
+    for user in "${users[@]}"; do
+        sql+="CREATE USER $user PASSWORD '$(<"$(password_file "$user")")' USING PLUGIN Srp;"$'\n'
+    done
+    in_private_root "$root" "$isql" -q -b -ch UTF8 -user SYSDBA "$root/security3.fdb" <<<"${sql}COMMIT;" >/dev/null
+}
+
+private_start() {
+    local at_port=$1 root
+    root=$(private_root "$at_port")
+    our_server_pid "$root/server.pid" >/dev/null && die "the private server on port $at_port runs already"
+    accepting "$at_port" && die "something else listens on $host:$at_port"
+    [[ -s $root/security3.fdb ]] || make_private_root "$root" "$at_port"
+    FIREBIRD=$root FIREBIRD_LOCK=$root/lock start_server "$at_port" "$root/server.pid" "$root/server.log"
+}
+
+private_kill() {
+    local root pid
+    root=$(private_root "$1")
+    pid=$(our_server_pid "$root/server.pid") || die "no private server runs on port $1"
+    kill -KILL "$pid"
+    wait_gone "$pid" 100 || die "the private server (pid $pid) did not end"
+    rm -f "$root/server.pid"
+    say "killed the private server (pid $pid) on port $1"
+}
+
+private_stop() {
+    local root
+    root=$(private_root "$1")
+    [[ -d $root ]] || return 0
+    stop_server "$root/server.pid"
+    rm -rf "$root"
 }
 
 drop_users() {
@@ -192,6 +308,10 @@ stop() {
         say "left running for $((runs - 1)) other run(s)"
         return 0
     fi
+    local private
+    for private in "$state_dir"/private-*; do
+        if [[ -d $private ]]; then private_stop "${private##*/private-}"; fi
+    done
     if accepting; then
         drop_users
     fi
@@ -204,5 +324,8 @@ stop() {
 case ${1:-} in
     start) start ;;
     stop) stop ;;
-    *) echo "usage: $me start|stop" >&2; exit 2 ;;
+    private-start) private_start "${2:-}" ;;
+    private-kill) private_kill "${2:-}" ;;
+    private-stop) private_stop "${2:-}" ;;
+    *) echo "usage: $me start|stop|private-start PORT|private-kill PORT|private-stop PORT" >&2; exit 2 ;;
 esac

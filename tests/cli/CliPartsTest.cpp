@@ -261,8 +261,10 @@ TEST(BlobSizeTest, TheDriverReadsUpToTheConnectionsBlobSize)
     TestDatabase database;
     ApplyHardCases(database.Path());
     const std::string stored = *ReadTriggerCatalog(database.Path()).at("PRODWAITTRIGGER3").source;
-    for (const auto& [blobSize, expected] : std::vector<std::pair<std::string, std::string>>{
+    for (const auto& [size, expected] : std::vector<std::pair<std::string, std::string>>{
              {"-1", stored}, {"", stored}, {"1", stored.substr(0, 1024)}, {"0", ""}}) {
+        // A copy: clang before 16 cannot capture a structured binding.
+        const std::string blobSize = size;
         Connected shop(database.Path(), [&](ConnectionSection& section) { section.Set("BlobSize", blobSize); });
         ASSERT_FALSE(shop.removal.IsTriggerAbsent("PRODUCT", "PRODWAITTRIGGER3"));
         EXPECT_EQ(shop.SQLQuery1.FieldByName("RDB$TRIGGER_SOURCE").AsString, expected) << "BlobSize=" << blobSize;

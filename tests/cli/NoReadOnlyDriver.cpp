@@ -11,7 +11,7 @@ namespace {
 const DbxDriverApi* realApi = nullptr;
 DbxDriverApi api;
 
-DbxResult SetOption(DbxConnection* connection, DbxOption option, int32_t value, const char* text)
+DbxResult SetOption(DbxConnection* connection, int32_t option, int32_t value, const char* text)
 {
     if (option == DBX_OPT_READ_ONLY)
         return DBX_ERROR;

@@ -6,6 +6,8 @@
 // connection's reading rules say: the parameter set is read once per
 // program run, the driver name and the driver definitions at every attempt.
 #include "tests/db/ShopFixture.h"
+#include "tests/fixtures/LoopbackPort.h"
+#include "tests/fixtures/SpecialFiles.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <ibase.h>
 
 #include <filesystem>
 
@@ -65,6 +69,11 @@ const Edit kRestoreConnections = [](IniFiles& files, const std::string& database
     files.WriteConnections(ConnectionSection(database).Text());
 };
 const Edit kRestoreDrivers = WriteDrivers(RecordingDriverSection());
+// Whatever stands at the connections file's path makes way for the file.
+const Edit kReplaceConnections = [](IniFiles& files, const std::string& database) {
+    std::filesystem::remove(files.ConnectionsPath());
+    kRestoreConnections(files, database);
+};
 const Edit kRestoreRegistry = [](IniFiles& files, const std::string&) {
     files.WriteRegistry(IniFiles::RegistryText(files.ConnectionsPath(), files.DriversPath()));
 };
@@ -72,6 +81,13 @@ const Edit kRestoreRegistry = [](IniFiles& files, const std::string&) {
 Failure Database(const std::string& text)
 {
     return {"EDatabaseError", text};
+}
+
+auto NotFound()
+{
+    return [](const IniFiles& files, const std::string&) {
+        return Database("Driver/Connection Registry File '" + files.ConnectionsPath() + "' not found");
+    };
 }
 
 auto Fixed(Failure failure)
@@ -91,30 +107,13 @@ auto FailsAgain()
     return [](const Failure& first) { return std::optional<Failure>(first); };
 }
 
-// A loopback port on which nothing listens: bound, then let go.
-int FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-const int kClosedPort = FreePort();
+const int kClosedPort = FreeLoopbackPort();
 
 // clang-format off
 const FailureCase kCases[] = {
     {"NoConnectionsFile",
      [](IniFiles& files, const std::string&) { std::filesystem::remove(files.ConnectionsPath()); }, {},
-     [](const IniFiles& files, const std::string&) {
-         return Database("Driver/Connection Registry File '" + files.ConnectionsPath() + "' not found");
-     },
-     0, 0, kRestoreConnections, Completes()},
+     NotFound(), 0, 0, kRestoreConnections, Completes()},
     {"ConnectionRegistryValueOfAnotherType",
      [](IniFiles& files, const std::string&) {
          files.WriteRegistry("[Software\\Borland\\DBExpress]\nConnection Registry File=REG_DWORD:1\n"
@@ -123,21 +122,38 @@ const FailureCase kCases[] = {
      {}, Fixed(Database("Driver/Connection Registry File '' not found")), 0, 0,
      // The place of the connections file was fixed when the connection was created.
      kRestoreRegistry, FailsAgain()},
+    // Only a regular file counts as the definitions file: whatever else
+    // stands at its path is no file, and never blocks or floods the read.
     {"ConnectionsFileIsADirectory",
      [](IniFiles& files, const std::string&) {
          std::filesystem::remove(files.ConnectionsPath());
          std::filesystem::create_directory(files.ConnectionsPath());
      },
-     {},
-     [](const IniFiles& files, const std::string&) {
-         return Failure{"EFOpenError", "Cannot open file \"" + files.ConnectionsPath() + "\". Is a directory"};
-     },
-     0, 0,
-     [](IniFiles& files, const std::string& database) {
+     {}, NotFound(), 0, 0, kReplaceConnections, Completes()},
+    {"ConnectionsFileIsAPipe", {},
+     [](IniFiles& files, const std::string&) {
          std::filesystem::remove(files.ConnectionsPath());
-         files.WriteConnections(ConnectionSection(database).Text());
+         MakeFifo(std::filesystem::path(files.ConnectionsPath()).parent_path(), "dbxconnections.ini");
      },
-     Completes()},
+     NotFound(), 0, 0, kReplaceConnections, Completes()},
+    {"ConnectionsPathIsADevice",
+     [](IniFiles& files, const std::string&) {
+         files.WriteRegistry(IniFiles::RegistryText("/dev/zero", files.DriversPath()));
+     },
+     {}, Fixed(Database("Driver/Connection Registry File '/dev/zero' not found")), 0, 0,
+     // The place of the connections file was fixed when the connection was created.
+     kRestoreRegistry, FailsAgain()},
+    {"ConnectionsFileTooLarge", {},
+     [](IniFiles& files, const std::string&) {
+         std::filesystem::remove(files.ConnectionsPath());
+         MakeSparseFile(std::filesystem::path(files.ConnectionsPath()).parent_path(), "dbxconnections.ini",
+                        16 * 1024 * 1024 + 1);
+     },
+     [](const IniFiles& files, const std::string&) {
+         return Failure{"EFOpenError",
+                        "Cannot open file \"" + files.ConnectionsPath() + "\". The file is larger than 16 MiB"};
+     },
+     0, 0, kReplaceConnections, Completes()},
     {"NoSectionForTheConnection", {},
      [](IniFiles& files, const std::string&) { files.WriteConnections("[Other]\nDriverName=Interbase\n"); },
      Fixed(Database("Missing DriverName property")), 0, 0, kRestoreConnections,
@@ -151,6 +167,17 @@ const FailureCase kCases[] = {
                              files.ConnectionsPath() + "\nDriver Registry File=REG_BINARY:01\n");
      },
      Fixed({"ERegistryException", "Invalid data type for 'Driver Registry File'"}), 0, 0, kRestoreRegistry,
+     Completes()},
+    {"DriversFileIsAPipe", {},
+     [](IniFiles& files, const std::string&) {
+         std::filesystem::remove(files.DriversPath());
+         MakeFifo(std::filesystem::path(files.DriversPath()).parent_path(), "dbxdrivers.ini");
+     },
+     Fixed(Database("SQLConnection1: DLL/Shared Library Name not Set")), 0, 0,
+     [](IniFiles& files, const std::string& database) {
+         std::filesystem::remove(files.DriversPath());
+         kRestoreDrivers(files, database);
+     },
      Completes()},
     {"NoDriversFile", {},
      [](IniFiles& files, const std::string&) { std::filesystem::remove(files.DriversPath()); },
@@ -264,6 +291,33 @@ private:
     int fd_;
     int port_ = 0;
 };
+
+// Without a "Connection Timeout" the attach still gives up, after 30
+// seconds: the driver puts that into the attachment's parameters, where an
+// explicit value (the silent server test below) ends the wait.
+TEST(ConnectTimeoutTest, TheAttachGivesUpAfterThirtySecondsUnlessTheDefinitionSaysOtherwise)
+{
+    const struct {
+        std::optional<std::string> setting;
+        std::int32_t seconds;
+    } cases[] = {{std::nullopt, 30}, {"", 30}, {"0", 30}, {"-5", 30}, {"7", 7}, {"600", 600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting.value_or("(no key)"));
+        TestDatabase database;
+        TempDirectory logs;
+        ScopedStatementLog attachLog(logs.Path() / "attach.log", kAttachLogVariable);
+        Shop shop(database.Path(), [&](IniFiles& files) {
+            ConnectionSection section(database.Path());
+            if (c.setting)
+                section.Set("Connection Timeout", *c.setting);
+            files.WriteConnections(section.Text());
+        });
+        shop.Connection().Open();
+        const auto records = attachLog.Records();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(IntegerParameter(records[0], isc_dpb_connect_timeout), c.seconds);
+    }
+}
 
 TEST(SilentServerTest, ConnectionTimeoutEndsTheWaitForAServerThatDoesNotAnswer)
 {

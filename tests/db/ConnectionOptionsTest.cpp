@@ -223,6 +223,19 @@ TEST_F(ConnectionOptionsTest, KeysAndSectionsMatchWithoutRegardToCase)
     EXPECT_EQ(OptionValue(DBX_OPT_SQL_DIALECT), "1");
 }
 
+// Windows editors start a saved file with a UTF-8 byte-order mark; it must
+// not hide the first section ("Missing DriverName property").
+TEST_F(ConnectionOptionsTest, DefinitionFilesSavedWithAByteOrderMarkAreRead)
+{
+    Start();
+    const std::string mark = "\xEF\xBB\xBF";
+    shop->Files().WriteConnections(mark + ConnectionSection(database).Text());
+    shop->Files().WriteDrivers(mark + DriverSectionFor("libvendor.so"));
+    ASSERT_EQ(Connect(), std::nullopt);
+    EXPECT_EQ(Log().front(), "init 'libvendor.so' ''");
+    EXPECT_EQ(Log()[Log().size() - 2], "connect " + Quoted(database) + " 'sysdba' ''");
+}
+
 TEST_F(ConnectionOptionsTest, LaterSectionOfTheSameNameWins)
 {
     Start();

@@ -41,7 +41,7 @@ DbxResult CreateConnection(DbxDriver*, DbxConnection** connection)
     return DBX_OK;
 }
 
-DbxResult SetOption(DbxConnection*, DbxOption option, int32_t value, const char* text)
+DbxResult SetOption(DbxConnection*, int32_t option, int32_t value, const char* text)
 {
     Record("option " + std::to_string(option) + " " + (text ? std::string("'") + text + "'" : std::to_string(value)));
     return DBX_OK;

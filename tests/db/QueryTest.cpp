@@ -1,9 +1,12 @@
 // The query object and the probe and drop steps built on it, against a real
 // embedded database.
 #include "tests/db/ShopFixture.h"
+#include "tests/fixtures/ScopedEnvironmentVariable.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <ibase.h>
 
 namespace {
 
@@ -138,6 +141,25 @@ TEST_F(QueryTest, RejectedStatementCarriesTheClientsTextOnceAndChangesNothing)
 
     // Still usable: the next step works as on a fresh query.
     EXPECT_FALSE(removal.IsTriggerAbsent("REC_MASTER", "REC_MASTERTRIGGER2"));
+}
+
+// The statement whose call found the attachment gone is discarded with the
+// connection; opening the same text again prepares it on a new attachment.
+TEST_F(QueryTest, AStatementLostWithItsAttachmentIsPreparedAgainOnTheNextOne)
+{
+    SetText({"SELECT 1 AS ONE FROM RDB$DATABASE"});
+    {
+        ScopedEnvironmentVariable fault(kFaultVariable, "isc_dsql_fetch:1:" + std::to_string(isc_net_read_err));
+        EXPECT_EQ(FailureOf([&] { query.Open(); }),
+                  (Failure{"EDatabaseError", "Error reading data from the connection."}));
+    }
+    EXPECT_FALSE(query.Active());
+    EXPECT_FALSE(shop.Connection().Connected());
+
+    query.Open();
+    EXPECT_EQ(query.FieldByName("ONE").AsString, "1");
+    EXPECT_EQ(shop.CountRecords("ATTACH"), 2);
+    EXPECT_EQ(shop.Statements(), std::vector<std::string>(2, query.StatementText()));
 }
 
 TEST_F(QueryTest, ConnectionOpensOnTheFirstStatementAndClosesAfterTheQueryAtShutdown)

@@ -15,17 +15,6 @@ std::string Name(std::string_view name)
     return std::string(name);
 }
 
-// Every listed trigger present: probe, drop, probe, drop, ... in list order.
-std::vector<std::string> ProbesAndDrops()
-{
-    std::vector<std::string> statements;
-    for (const RemovalEntry& entry : kRemovalList) {
-        statements.push_back(ProbeText(Name(entry.table), Name(entry.trigger)));
-        statements.push_back(DropText(Name(entry.trigger)));
-    }
-    return statements;
-}
-
 std::vector<std::string> ProbesOnly()
 {
     std::vector<std::string> statements;
@@ -147,10 +136,7 @@ TEST_P(RefusedDropTest, StopsAtTheRefusedEntryAndTheNextRunFinishesTheJob)
     auto expectedStatements = ProbesAndDrops();
     expectedStatements.resize(2 * k);
     EXPECT_EQ(shop.Statements(), expectedStatements);
-    auto expectedTriggers = TestDatabase::SurvivingTriggers();
-    for (std::size_t i = k - 1; i < kRemovalList.size(); ++i)
-        expectedTriggers[Name(kRemovalList[i].trigger)] = Name(kRemovalList[i].table);
-    EXPECT_EQ(database.Triggers(), expectedTriggers);
+    EXPECT_EQ(database.Triggers(), TriggersFromEntry(k));
     EXPECT_FALSE(shop.Query().Active());
     EXPECT_TRUE(shop.Connection().Connected());
 

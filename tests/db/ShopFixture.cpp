@@ -1,5 +1,8 @@
 #include "tests/db/ShopFixture.h"
 
+#include "app/RemovalList.h"
+#include "tests/fixtures/TestDatabase.h"
+
 #include <algorithm>
 #include <ostream>
 
@@ -52,4 +55,22 @@ std::string ProbeText(const std::string& table, const std::string& trigger)
 std::string DropText(const std::string& trigger)
 {
     return "DROP TRIGGER " + trigger + "\r\n";
+}
+
+std::vector<std::string> ProbesAndDrops()
+{
+    std::vector<std::string> statements;
+    for (const RemovalEntry& entry : kRemovalList) {
+        statements.push_back(ProbeText(std::string(entry.table), std::string(entry.trigger)));
+        statements.push_back(DropText(std::string(entry.trigger)));
+    }
+    return statements;
+}
+
+TriggerTables TriggersFromEntry(std::size_t entry)
+{
+    TriggerTables triggers = TestDatabase::SurvivingTriggers();
+    for (std::size_t i = entry - 1; i < kRemovalList.size(); ++i)
+        triggers.emplace(kRemovalList[i].trigger, kRemovalList[i].table);
+    return triggers;
 }

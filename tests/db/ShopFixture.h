@@ -4,6 +4,7 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "tests/fixtures/ConnectionSection.h"
+#include "tests/fixtures/FirebirdAttachment.h"
 #include "tests/fixtures/IniFiles.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/support/StatementLog.h"
@@ -65,6 +66,15 @@ std::optional<Failure> FailureOf(Action&& action);
 // The statement texts the probe and the drop step send.
 std::string ProbeText(const std::string& table, const std::string& trigger);
 std::string DropText(const std::string& trigger);
+
+// The statements of a run over a database that holds every listed trigger:
+// probe, drop, probe, drop, ... in list order.
+std::vector<std::string> ProbesAndDrops();
+
+// What the template's database holds once the entries before `entry` (the
+// list's numbering, from 1) have been dropped: the rest of the listed
+// triggers and the ones the run leaves alone. 109 for all dropped.
+TriggerTables TriggersFromEntry(std::size_t entry);
 
 #include "platform/Exception.h"
 

@@ -6,12 +6,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ibase.h>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/driver/DriverCalls.h"
 #include "tests/driver/ScratchDatabase.h"
+#include "tests/fixtures/ScopedEnvironmentVariable.h"
 #include "tests/support/StatementLog.h"
 
 using ::testing::Contains;
@@ -327,6 +330,80 @@ TEST_F(DriverTest, HostNameAndPortGoInFrontOfALocalPath)
         connection.Connect(database);
         EXPECT_THAT(log.Records(), ElementsAre("ATTACH " + attached));
     }
+}
+
+TEST_F(DriverTest, AnOptionNumberOutsideTheListIsRefused)
+{
+    TestConnection connection(plainDriver_);
+    EXPECT_EQ(connection.Api().setOption(connection.Get(), 99, 1, nullptr), DBX_ERROR);
+    EXPECT_EQ(connection.LastError(), "Unknown connection option 99");
+    connection.Open(Database());
+    EXPECT_EQ(connection.Scalar("SELECT COUNT(*) FROM PRODUCT"), "3");
+}
+
+// The connection can only tell a lost attachment from any other failure by
+// the result: DBX_CONNECTION_LOST for the client's codes of a server, a
+// network or an attachment gone, whichever call meets them.
+TEST_F(DriverTest, AFailureThatShowsTheAttachmentGoneIsReportedAsLost)
+{
+    const struct {
+        const char* call;
+        ISC_STATUS code;
+        DbxResult result;
+        const char* text;
+    } cases[] = {
+        {"isc_dsql_execute", isc_net_write_err, DBX_CONNECTION_LOST, "Error writing data to the connection."},
+        {"isc_dsql_execute", isc_lock_conflict, DBX_ERROR, "lock conflict on no wait transaction"},
+        {"isc_dsql_fetch", isc_net_read_err, DBX_CONNECTION_LOST, "Error reading data from the connection."},
+        {"isc_dsql_fetch", isc_att_shutdown, DBX_CONNECTION_LOST, "connection shutdown"},
+        {"isc_start_multiple", isc_lost_db_connection, DBX_CONNECTION_LOST, "connection lost to database"},
+        {"isc_dsql_prepare", isc_bad_db_handle, DBX_CONNECTION_LOST, "invalid database handle (no active connection)"},
+        {"DSQL_close", isc_net_read_err, DBX_CONNECTION_LOST, "Error reading data from the connection."},
+        {"DSQL_close", isc_bad_stmt_handle, DBX_ERROR, "invalid statement handle"},
+    };
+    for (const auto& c : cases) {
+        const std::string fault = std::string(c.call) + ":1:" + std::to_string(c.code);
+        SCOPED_TRACE(fault);
+        TestConnection connection(recordingDriver_);
+        connection.Open(Database());
+        ScopedEnvironmentVariable injected(kFaultVariable, fault);
+        DbxStatement* statement = nullptr;
+        DbxResult result = connection.TryPrepare(kProbe, &statement);
+        if (result == DBX_OK) {
+            int flag = 0;
+            const DbxDriverApi& api = connection.Api();
+            result = api.execute(statement, &flag);
+            result = result == DBX_OK ? api.fetch(statement, &flag) : result;
+            result = result == DBX_OK ? api.closeCursor(statement) : result;
+            api.freeStatement(statement);
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(connection.LastError(), c.text);
+    }
+}
+
+// A commit the client refuses leaves the drop undone: the driver rolls it
+// back at once instead of leaving it pending, with its locks, until the
+// statement is freed.
+TEST_F(DriverTest, ARefusedCommitIsRolledBackAtOnce)
+{
+    TestConnection observer(plainDriver_);
+    observer.Open(Database());
+    TestConnection connection(recordingDriver_);
+    connection.Open(Database());
+    const std::string drop = "DROP TRIGGER PRODWAITTRIGGER1\r\n";
+    TestStatement statement = connection.Prepare(drop);
+    ScopedEnvironmentVariable fault(kFaultVariable, "isc_commit_transaction:1:" + std::to_string(isc_deadlock));
+
+    int hasCursor = -1;
+    EXPECT_EQ(connection.Api().execute(statement.Get(), &hasCursor), DBX_ERROR);
+    EXPECT_EQ(connection.LastError(), "deadlock");
+    EXPECT_THAT(Records(), ElementsAre(Attach(), "PREPARE " + drop, "EXECUTE", "COMMIT", "FAULT", "ROLLBACK"));
+    EXPECT_TRUE(TriggerExists(observer, "PRODWAITTRIGGER1"));
+
+    // Executed again, the statement runs in a new transaction and completes.
+    EXPECT_FALSE(statement.Execute());
+    EXPECT_FALSE(TriggerExists(observer, "PRODWAITTRIGGER1"));
 }
 
 TEST_F(DriverTest, TheRecordingClientLogsTheExactBytesAndForwards)

@@ -9,13 +9,31 @@
 // outcome, and ends in one NUL byte, so that statement texts keep their
 // CR LF. The file is opened, appended to and closed per record, so that a
 // crashing test loses nothing.
+//
+// EMPTYTRIGGER_ATTACH_LOG, when set, names a file that gets one record of
+// the same form per attach: the attachment's parameter buffer as the driver
+// built it, in hexadecimal, with the bytes of a password value replaced by
+// '*' (2A).
+//
+// EMPTYTRIGGER_FAULT makes one call fail without reaching the real client,
+// for the failures a real database does not produce at will:
+//   <call>:<occurrence>:<status code>
+// <call> is a client function's name, or DSQL_close or DSQL_drop for
+// isc_dsql_free_statement with that option; <occurrence> counts that call
+// from 1, from the first call made after the variable took its present
+// value; <status code> is an ISC status code (such as 335544345, "lock
+// conflict on no wait transaction"). That one call returns the code with
+// the status vector {isc_arg_gds, code, isc_arg_end}, and the statement log
+// gets "FAULT" after the call's own record. Every other call is forwarded.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 // The definitions below are the exports; ibase.h declares them.
@@ -54,9 +72,9 @@ Function Real(Function /*ours*/, const char* name)
     static const auto real = Real(&function, #function);                                                               \
     return real(__VA_ARGS__)
 
-void Record(const std::string& text)
+void AppendRecord(const char* variable, const std::string& text)
 {
-    const char* path = std::getenv("EMPTYTRIGGER_STATEMENT_LOG");
+    const char* path = std::getenv(variable);
     if (!path || !*path) {
         return;
     }
@@ -68,6 +86,90 @@ void Record(const std::string& text)
     [[maybe_unused]] const ssize_t written = write(file, record.data(), record.size());
     close(file);
 }
+
+void Record(const std::string& text)
+{
+    AppendRecord("EMPTYTRIGGER_STATEMENT_LOG", text);
+}
+
+// The parameter buffer with the bytes of a password value masked, in
+// hexadecimal. After the version byte, each clumplet is a tag, a length byte
+// and the value.
+std::string MaskedParameters(const ISC_SCHAR* parameters, short length)
+{
+    std::string bytes = parameters ? std::string(parameters, static_cast<unsigned short>(length)) : std::string();
+    for (std::size_t at = 1; at + 1 < bytes.size(); at += 2 + static_cast<unsigned char>(bytes[at + 1])) {
+        if (bytes[at] == isc_dpb_password) {
+            const std::size_t value = at + 2;
+            const std::size_t count =
+                std::min<std::size_t>(static_cast<unsigned char>(bytes[at + 1]), bytes.size() - value);
+            bytes.replace(value, count, count, '*');
+        }
+    }
+    std::string hex;
+    for (const char byte : bytes) {
+        hex += "0123456789ABCDEF"[static_cast<unsigned char>(byte) >> 4];
+        hex += "0123456789ABCDEF"[static_cast<unsigned char>(byte) & 0xF];
+    }
+    return hex;
+}
+
+struct Fault {
+    std::string call;
+    long occurrence = 0;
+    ISC_STATUS code = 0;
+};
+
+// EMPTYTRIGGER_FAULT read as above; nullopt when it is unset or empty. A
+// malformed setting ends the test program: a fault that silently never
+// fires would let a test pass that tested nothing.
+std::optional<Fault> ParseFault(const std::string& text)
+{
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t first = text.find(':');
+    const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+    Fault fault;
+    char* end = nullptr;
+    if (second != std::string::npos) {
+        fault.call = text.substr(0, first);
+        fault.occurrence = std::strtol(text.c_str() + first + 1, &end, 10);
+        fault.code = std::strtol(text.c_str() + second + 1, &end, 10);
+    }
+    if (fault.call.empty() || *end != '\0' || fault.occurrence < 1 || fault.code == 0) {
+        std::fprintf(stderr, "recordingclient: EMPTYTRIGGER_FAULT=%s is not <call>:<occurrence>:<status code>\n",
+                     text.c_str());
+        std::abort();
+    }
+    return fault;
+}
+
+// True when this call of `call` is the one to fail; it then fills `status`.
+bool Faulted(const char* call, ISC_STATUS* status)
+{
+    static std::string setting;
+    static long calls = 0;
+    const char* now = std::getenv("EMPTYTRIGGER_FAULT");
+    if (setting != (now ? now : "")) {
+        setting = now ? now : "";
+        calls = 0;
+    }
+    const std::optional<Fault> fault = ParseFault(setting);
+    if (!fault || fault->call != call || ++calls != fault->occurrence) {
+        return false;
+    }
+    status[0] = isc_arg_gds;
+    status[1] = fault->code;
+    status[2] = isc_arg_end;
+    Record("FAULT");
+    return true;
+}
+
+#define FAULT_POINT(call, status)                                                                                      \
+    if (Faulted(call, status)) {                                                                                       \
+        return status[1];                                                                                              \
+    }
 
 // A length of 0 means the text runs to its NUL, as the client reads it.
 std::string TextOf(const char* text, std::size_t length)
@@ -86,40 +188,48 @@ ISC_STATUS isc_attach_database(ISC_STATUS* status, short nameLength, const ISC_S
                                short parametersLength, const ISC_SCHAR* parameters)
 {
     Record("ATTACH " + TextOf(name, static_cast<unsigned short>(nameLength)));
+    AppendRecord("EMPTYTRIGGER_ATTACH_LOG", MaskedParameters(parameters, parametersLength));
+    FAULT_POINT("isc_attach_database", status);
     FORWARD(isc_attach_database, status, nameLength, name, database, parametersLength, parameters);
 }
 
 ISC_STATUS isc_detach_database(ISC_STATUS* status, isc_db_handle* database)
 {
     Record("DETACH");
+    FAULT_POINT("isc_detach_database", status);
     FORWARD(isc_detach_database, status, database);
 }
 
 ISC_STATUS isc_start_multiple(ISC_STATUS* status, isc_tr_handle* transaction, short count, void* blocks)
 {
+    FAULT_POINT("isc_start_multiple", status);
     FORWARD(isc_start_multiple, status, transaction, count, blocks);
 }
 
 ISC_STATUS isc_commit_transaction(ISC_STATUS* status, isc_tr_handle* transaction)
 {
     Record("COMMIT");
+    FAULT_POINT("isc_commit_transaction", status);
     FORWARD(isc_commit_transaction, status, transaction);
 }
 
 ISC_STATUS isc_commit_retaining(ISC_STATUS* status, isc_tr_handle* transaction)
 {
     Record("COMMIT RETAINING");
+    FAULT_POINT("isc_commit_retaining", status);
     FORWARD(isc_commit_retaining, status, transaction);
 }
 
 ISC_STATUS isc_rollback_transaction(ISC_STATUS* status, isc_tr_handle* transaction)
 {
     Record("ROLLBACK");
+    FAULT_POINT("isc_rollback_transaction", status);
     FORWARD(isc_rollback_transaction, status, transaction);
 }
 
 ISC_STATUS isc_dsql_allocate_statement(ISC_STATUS* status, isc_db_handle* database, isc_stmt_handle* statement)
 {
+    FAULT_POINT("isc_dsql_allocate_statement", status);
     FORWARD(isc_dsql_allocate_statement, status, database, statement);
 }
 
@@ -127,17 +237,20 @@ ISC_STATUS isc_dsql_prepare(ISC_STATUS* status, isc_tr_handle* transaction, isc_
                             unsigned short length, const ISC_SCHAR* sql, unsigned short dialect, XSQLDA* output)
 {
     Record("PREPARE " + TextOf(sql, length));
+    FAULT_POINT("isc_dsql_prepare", status);
     FORWARD(isc_dsql_prepare, status, transaction, statement, length, sql, dialect, output);
 }
 
 ISC_STATUS isc_dsql_describe(ISC_STATUS* status, isc_stmt_handle* statement, unsigned short dialect, XSQLDA* output)
 {
+    FAULT_POINT("isc_dsql_describe", status);
     FORWARD(isc_dsql_describe, status, statement, dialect, output);
 }
 
 ISC_STATUS isc_dsql_sql_info(ISC_STATUS* status, isc_stmt_handle* statement, short itemsLength, const ISC_SCHAR* items,
                              short bufferLength, ISC_SCHAR* buffer)
 {
+    FAULT_POINT("isc_dsql_sql_info", status);
     FORWARD(isc_dsql_sql_info, status, statement, itemsLength, items, bufferLength, buffer);
 }
 
@@ -145,44 +258,48 @@ ISC_STATUS isc_dsql_execute(ISC_STATUS* status, isc_tr_handle* transaction, isc_
                             unsigned short dialect, const XSQLDA* input)
 {
     Record("EXECUTE");
+    FAULT_POINT("isc_dsql_execute", status);
     FORWARD(isc_dsql_execute, status, transaction, statement, dialect, input);
 }
 
 ISC_STATUS isc_dsql_fetch(ISC_STATUS* status, isc_stmt_handle* statement, unsigned short dialect, const XSQLDA* output)
 {
+    FAULT_POINT("isc_dsql_fetch", status);
     FORWARD(isc_dsql_fetch, status, statement, dialect, output);
 }
 
 ISC_STATUS isc_dsql_free_statement(ISC_STATUS* status, isc_stmt_handle* statement, unsigned short option)
 {
+    FAULT_POINT(option == DSQL_close  ? "DSQL_close"
+                : option == DSQL_drop ? "DSQL_drop"
+                                      : "isc_dsql_free_statement",
+                status);
     FORWARD(isc_dsql_free_statement, status, statement, option);
 }
 
 ISC_STATUS isc_open_blob2(ISC_STATUS* status, isc_db_handle* database, isc_tr_handle* transaction,
                           isc_blob_handle* blob, ISC_QUAD* id, ISC_USHORT parametersLength, const ISC_UCHAR* parameters)
 {
+    FAULT_POINT("isc_open_blob2", status);
     FORWARD(isc_open_blob2, status, database, transaction, blob, id, parametersLength, parameters);
 }
 
 ISC_STATUS isc_get_segment(ISC_STATUS* status, isc_blob_handle* blob, unsigned short* length, unsigned short capacity,
                            ISC_SCHAR* buffer)
 {
+    FAULT_POINT("isc_get_segment", status);
     FORWARD(isc_get_segment, status, blob, length, capacity, buffer);
 }
 
 ISC_STATUS isc_close_blob(ISC_STATUS* status, isc_blob_handle* blob)
 {
+    FAULT_POINT("isc_close_blob", status);
     FORWARD(isc_close_blob, status, blob);
 }
 
 ISC_LONG fb_interpret(ISC_SCHAR* buffer, unsigned int capacity, const ISC_STATUS** status)
 {
     FORWARD(fb_interpret, buffer, capacity, status);
-}
-
-ISC_LONG isc_vax_integer(const ISC_SCHAR* bytes, short length)
-{
-    FORWARD(isc_vax_integer, bytes, length);
 }
 
 }  // extern "C"

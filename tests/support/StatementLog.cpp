@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr const char* kVariable = "EMPTYTRIGGER_STATEMENT_LOG";
 constexpr std::string_view kPrepare = "PREPARE ";
 
 // The old file goes before the variable points at it, so that the log holds
@@ -46,7 +45,23 @@ std::vector<std::string> PreparedStatements(const std::vector<std::string>& reco
     return statements;
 }
 
-ScopedStatementLog::ScopedStatementLog(std::filesystem::path path)
-    : path_(Emptied(std::move(path))), variable_(kVariable, path_.string())
+std::optional<std::int32_t> IntegerParameter(const std::string& hexBuffer, int tag)
+{
+    std::string buffer;
+    for (std::size_t at = 0; at + 1 < hexBuffer.size(); at += 2)
+        buffer += static_cast<char>(std::stoi(hexBuffer.substr(at, 2), nullptr, 16));
+    for (std::size_t at = 1; at + 1 < buffer.size(); at += 2 + static_cast<unsigned char>(buffer[at + 1])) {
+        if (static_cast<unsigned char>(buffer[at]) != tag || buffer[at + 1] != 4 || at + 6 > buffer.size())
+            continue;
+        std::uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(buffer[at + 2 + i])) << (8 * i);
+        return static_cast<std::int32_t>(bits);
+    }
+    return std::nullopt;
+}
+
+ScopedStatementLog::ScopedStatementLog(std::filesystem::path path, const char* variable)
+    : path_(Emptied(std::move(path))), variable_(variable, path_.string())
 {
 }

@@ -2,14 +2,24 @@
 
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 // Reading what the recording client library (RECORDING_CLIENT_PATH, named
-// as VendorLib) wrote about the calls that reached the database client.
-// Records: "ATTACH <database string>", "PREPARE <statement text>",
-// "EXECUTE", "COMMIT", "COMMIT RETAINING", "ROLLBACK", "DETACH".
+// as VendorLib) wrote about the calls that reached the database client, and
+// making it fail a call (see tests/support/RecordingClient.cpp).
+// Records of the statement log: "ATTACH <database string>",
+// "PREPARE <statement text>", "EXECUTE", "COMMIT", "COMMIT RETAINING",
+// "ROLLBACK", "DETACH", and "FAULT" after a call failed on purpose.
+// Records of the attach log: each attachment's parameter buffer in hexadecimal.
+
+inline constexpr const char* kStatementLogVariable = "EMPTYTRIGGER_STATEMENT_LOG";
+inline constexpr const char* kAttachLogVariable = "EMPTYTRIGGER_ATTACH_LOG";
+// "<call>:<occurrence>:<status code>", such as "isc_commit_transaction:2:335544345".
+inline constexpr const char* kFaultVariable = "EMPTYTRIGGER_FAULT";
 
 // The records of the log file, in order; none when the file does not exist.
 std::vector<std::string> ReadStatementLog(const std::filesystem::path& path);
@@ -17,13 +27,18 @@ std::vector<std::string> ReadStatementLog(const std::filesystem::path& path);
 // The statement texts of the PREPARE records, byte for byte.
 std::vector<std::string> PreparedStatements(const std::vector<std::string>& records);
 
-// Points EMPTYTRIGGER_STATEMENT_LOG at `path` (removing an old file there)
-// for its lifetime, then restores the variable's previous state. The
-// recording library reads the variable at every record, so this also
-// works after the library was loaded.
+// The four-byte integer that a parameter buffer (version byte, then tag,
+// length byte, value), given in hexadecimal as the attach log holds it,
+// has for `tag`; nullopt when it has none.
+std::optional<std::int32_t> IntegerParameter(const std::string& hexBuffer, int tag);
+
+// Points a log variable (EMPTYTRIGGER_STATEMENT_LOG unless told otherwise)
+// at `path` (removing an old file there) for its lifetime, then restores
+// the variable's previous state. The recording library reads the variable
+// at every record, so this also works after the library was loaded.
 class ScopedStatementLog {
 public:
-    explicit ScopedStatementLog(std::filesystem::path path);
+    explicit ScopedStatementLog(std::filesystem::path path, const char* variable = kStatementLogVariable);
 
     ScopedStatementLog(const ScopedStatementLog&) = delete;
     ScopedStatementLog& operator=(const ScopedStatementLog&) = delete;

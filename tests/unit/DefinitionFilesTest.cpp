@@ -1,9 +1,11 @@
 #include "db/DefinitionFiles.h"
 
 #include "platform/Exception.h"
+#include "platform/IniFile.h"
 #include "platform/ProgramPath.h"
 #include "platform/Registry.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
+#include "tests/fixtures/SpecialFiles.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/WriteFile.h"
 
@@ -95,11 +97,25 @@ TEST_F(DefinitionFilesTest, AValueOfAnotherTypeRaisesERegistryExceptionNamingThe
     }
 }
 
+// Whatever stands at the registry file's path that is not a readable
+// regular file of a sane size holds no keys: the lookup neither fails nor
+// waits (a pipe), nor reads without end (/dev/zero).
 TEST_F(DefinitionFilesTest, ARegistryFileThatCannotBeReadHoldsNoKeys)
 {
-    std::filesystem::create_directory(folder_.Path() / "registry.ini");
-    EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Connections), ProgramFolderOfThisTest() + "/dbxconnections.ini");
-    EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Drivers), ProgramFolderOfThisTest() + "/dbxdrivers.ini");
+    std::filesystem::create_directory(folder_.Path() / "folder");
+    const std::string paths[] = {
+        (folder_.Path() / "folder").string(),
+        MakeFifo(folder_.Path(), "pipe"),
+        "/dev/zero",
+        MakeLinkLoop(folder_.Path(), "loop"),
+        MakeSparseFile(folder_.Path(), "huge", platform::IniFile::kMaxFileSize + 1),
+    };
+    for (const std::string& path : paths) {
+        ScopedEnvironmentVariable registry("EMPTYTRIGGER_REGISTRY", path);
+        EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Connections), ProgramFolderOfThisTest() + "/dbxconnections.ini")
+            << path;
+        EXPECT_EQ(LocateDefinitionFile(DefinitionFile::Drivers), ProgramFolderOfThisTest() + "/dbxdrivers.ini") << path;
+    }
 }
 
 TEST_F(DefinitionFilesTest, TheRegistryFileIsReadAfreshAtEveryLookup)

@@ -2,6 +2,7 @@
 #include "platform/Text.h"
 
 #include "platform/Exception.h"
+#include "tests/fixtures/SpecialFiles.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/WriteFile.h"
 
@@ -58,6 +59,13 @@ TEST(IniFileParse, FollowsTheLineRules)
          "[A]\na=1\n[a]\na=2\n",
          {{"A", {"a=1"}}, {"a", {"a=2"}}}},
         {"an empty text has no sections", "", {}},
+        {"a UTF-8 byte-order mark at the very start is skipped, so the first section is seen",
+         "\xEF\xBB\xBF[Tavlin]\r\nDriverName=Interbase\r\n",
+         {{"Tavlin", {"DriverName=Interbase"}}}},
+        {"a byte-order mark anywhere else is text",
+         "[S]\n\xEF\xBB\xBFkey=1\n\xEF\xBB\xBF[T]\n",
+         {{"S", {"\xEF\xBB\xBFkey=1", "\xEF\xBB\xBF[T]"}}}},
+        {"only one mark is skipped", "\xEF\xBB\xBF\xEF\xBB\xBF[S]\n", {}},
     };
     for (const ParseCase& c : cases)
         EXPECT_EQ(SectionsOf(platform::IniFile::Parse(c.text)), c.expected) << c.rule;
@@ -164,17 +172,51 @@ void ExpectOpenFailure(Action action, const std::string& expectedText)
 TEST(IniFileRead, AnExistingPathThatCannotBeReadRaisesEFOpenErrorWithTheFullPath)
 {
     TempDirectory folder;
-    const std::filesystem::path directory = folder.Path() / "a-folder.ini";
-    std::filesystem::create_directory(directory);
-    ExpectOpenFailure([&] { platform::IniFile::Read(directory.string()); }, CannotOpenText(directory.string(), EISDIR));
+    const std::string loop = MakeLinkLoop(folder.Path(), "loop.ini");
+    ExpectOpenFailure([&] { platform::IniFile::Read(loop); }, CannotOpenText(loop, ELOOP));
 
     // A relative path is named in full, from the working folder.
     std::filesystem::create_directory(folder.Path() / "sub");
     const std::filesystem::path workingFolder = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
-    const std::string fullPath = (std::filesystem::current_path() / "a-folder.ini").string();
-    ExpectOpenFailure([] { platform::IniFile::Read("./sub/../a-folder.ini"); }, CannotOpenText(fullPath, EISDIR));
+    const std::string fullPath = (std::filesystem::current_path() / "loop.ini").string();
+    ExpectOpenFailure([] { platform::IniFile::Read("./sub/../loop.ini"); }, CannotOpenText(fullPath, ELOOP));
     std::filesystem::current_path(workingFolder);
+}
+
+// Reading a device would never end (/dev/zero) and opening a pipe would
+// wait for a writer that never comes: whatever is not a regular file is
+// read as no file, at once, and ReadExisting says there is none.
+TEST(IniFileRead, OnlyARegularFileIsRead)
+{
+    TempDirectory folder;
+    std::filesystem::create_directory(folder.Path() / "folder.ini");
+    const std::string notFiles[] = {
+        (folder.Path() / "folder.ini").string(),
+        MakeFifo(folder.Path(), "pipe.ini"),
+        MakeSocketFile(folder.Path(), "socket.ini"),
+        "/dev/zero",
+        "/dev/null",
+    };
+    for (const std::string& path : notFiles) {
+        EXPECT_TRUE(platform::IniFile::Read(path).Sections().empty()) << path;
+        EXPECT_FALSE(platform::IniFile::ReadExisting(path).has_value()) << path;
+    }
+    const std::string empty = WriteFile(folder.Path(), "empty.ini", "");
+    EXPECT_TRUE(platform::IniFile::ReadExisting(empty).has_value());
+}
+
+TEST(IniFileRead, AFileLargerThanTheBoundIsRefused)
+{
+    TempDirectory folder;
+    constexpr std::uintmax_t bound = platform::IniFile::kMaxFileSize;
+    ASSERT_EQ(bound, 16u * 1024 * 1024);
+    const std::string atBound = MakeSparseFile(folder.Path(), "at-bound.ini", bound);
+    EXPECT_TRUE(platform::IniFile::Read(atBound).Sections().empty());
+
+    const std::string tooLarge = MakeSparseFile(folder.Path(), "too-large.ini", bound + 1);
+    ExpectOpenFailure([&] { platform::IniFile::Read(tooLarge); },
+                      "Cannot open file \"" + tooLarge + "\". The file is larger than 16 MiB");
 }
 
 TEST(IniFileRead, AFileWithoutReadPermissionRaisesEFOpenError)

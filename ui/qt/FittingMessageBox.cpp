@@ -52,8 +52,9 @@ void FittingMessageBox::FitIntoScreen()
     view->setFrameShape(QFrame::NoFrame);
     view->viewport()->setAutoFillBackground(false);
     view->setFocusPolicy(Qt::NoFocus);
-    // The label stays, unseen, as what QMessageBox::text() reads.
-    layout()->replaceWidget(label, view);
+    // The label stays, unseen, as what QMessageBox::text() reads. The
+    // layout hands back the item that held it, which is ours to delete.
+    delete layout()->replaceWidget(label, view);
     label->hide();
     view->show();
     textInView_ = true;

@@ -1,0 +1,140 @@
+// The attachment's and the transactions' parameter buffers after any
+// sequence of options, as a driver user might hand them over, with any
+// login: every buffer the driver builds must be one the client can walk
+// (a version byte, then tags with a length byte and that many bytes for
+// the login, single tags for a transaction), carry the login only when
+// given, and always bound the attach. An option the driver refuses leaves
+// a DriverError and changes nothing.
+//
+// Input: a user name and a password (a length byte, then the bytes each),
+// then options of nine bytes and a text: the option number and the value
+// (four bytes each, least significant first), a text length byte (255 for
+// none) and the text.
+#include <ibase.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "driver/ConnectionOptions.h"
+#include "driver/DriverError.h"
+#include "platform/CodePage.h"
+#include "tests/fuzz/FuzzTarget.h"
+
+namespace {
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool Empty() const { return at_ >= size_; }
+    std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+    std::int32_t Integer()
+    {
+        std::uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= static_cast<std::uint32_t>(Byte()) << (8 * i);
+        return static_cast<std::int32_t>(bits);
+    }
+    std::string Text(std::size_t length)
+    {
+        const std::size_t taken = std::min(length, size_ - std::min(at_, size_));
+        std::string text(reinterpret_cast<const char*>(data_) + std::min(at_, size_), taken);
+        at_ += taken;
+        return text;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+// Tag to value of a login buffer, which must be walkable to its end.
+std::map<int, std::string> AttachItems(const std::string& buffer)
+{
+    FUZZ_EXPECT(!buffer.empty() && buffer[0] == isc_dpb_version1);
+    std::map<int, std::string> items;
+    std::size_t at = 1;
+    while (at < buffer.size()) {
+        FUZZ_EXPECT(at + 2 <= buffer.size());
+        const std::size_t length = static_cast<unsigned char>(buffer[at + 1]);
+        FUZZ_EXPECT(at + 2 + length <= buffer.size());
+        items.emplace(static_cast<unsigned char>(buffer[at]), buffer.substr(at + 2, length));
+        at += 2 + length;
+    }
+    return items;
+}
+
+std::int32_t IntegerValue(const std::string& value)
+{
+    FUZZ_EXPECT(value.size() == 4);
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(value[i])) << (8 * i);
+    return static_cast<std::int32_t>(bits);
+}
+
+void CheckTransactionParameters(const std::string& buffer)
+{
+    FUZZ_EXPECT(buffer.size() == 4 || buffer.size() == 5);
+    FUZZ_EXPECT(buffer[0] == isc_tpb_version3 && (buffer[1] == isc_tpb_write || buffer[1] == isc_tpb_read));
+    const char wait = buffer.back();
+    FUZZ_EXPECT(wait == isc_tpb_wait || wait == isc_tpb_nowait);
+    if (buffer.size() == 4)
+        FUZZ_EXPECT(buffer[2] == isc_tpb_concurrency);
+    else
+        FUZZ_EXPECT(buffer[2] == isc_tpb_read_committed && buffer[3] == isc_tpb_rec_version);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Input input(data, size);
+    const std::string user = input.Text(input.Byte());
+    const std::string password = input.Text(input.Byte());
+    interbase::ConnectionOptions options;
+    while (!input.Empty()) {
+        const std::int32_t option = input.Integer();
+        const std::int32_t value = input.Integer();
+        const std::uint8_t length = input.Byte();
+        const std::string text = input.Text(length == 255 ? 0 : length);
+        const interbase::ConnectionOptions before = options;
+        try {
+            options.Set(option, value, length == 255 ? nullptr : text.c_str());
+        } catch (const interbase::DriverError&) {
+            FUZZ_EXPECT(options.TransactionParameters() == before.TransactionParameters());
+            FUZZ_EXPECT(options.DatabaseString("db") == before.DatabaseString("db"));
+            try {
+                FUZZ_EXPECT(options.AttachParameters(user, password) == before.AttachParameters(user, password));
+            } catch (const interbase::DriverError&) {
+                // A login too long for its buffer, refused either way.
+            }
+        }
+    }
+
+    CheckTransactionParameters(options.TransactionParameters());
+    std::string attach;
+    try {
+        attach = options.AttachParameters(user, password);
+    } catch (const interbase::DriverError& failure) {
+        // Only a text too long for its length byte, and never with the text.
+        FUZZ_EXPECT(std::strcmp(failure.what(), "A connection parameter is longer than 255 bytes") == 0);
+        return 0;
+    }
+    const std::map<int, std::string> items = AttachItems(attach);
+    FUZZ_EXPECT(items.count(isc_dpb_user_name) == (user.empty() ? 0u : 1u));
+    FUZZ_EXPECT(items.count(isc_dpb_password) == (password.empty() ? 0u : 1u));
+    // The login goes over in UTF-8, and the buffer says so.
+    FUZZ_EXPECT(items.count(isc_dpb_utf8_filename) == 1 && items.at(isc_dpb_utf8_filename).empty());
+    if (!user.empty())
+        FUZZ_EXPECT(items.at(isc_dpb_user_name) == platform::ToUtf8(user));
+    if (!password.empty())
+        FUZZ_EXPECT(items.at(isc_dpb_password) == platform::ToUtf8(password));
+    FUZZ_EXPECT(items.count(isc_dpb_sql_dialect) == 1);
+    FUZZ_EXPECT(items.count(isc_dpb_connect_timeout) == 1 && IntegerValue(items.at(isc_dpb_connect_timeout)) > 0);
+    return 0;
+}
