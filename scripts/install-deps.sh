@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-dev llvm               # sanitizer and fuzzing builds, readable sanitizer reports
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix  # the Windows builds (64- and 32-bit)
   wine wine64 fonts-wine                   # the Windows builds' tests (64-bit programs)
+  wine64-tools                             # winegcc: the Firebird client stand-in for the Windows end-to-end tests
 )
 
 missing=()

@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# Makes the Windows packages a technician copies to a shop's machine:
+# dist/EmptyTrigger-win64.zip and dist/EmptyTrigger-win32.zip, each with the
+# program, its driver library, the command-line tool, example definition
+# files and README-Windows.txt.
+#
+#   scripts/package-windows.sh
+#       Builds the three programs in the Windows build trees build-win64 and
+#       build-win32 (configured as ./test configures them, so that the tests
+#       and the packages share one build) and packs both.
+#   scripts/package-windows.sh --pack win64|win32 BINDIR ZIP
+#       Packs what is built in BINDIR into ZIP and builds nothing (the step
+#       the tests run on a build tree's files).
+#
+# The packed copies are stripped of their symbols: the trees keep theirs for
+# debugging, a shop's machine has no use for them.
+set -euo pipefail
+
+me=$(basename "$0")
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+usage() {
+  echo "usage: $me [--pack win64|win32 BINDIR ZIP]" >&2
+  exit 2
+}
+
+# mingw_processor win64|win32
+mingw_processor() {
+  case $1 in
+    win64) echo x86_64 ;;
+    win32) echo i686 ;;
+    *) usage ;;
+  esac
+}
+
+# Text files for Windows: CRLF line ends, as Notepad of every version shows them.
+crlf() {
+  sed 's/$/\r/'
+}
+
+write_connections() {
+  crlf <<'EOF'
+; Connection definitions for EmptyTrigger: where the shop's database is and
+; how to log in.
+;
+; Database: the database as the client library names it: a file on this
+; machine (C:\Tavlin\POSDATA.FDB), or on the shop's server
+; (SERVER:C:\Tavlin\POSDATA.FDB, or SERVER/3050:C:\Tavlin\POSDATA.FDB for
+; another port).
+; User_Name and Password: an account allowed to drop triggers. Put its
+; password after "Password=" on the shop's machine only; this example
+; carries none.
+[Tavlin]
+DriverName=Interbase
+Database=C:\Tavlin\POSDATA.FDB
+RoleName=RoleName
+User_Name=sysdba
+Password=
+ServerCharSet=
+SQLDialect=3
+BlobSize=-1
+CommitRetain=False
+WaitOnLocks=True
+ErrorResourceFile=
+LocaleCode=0000
+Interbase TransIsolation=ReadCommited
+Trim Char=False
+EOF
+}
+
+write_drivers() {
+  crlf <<'EOF'
+; Driver definitions for EmptyTrigger.
+;
+; VendorLib: the database client library. fbclient.dll is Firebird's; on a
+; machine that has only an InterBase-era client installed, write
+; VendorLib=gds32.dll instead. The client library must be built for the
+; same kind of Windows program as EmptyTrigger: the 32-bit package for a
+; 32-bit client, the 64-bit package for a 64-bit one.
+[Interbase]
+LibraryName=dbexpint.dll
+VendorLib=fbclient.dll
+GetDriverFunc=getSQLDriverINTERBASE
+EOF
+}
+
+# write_readme win64|win32
+write_readme() {
+  local bits=64 other=32
+  if [[ $1 == win32 ]]; then
+    bits=32 other=64
+  fi
+  crlf <<EOF
+EmptyTrigger for Windows ($bits-bit)
+================================
+
+EmptyTrigger removes a fixed list of 108 triggers from the Tavlin
+point-of-sale database. It has one window with one button, "Empty Trigger".
+Triggers that are not on its list are never touched.
+
+Files
+-----
+Put all of these files in one folder, for example C:\Tavlin\EmptyTrigger:
+
+  EmptyTrigger.exe      the program
+  dbexpint.dll          its database driver; it must lie beside the program
+  dbxconnections.ini    where the database is and how to log in (edit it)
+  dbxdrivers.ini        which client library the driver loads
+  emptytrigger-cli.exe  the command-line tool for technicians (plan, run
+                        with a backup, restore); run it with --help
+
+The database client library (fbclient.dll, or gds32.dll on InterBase-era
+installations) comes with Firebird or InterBase, not with this package. It
+is found beside the program first, then in the Windows system folders and
+the folders on PATH. This is the $bits-bit package: it needs a $bits-bit
+client library. A $bits-bit program cannot load a $other-bit one; use the
+$other-bit package for that.
+
+Registry
+--------
+Without registry values, the program reads the two .ini files beside
+itself. Two values of the current user can point at files elsewhere (for
+example one shared folder for every till):
+
+  Key:    HKEY_CURRENT_USER\Software\Borland\DBExpress
+  Value:  Connection Registry File   (REG_SZ)  full path of dbxconnections.ini
+  Value:  Driver Registry File       (REG_SZ)  full path of dbxdrivers.ini
+
+A value of another type is refused with "Invalid data type for ...".
+
+Use
+---
+Start EmptyTrigger.exe and press "Empty Trigger". When every listed trigger
+has been removed (or none was there), the window closes by itself.
+
+A failure box
+-------------
+If something goes wrong, the run stops and a box captioned with the
+program's name shows the text that the database, the client library or the
+driver gave (a wrong path or password, a trigger in use, a library that is
+not there). The window stays open.
+
+- Triggers removed before the failure stay removed. The one that failed and
+  every trigger after it on the list were not dropped.
+- Fix the cause, then press the button again: the run starts over from the
+  top, and the triggers already gone are simply found absent.
+- The connection settings (dbxconnections.ini) are read once per start:
+  after changing them, close the program and start it again before
+  pressing.
+EOF
+}
+
+# pack win64|win32 BINDIR ZIP
+pack() {
+  local kind=$1 bindir=$2 zip=$3
+  local strip
+  strip=$(mingw_processor "$kind")-w64-mingw32-strip
+  local staging
+  staging=$(mktemp -d)
+  trap 'rm -rf "$staging"' RETURN
+
+  local files=(EmptyTrigger.exe dbexpint.dll)
+  [[ -f $bindir/emptytrigger-cli.exe ]] && files+=(emptytrigger-cli.exe)
+  local file
+  for file in "${files[@]}"; do
+    cp "$bindir/$file" "$staging/$file"
+    "$strip" "$staging/$file"
+  done
+  write_connections >"$staging/dbxconnections.ini"
+  write_drivers >"$staging/dbxdrivers.ini"
+  write_readme "$kind" >"$staging/README-Windows.txt"
+  files+=(dbxconnections.ini dbxdrivers.ini README-Windows.txt)
+
+  mkdir -p "$(dirname "$zip")"
+  rm -f "$zip"
+  # Python's zipfile needs no archiver installed, and compresses where its
+  # command line would only store.
+  python3 - "$zip" "$staging" "${files[@]}" <<'EOF'
+import sys, zipfile
+archive, folder, names = sys.argv[1], sys.argv[2], sys.argv[3:]
+with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as out:
+    for name in names:
+        out.write(f"{folder}/{name}", name)
+EOF
+  echo "$me: made $zip ($(stat -c %s "$zip") bytes)"
+}
+
+if [[ ${1:-} == --pack ]]; then
+  [[ $# -eq 4 ]] || usage
+  pack "$2" "$3" "$4"
+  exit 0
+fi
+[[ $# -eq 0 ]] || usage
+
+cd "$root"
+for kind in win64 win32; do
+  folder=build-$kind
+  cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$(mingw_processor $kind).cmake" >/dev/null
+  cmake --build "$folder" -j2 --target EmptyTrigger dbexpint emptytrigger-cli
+  pack "$kind" "$folder/bin" "dist/EmptyTrigger-$kind.zip"
+done

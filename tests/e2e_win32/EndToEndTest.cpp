@@ -1,0 +1,159 @@
+// The real program under Wine, set up in a folder as on a shop's machine,
+// driven as a user drives it, against real embedded databases reached
+// through the client library stand-in (fbclient.c). The catalog is read
+// afterwards through the same client, by the test itself.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/RemovalList.h"
+#include "tests/e2e_win32/ProgramFolder.h"
+#include "tests/e2e_win32/ProgramRun.h"
+#include "tests/fixtures/ConnectionSection.h"
+#include "tests/fixtures/FirebirdAttachment.h"
+#include "tests/window_win32/RegisteredDefinitions.h"
+
+namespace {
+
+// A database file that is not there, beside one that is.
+std::string MissingDatabase(const ProgramFolder& folder)
+{
+    return folder.DatabasePath() + ".missing";
+}
+
+std::string Drivers(const std::string& clientLibrary)
+{
+    return DriverSection("dbexpint.dll", clientLibrary);
+}
+
+TriggerTables TriggersOf(const std::string& database)
+{
+    // The embedded engine trusts the user name; SYSDBA made the template.
+    return FirebirdAttachment(database, "SYSDBA").Triggers();
+}
+
+// `triggers` less every entry of the removal list.
+TriggerTables WithoutListed(TriggerTables triggers)
+{
+    for (const RemovalEntry& entry : kRemovalList) {
+        const auto found = triggers.find(std::string(entry.trigger));
+        if (found != triggers.end() && found->second == entry.table)
+            triggers.erase(found);
+    }
+    return triggers;
+}
+
+// Starts the program, presses its button once and waits until it has ended;
+// its exit code. Every box it showed meanwhile is in `boxes`.
+int PressOnce(const std::string& programPath, std::vector<ProgramRun::Box>& boxes)
+{
+    ProgramRun program(programPath);
+    if (program.MainWindow() == nullptr)
+        return -1;
+    program.ClickButton();
+    const int exitCode = program.ExitCode();
+    boxes = program.BoxesAnsweredAtExit();
+    return exitCode;
+}
+
+// The definition files beside the program, each client library's name once.
+class PressTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(PressTest, RemovesTheListedTriggersAndEnds)
+{
+    ProgramFolder folder("EmptyTrigger.exe", GetParam());
+    folder.Write("dbxconnections.ini", ConnectionSection(folder.DatabasePath()).Text());
+    folder.Write("dbxdrivers.ini", Drivers(GetParam()));
+    const TriggerTables before = TriggersOf(folder.DatabasePath());
+    ASSERT_EQ(before.size(), WithoutListed(before).size() + kRemovalList.size());
+
+    std::vector<ProgramRun::Box> boxes;
+    EXPECT_EQ(PressOnce(folder.ProgramPath(), boxes), 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    EXPECT_EQ(TriggersOf(folder.DatabasePath()), WithoutListed(before));
+}
+
+TEST_P(PressTest, WithNoListedTriggerLeftChangesNothing)
+{
+    ProgramFolder folder("EmptyTrigger.exe", GetParam());
+    folder.Write("dbxconnections.ini", ConnectionSection(folder.DatabasePath()).Text());
+    folder.Write("dbxdrivers.ini", Drivers(GetParam()));
+    {
+        FirebirdAttachment database(folder.DatabasePath(), "SYSDBA");
+        for (const RemovalEntry& entry : kRemovalList)
+            database.Execute("DROP TRIGGER " + std::string(entry.trigger));
+    }
+    const TriggerTables before = TriggersOf(folder.DatabasePath());
+    ASSERT_EQ(before, WithoutListed(before));
+    ASSERT_FALSE(before.empty());
+
+    std::vector<ProgramRun::Box> boxes;
+    EXPECT_EQ(PressOnce(folder.ProgramPath(), boxes), 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    EXPECT_EQ(TriggersOf(folder.DatabasePath()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowsEndToEnd, PressTest, testing::Values("fbclient.dll", "gds32.dll"),
+                         [](const testing::TestParamInfo<const char*>& client) {
+                             return std::string(client.param).substr(0, std::string(client.param).find('.'));
+                         });
+
+// The registry's values name definition files in another folder; those
+// beside the program, which name no reachable database, are not read.
+TEST(WindowsEndToEnd, RegistryValuesNameTheDefinitionFiles)
+{
+    ProgramFolder folder("EmptyTrigger.exe", "gds32.dll");
+    folder.Write("dbxconnections.ini", ConnectionSection(MissingDatabase(folder)).Text());
+    folder.Write("dbxdrivers.ini", Drivers("gds32.dll"));
+    const RegisteredDefinitions registered(ConnectionSection(folder.DatabasePath()).Text(), Drivers("gds32.dll"));
+    const TriggerTables before = TriggersOf(folder.DatabasePath());
+
+    std::vector<ProgramRun::Box> boxes;
+    EXPECT_EQ(PressOnce(folder.ProgramPath(), boxes), 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    EXPECT_EQ(TriggersOf(folder.DatabasePath()), WithoutListed(before));
+}
+
+// A run that fails shows one box, captioned with the title that the program
+// file's name gives, with the database's text; the window stays, and closing
+// it ends the program with exit code 0.
+TEST(WindowsEndToEnd, FailedRunShowsOneBoxAndTheWindowStays)
+{
+    struct NameCase {
+        const char* fileName;
+        const char* title;
+    };
+    const std::regex text("I/O error during \"open\" operation for file \".*POSDATA\\.FDB\\.missing\"\n"
+                          "Error while trying to open file\n"
+                          "No such file or directory\\.");
+    // TÜV.EXE in the system's code page (Windows-1252 here) gives "Tüv".
+    for (const NameCase& name : {NameCase{"EmptyTrigger.exe", "Emptytrigger"}, NameCase{"TOOL.EXE", "Tool"},
+                                 NameCase{"T\xDCV.EXE", "T\xFCv"}}) {
+        SCOPED_TRACE(name.fileName);
+        ProgramFolder folder(name.fileName, "fbclient.dll");
+        folder.Write("dbxconnections.ini", ConnectionSection(MissingDatabase(folder)).Text());
+        folder.Write("dbxdrivers.ini", Drivers("fbclient.dll"));
+        ProgramRun program(folder.ProgramPath());
+        const HWND window = program.MainWindow();
+        ASSERT_NE(window, nullptr);
+
+        program.ClickButton();
+        const std::optional<ProgramRun::Box> box = program.WaitForBox();
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(box->caption, name.title);
+        EXPECT_TRUE(std::regex_match(box->text, text)) << box->text;
+        EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
+        EXPECT_FALSE(IsWindowEnabled(window));
+        program.PressOk(*box);
+
+        EXPECT_TRUE(IsWindowVisible(window));
+        ASSERT_TRUE(program.WaitUntilEnabled(window));
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.ExitCode(), 0);
+        EXPECT_TRUE(program.BoxesAnsweredAtExit().empty()) << program.BoxesAnsweredAtExit().front().text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Packs a Windows build's files with scripts/package-windows.sh and checks
+# the archive: exactly the files a technician needs, the programs built for
+# the build's processor, the texts with Windows line ends, and definition
+# files that name the Tavlin connection and fbclient.dll and carry no
+# password.
+#
+# Usage: check-package.sh PACKAGE_SCRIPT win64|win32 BINDIR WORKDIR
+# Environment: OBJDUMP, an objdump that reads the build's files.
+set -euo pipefail
+
+script=$1 kind=$2 bindir=$3 workdir=$4
+rm -rf "$workdir"
+mkdir -p "$workdir"
+zip=$workdir/EmptyTrigger-$kind.zip
+"$script" --pack "$kind" "$bindir" "$zip"
+
+python3 - "$zip" "$kind" "$workdir" <<'PYTHON'
+import os, subprocess, sys, zipfile
+
+archive, kind, workdir = sys.argv[1:]
+failures = []
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+with zipfile.ZipFile(archive) as package:
+    names = sorted(package.namelist())
+    expected = sorted(["EmptyTrigger.exe", "dbexpint.dll", "emptytrigger-cli.exe", "dbxconnections.ini",
+                       "dbxdrivers.ini", "README-Windows.txt"])
+    check(names == expected, f"the archive holds {names}, not {expected}")
+    check(all(info.compress_type == zipfile.ZIP_DEFLATED for info in package.infolist()), "stored uncompressed")
+
+    for name in ("README-Windows.txt", "dbxconnections.ini", "dbxdrivers.ini"):
+        text = package.read(name).decode("ascii")
+        check(text.endswith("\r\n") and text.count("\n") == text.count("\r\n"), f"{name}: not CRLF throughout")
+    lines = lambda name: package.read(name).decode("ascii").splitlines()
+    connections, drivers = lines("dbxconnections.ini"), lines("dbxdrivers.ini")
+    check("[Tavlin]" in connections, "dbxconnections.ini: no [Tavlin] section")
+    check("Password=" in connections, "dbxconnections.ini: a password, or no Password line")
+    check("VendorLib=fbclient.dll" in drivers, "dbxdrivers.ini: VendorLib is not fbclient.dll")
+    check("LibraryName=dbexpint.dll" in drivers, "dbxdrivers.ini: LibraryName is not dbexpint.dll")
+    check(any(line.startswith(";") and "gds32.dll" in line for line in drivers), "dbxdrivers.ini: gds32.dll unnamed")
+    readme = package.read("README-Windows.txt").decode("ascii")
+    for needed in ("Connection Registry File", "Driver Registry File", "HKEY_CURRENT_USER\\Software\\Borland\\DBExpress"):
+        check(needed in readme, f"README-Windows.txt does not name {needed}")
+
+    formats = {"win64": "pei-x86-64", "win32": "pei-i386"}
+    for name in ("EmptyTrigger.exe", "dbexpint.dll", "emptytrigger-cli.exe"):
+        path = package.extract(name, workdir)
+        header = subprocess.run([os.environ["OBJDUMP"], "-f", path], capture_output=True, text=True).stdout
+        check(f"file format {formats[kind]}" in header, f"{name} is not {formats[kind]}:\n{header}")
+        symbols = subprocess.run([os.environ["OBJDUMP"], "-t", path], capture_output=True, text=True).stdout
+        check("SYMBOL TABLE:\n\n" in symbols or "no symbols" in symbols, f"{name} is not stripped")
+
+for failure in failures:
+    print(failure)
+sys.exit(1 if failures else 0)
+PYTHON

@@ -1,0 +1,278 @@
+/* The Windows database client (fbclient.dll, or gds32.dll as InterBase named
+ * it) for tests of the Windows program under Wine, where no Windows client is
+ * at hand. It is a Winelib builtin: the Windows program calls its exports with
+ * the Microsoft x64 convention, and each one hands the call to Debian's Linux
+ * client, libfbclient.so.2, so that the program reaches a real database.
+ *
+ * The calls' arguments need no translation: every type they pass has the same
+ * size and layout on Win64 (LLP64) and on Linux x86_64 (LP64). ISC_STATUS is
+ * pointer-sized, handles are 32-bit, ISC_LONG is 32-bit, and XSQLDA/XSQLVAR
+ * hold only shorts, chars and pointers. Only the database name is
+ * translated: a Windows program names a local database by a drive-letter
+ * path, which the Linux client would read as "host:path". */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+/* Wine's headers need windef.h first. */
+#include <windef.h>
+
+#include <winbase.h>
+#include <winnls.h>
+
+/* winegcc defines _WIN32, which would make ibase.h declare the Linux library's
+ * functions __stdcall (= ms_abi here); they are plain System V functions. */
+#undef WIN32
+#undef _WIN32
+#undef __WIN32__
+#include <ibase.h>
+
+#define FBW __attribute__((ms_abi))
+
+/* Wine names files through the prefix's dosdevices/c: links, and Firebird reads the colon in
+ * such a path as a host separator: resolve the longest existing folder to its real path.
+ * The file itself may not exist yet (the client reports that with the real name). */
+static char* real_path_of(char* absolute)
+{
+    for (char* cut = absolute + strlen(absolute); cut > absolute;) {
+        do
+            --cut;
+        while (cut > absolute && *cut != '/');
+        char kept = *cut;
+        *cut = 0;
+        char* folder = realpath(cut == absolute ? "/" : absolute, NULL);
+        *cut = kept;
+        if (folder) {
+            const char* base = strcmp(folder, "/") ? folder : "";
+            char* joined = malloc(strlen(base) + strlen(cut) + 1);
+            if (joined)
+                strcat(strcpy(joined, base), cut);
+            free(folder);
+            return joined;
+        }
+    }
+    return NULL;
+}
+
+/* A Windows program names local databases by drive-letter paths ("Z:\\tmp\\t.fdb");
+ * the Linux client would read "Z" as a host name. */
+static int is_drive_path(const char* name, size_t len)
+{
+    return len >= 3 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')) && name[1] == ':' &&
+           (name[2] == '\\' || name[2] == '/');
+}
+
+/* NULL when Wine has no such drive or folder. */
+static char* unix_path_of(const char* name, size_t len)
+{
+    int wide_len = MultiByteToWideChar(CP_ACP, 0, name, (int)len, NULL, 0);
+    WCHAR* wide = calloc((size_t)wide_len + 1, sizeof(WCHAR));
+    if (!wide)
+        return NULL;
+    MultiByteToWideChar(CP_ACP, 0, name, (int)len, wide, wide_len);
+    char* dos_device_path = wine_get_unix_file_name(wide);
+    free(wide);
+    if (!dos_device_path)
+        return NULL;
+    char* unix_name = real_path_of(dos_device_path);
+    HeapFree(GetProcessHeap(), 0, dos_device_path);
+    if (unix_name && strchr(unix_name, ':')) { /* an unmapped drive stays a dosdevices/q: link */
+        free(unix_name);
+        unix_name = NULL;
+    }
+    return unix_name;
+}
+
+/* What the Windows client answers for a file that is not there; the name must outlive the call
+ * because the status vector points at it. */
+static ISC_STATUS report_missing_file(ISC_STATUS* status, const char* name, size_t len)
+{
+    static __thread char file[1024];
+    snprintf(file, sizeof file, "%.*s", (int)len, name);
+    ISC_STATUS* s = status;
+    *s++ = isc_arg_gds;
+    *s++ = isc_io_error;
+    *s++ = isc_arg_string;
+    *s++ = (ISC_STATUS) "CreateFile (open)";
+    *s++ = isc_arg_string;
+    *s++ = (ISC_STATUS)file;
+    *s++ = isc_arg_gds;
+    *s++ = isc_io_open_err;
+    *s = isc_arg_end;
+    return status[1];
+}
+
+FBW ISC_STATUS fbw_isc_attach_database(ISC_STATUS* status, short name_length, const ISC_SCHAR* name, isc_db_handle* db,
+                                       short dpb_length, const ISC_SCHAR* dpb)
+{
+    size_t len = name_length ? (size_t)name_length : strlen(name);
+    if (!is_drive_path(name, len))
+        return isc_attach_database(status, name_length, name, db, dpb_length, dpb);
+    char* unix_name = unix_path_of(name, len);
+    if (!unix_name)
+        return report_missing_file(status, name, len);
+    ISC_STATUS rc = isc_attach_database(status, 0, unix_name, db, dpb_length, dpb);
+    free(unix_name);
+    return rc;
+}
+
+FBW ISC_STATUS fbw_isc_detach_database(ISC_STATUS* s, isc_db_handle* db)
+{
+    return isc_detach_database(s, db);
+}
+
+FBW ISC_STATUS fbw_isc_database_info(ISC_STATUS* s, isc_db_handle* db, short il, const ISC_SCHAR* items, short bl,
+                                     ISC_SCHAR* buf)
+{
+    return isc_database_info(s, db, il, items, bl, buf);
+}
+
+FBW ISC_STATUS fbw_isc_start_multiple(ISC_STATUS* s, isc_tr_handle* tr, short count, void* teb)
+{
+    return isc_start_multiple(s, tr, count, teb);
+}
+
+/* The varargs form, which the Microsoft x64 convention passes in the same slots as any other call:
+ * after the count, one database handle, TPB length and TPB per database. The Linux client's own
+ * varargs function cannot take them on, so they go to its isc_start_multiple in its block layout. */
+FBW ISC_STATUS fbw_isc_start_transaction(ISC_STATUS* s, isc_tr_handle* tr, short count, ...)
+{
+    if (count < 1) {
+        s[0] = isc_arg_gds;
+        s[1] = isc_bad_teb_form;
+        s[2] = isc_arg_end;
+        return s[1];
+    }
+    struct {
+        isc_db_handle* database;
+        int tpb_length;
+        const ISC_SCHAR* tpb;
+    } blocks[count];
+    __builtin_ms_va_list arguments;
+    __builtin_ms_va_start(arguments, count);
+    for (short i = 0; i < count; ++i) {
+        blocks[i].database = __builtin_va_arg(arguments, isc_db_handle*);
+        blocks[i].tpb_length = __builtin_va_arg(arguments, int);
+        blocks[i].tpb = __builtin_va_arg(arguments, const ISC_SCHAR*);
+    }
+    __builtin_ms_va_end(arguments);
+    return isc_start_multiple(s, tr, count, blocks);
+}
+
+FBW ISC_STATUS fbw_isc_commit_transaction(ISC_STATUS* s, isc_tr_handle* tr)
+{
+    return isc_commit_transaction(s, tr);
+}
+
+FBW ISC_STATUS fbw_isc_commit_retaining(ISC_STATUS* s, isc_tr_handle* tr)
+{
+    return isc_commit_retaining(s, tr);
+}
+
+FBW ISC_STATUS fbw_isc_rollback_transaction(ISC_STATUS* s, isc_tr_handle* tr)
+{
+    return isc_rollback_transaction(s, tr);
+}
+
+FBW ISC_STATUS fbw_isc_dsql_allocate_statement(ISC_STATUS* s, isc_db_handle* db, isc_stmt_handle* st)
+{
+    return isc_dsql_allocate_statement(s, db, st);
+}
+
+FBW ISC_STATUS fbw_isc_dsql_prepare(ISC_STATUS* s, isc_tr_handle* tr, isc_stmt_handle* st, unsigned short len,
+                                    const ISC_SCHAR* sql, unsigned short dialect, XSQLDA* out)
+{
+    return isc_dsql_prepare(s, tr, st, len, sql, dialect, out);
+}
+
+FBW ISC_STATUS fbw_isc_dsql_describe(ISC_STATUS* s, isc_stmt_handle* st, unsigned short version, XSQLDA* out)
+{
+    return isc_dsql_describe(s, st, version, out);
+}
+
+FBW ISC_STATUS fbw_isc_dsql_describe_bind(ISC_STATUS* s, isc_stmt_handle* st, unsigned short version, XSQLDA* in)
+{
+    return isc_dsql_describe_bind(s, st, version, in);
+}
+
+FBW ISC_STATUS fbw_isc_dsql_sql_info(ISC_STATUS* s, isc_stmt_handle* st, short il, const ISC_SCHAR* items, short bl,
+                                     ISC_SCHAR* buf)
+{
+    return isc_dsql_sql_info(s, st, il, items, bl, buf);
+}
+
+FBW ISC_STATUS fbw_isc_dsql_execute(ISC_STATUS* s, isc_tr_handle* tr, isc_stmt_handle* st, unsigned short version,
+                                    const XSQLDA* in)
+{
+    return isc_dsql_execute(s, tr, st, version, in);
+}
+
+FBW ISC_STATUS fbw_isc_dsql_execute2(ISC_STATUS* s, isc_tr_handle* tr, isc_stmt_handle* st, unsigned short version,
+                                     const XSQLDA* in, const XSQLDA* out)
+{
+    return isc_dsql_execute2(s, tr, st, version, in, out);
+}
+
+FBW ISC_STATUS fbw_isc_dsql_execute_immediate(ISC_STATUS* s, isc_db_handle* db, isc_tr_handle* tr, unsigned short len,
+                                              const ISC_SCHAR* sql, unsigned short dialect, const XSQLDA* in)
+{
+    return isc_dsql_execute_immediate(s, db, tr, len, sql, dialect, in);
+}
+
+FBW ISC_STATUS fbw_isc_dsql_fetch(ISC_STATUS* s, isc_stmt_handle* st, unsigned short version, const XSQLDA* out)
+{
+    return isc_dsql_fetch(s, st, version, out);
+}
+
+FBW ISC_STATUS fbw_isc_dsql_free_statement(ISC_STATUS* s, isc_stmt_handle* st, unsigned short option)
+{
+    return isc_dsql_free_statement(s, st, option);
+}
+
+FBW ISC_STATUS fbw_isc_open_blob2(ISC_STATUS* s, isc_db_handle* db, isc_tr_handle* tr, isc_blob_handle* blob,
+                                  ISC_QUAD* id, ISC_USHORT bpb_length, const ISC_UCHAR* bpb)
+{
+    return isc_open_blob2(s, db, tr, blob, id, bpb_length, bpb);
+}
+
+FBW ISC_STATUS fbw_isc_create_blob2(ISC_STATUS* s, isc_db_handle* db, isc_tr_handle* tr, isc_blob_handle* blob,
+                                    ISC_QUAD* id, short bpb_length, const ISC_SCHAR* bpb)
+{
+    return isc_create_blob2(s, db, tr, blob, id, bpb_length, bpb);
+}
+
+FBW ISC_STATUS fbw_isc_get_segment(ISC_STATUS* s, isc_blob_handle* blob, unsigned short* actual, unsigned short length,
+                                   ISC_SCHAR* buf)
+{
+    return isc_get_segment(s, blob, actual, length, buf);
+}
+
+FBW ISC_STATUS fbw_isc_put_segment(ISC_STATUS* s, isc_blob_handle* blob, unsigned short length, const ISC_SCHAR* buf)
+{
+    return isc_put_segment(s, blob, length, buf);
+}
+
+FBW ISC_STATUS fbw_isc_close_blob(ISC_STATUS* s, isc_blob_handle* blob)
+{
+    return isc_close_blob(s, blob);
+}
+
+FBW ISC_LONG fbw_fb_interpret(ISC_SCHAR* buf, unsigned int size, const ISC_STATUS** vector)
+{
+    return fb_interpret(buf, size, vector);
+}
+
+FBW ISC_LONG fbw_isc_vax_integer(const ISC_SCHAR* p, short length)
+{
+    return isc_vax_integer(p, length);
+}
+
+FBW ISC_INT64 fbw_isc_portable_integer(const ISC_UCHAR* p, short length)
+{
+    return isc_portable_integer(p, length);
+}
+
+FBW ISC_STATUS fbw_isc_sqlcode(const ISC_STATUS* s)
+{
+    return isc_sqlcode(s);
+}
