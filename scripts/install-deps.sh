@@ -13,7 +13,6 @@ packages=(
   firebird3.0-utils                        # isql-fb, to build the demo and test databases
   firebird3.0-server                       # a real server on loopback, for login and network tests
   xvfb xdotool x11-utils                   # end-to-end tests under a real X server
-  libxcb1-dev                              # the failure box's round trip to the X server
   clang libclang-rt-dev llvm               # sanitizer and fuzzing builds, readable sanitizer reports
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix  # the Windows builds (64- and 32-bit)
   wine wine64 fonts-wine                   # the Windows builds' tests (64-bit programs)

@@ -6,14 +6,10 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 
-#include <cstdlib>
 #include <vector>
-
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -31,7 +27,6 @@ public:
     // Delivers what waits in the queue, holding back close requests.
     void TakeQueue()
     {
-        AwaitWindowSystem();
         QApplication::instance()->installEventFilter(this);
         QCoreApplication::processEvents();
         QApplication::instance()->removeEventFilter(this);
@@ -63,20 +58,6 @@ protected:
     }
 
 private:
-    // Qt reads the X connection on a thread of its own, so a request the
-    // user made during the run may still be on its way into the queue when
-    // the run ends, and would then meet the box and be lost. An answer from
-    // the X server comes after every event it sent before: once it is here,
-    // so are they.
-    static void AwaitWindowSystem()
-    {
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (x11 == nullptr)
-            return;
-        xcb_connection_t* connection = x11->connection();
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    }
-
     std::vector<QPointer<QWidget>> windows_;
 };
 
