@@ -102,12 +102,7 @@ INSTANTIATE_TEST_SUITE_P(WindowsEndToEnd, PressTest, testing::Values("fbclient.d
 
 // The registry's values name definition files in another folder; those
 // beside the program, which name no reachable database, are not read.
-//
-// Disabled: in two of three full test runs the press ended with 0, showed
-// no box and dropped nothing, while 15 runs of this test alone all passed.
-// Until the cause is found it would fail the run at random; run it with
-// --gtest_also_run_disabled_tests.
-TEST(WindowsEndToEnd, DISABLED_RegistryValuesNameTheDefinitionFiles)
+TEST(WindowsEndToEnd, RegistryValuesNameTheDefinitionFiles)
 {
     ProgramFolder folder("EmptyTrigger.exe", "gds32.dll");
     folder.Write("dbxconnections.ini", ConnectionSection(MissingDatabase(folder)).Text());
