@@ -7,7 +7,7 @@
 // program run, the driver name and the driver definitions at every attempt.
 #include "tests/db/ShopFixture.h"
 #include "tests/fixtures/LoopbackPort.h"
-#include "tests/fixtures/SpecialFiles.h"
+#include "tests/fixtures/NonRegularFiles.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
 
-#include "tests/fixtures/SpecialFiles.h"
+#include "tests/fixtures/NonRegularFiles.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/WriteFile.h"
 #include "tests/unit/OpenFailure.h"

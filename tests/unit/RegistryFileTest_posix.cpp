@@ -5,8 +5,8 @@
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "tests/fixtures/NonRegularFiles.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
-#include "tests/fixtures/SpecialFiles.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/WriteFile.h"
 
