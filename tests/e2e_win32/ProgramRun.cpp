@@ -1,6 +1,7 @@
 #include "tests/e2e_win32/ProgramRun.h"
 
 #include "tests/fixtures/FixtureError.h"
+#include "tests/window_win32/MouseClick.h"
 
 namespace {
 
@@ -110,12 +111,7 @@ void ProgramRun::ClickButton()
         throw FixtureError("the main window has no button");
     RECT bounds;
     GetWindowRect(button, &bounds);
-    SetCursorPos((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, input, sizeof(INPUT));
+    SendLeftClickAt({(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
 }
 
 std::optional<HWND> ProgramRun::OpenBox() const

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/window_win32/MouseClick.h"
 #include "ui/Application.h"
 #include "ui/win32/ApplicationBackend.h"
 #include "ui/win32/WindowOf.h"
@@ -109,25 +110,11 @@ void SendKey(WORD virtualKey, bool extended)
     SendInput(2, input, sizeof(INPUT));
 }
 
-namespace {
-
-void SendClickAt(POINT point)
-{
-    SetCursorPos(point.x, point.y);
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, input, sizeof(INPUT));
-}
-
-}  // namespace
-
 void SendClick(HWND window)
 {
     RECT bounds;
     GetWindowRect(window, &bounds);
-    SendClickAt({(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
+    SendLeftClickAt({(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
 }
 
 void SendAltF4()
@@ -151,7 +138,7 @@ void SendCloseBoxClick(HWND window)
     const int row = bounds.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
     for (int x = bounds.right - 1; x > bounds.left; --x) {
         if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, row)) == HTCLOSE) {
-            SendClickAt({x - 2, row});
+            SendLeftClickAt({x - 2, row});
             return;
         }
     }
