@@ -4,11 +4,11 @@
 #include "cli/CliTexts.h"
 #include "cli/Crc32.h"
 #include "platform/FailureTexts.h"
+#include "platform/Folder.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -348,8 +348,7 @@ Backup ReadBackup(const std::string& path)
     auto fail = [&](std::errc reason) {
         throw EBackupError(FormatText(CliTexts::kCannotReadBackup, {path, std::make_error_code(reason).message()}));
     };
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    if (platform::IsFolder(path))
         fail(std::errc::is_a_directory);
     errno = 0;
     std::ifstream file(path, std::ios::binary);

@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/Folder.h"
+
 #include <io.h>
 #include <windows.h>
 
@@ -22,8 +24,7 @@ struct FileCloser {
 bool IniFile::ReadRegularFile(const std::string& path, std::string* contents)
 {
     // A folder does not open as a file at all (EACCES): it is no file.
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    if (IsFolder(path))
         return false;
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));

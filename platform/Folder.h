@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Whether `path` names a folder, the name read as the program names files
+// (in the ANSI code page on Windows). False for anything else, or nothing.
+bool IsFolder(const std::string& path);
+
+}  // namespace platform

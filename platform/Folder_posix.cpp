@@ -1,0 +1,13 @@
+#include "platform/Folder.h"
+
+#include <sys/stat.h>
+
+namespace platform {
+
+bool IsFolder(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace platform
