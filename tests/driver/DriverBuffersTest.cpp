@@ -161,8 +161,10 @@ std::multimap<int, std::string> AttachItems(const std::string& buffer)
     return items;
 }
 
-// The settings come in the system's code page: UTF-8 stays as it is, a
-// single-byte text is Windows-1252. The client is told the texts are UTF-8.
+// The settings come in the system's code page, and reach the client in
+// UTF-8, which it is told they are in. On Windows that is the ANSI code page
+// (Windows-1252 here); elsewhere UTF-8 stays as it is and any other text is
+// taken for Windows-1252.
 TEST(DriverOptionsTest, NamesAndTheLoginReachTheClientInUtf8)
 {
     const struct {
@@ -172,8 +174,12 @@ TEST(DriverOptionsTest, NamesAndTheLoginReachTheClientInUtf8)
         {"ASCII", "ASCII"},
         {"caf\xE9", "caf\xC3\xA9"},      // Latin-1 é
         {"\x80uro", "\xE2\x82\xACuro"},  // Windows-1252 €
+#ifdef _WIN32
+        {"\xD0\xBF", "\xC3\x90\xC2\xBF"},  // two letters of Windows-1252, not one of UTF-8
+#else
         {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C",
          "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"},  // пароль
+#endif
     };
     for (const auto& c : cases) {
         ConnectionOptions options;
