@@ -19,6 +19,19 @@ packages=(
   wine64-tools                             # winegcc: the Firebird client stand-in for the Windows end-to-end tests
 )
 
+# 32-bit Windows programs need 32-bit Wine (wine32:i386), which runs only
+# where the kernel runs 32-bit programs at all: the loader of the i386 C
+# library, small, tells. Without it (and not root), the 32-bit Windows
+# tests are skipped and say why.
+if [[ $(id -u) -eq 0 && ! -x /lib/ld-linux.so.2 ]]; then
+  dpkg --add-architecture i386
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libc6:i386 >/dev/null
+fi
+if [[ -x /lib/ld-linux.so.2 ]] && /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+  packages+=(wine32:i386)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
