@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -28,6 +29,12 @@ public:
     void TakeQueue()
     {
         QApplication::instance()->installEventFilter(this);
+        // Qt reads the X connection on a thread of its own, so a request
+        // the user made during the run may still be on its way into the
+        // queue. Synchronising with the window system (a round trip to the
+        // X server, whose answer comes after every event it sent before)
+        // brings it in.
+        QGuiApplication::sync();
         QCoreApplication::processEvents();
         QApplication::instance()->removeEventFilter(this);
     }
