@@ -16,6 +16,7 @@
 #include <clocale>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -67,6 +68,15 @@ const NameCase kNameCases[] = {
     {"Latin-1 as a single byte", kCafeUtf8 + ".fdb", kCafeLatin1 + ".fdb"},
 };
 
+// The definition files' change that names `database` with a login.
+std::function<void(IniFiles&)> LoginTo(const std::string& database, const std::string& user,
+                                       const std::string& password)
+{
+    return [=](IniFiles& files) {
+        files.WriteConnections(ConnectionSection(database).Set("User_Name", user).Set("Password", password).Text());
+    };
+}
+
 TEST(NonAsciiNames, AnEmbeddedDatabaseIsReachedByItsNameWithAPasswordBeyondAscii)
 {
     for (const NameCase& c : kNameCases) {
@@ -76,11 +86,8 @@ TEST(NonAsciiNames, AnEmbeddedDatabaseIsReachedByItsNameWithAPasswordBeyondAscii
         const std::string folder = std::filesystem::path(database.Path()).parent_path().string();
         // The embedded engine takes the name without checking the password,
         // but the client reads it first.
-        Shop shop(folder + "/" + c.setting, [&](IniFiles& files) {
-            files.WriteConnections(ConnectionSection(folder + "/" + c.setting)
-                                       .Set("Password", Latin1("\xD0\xBF\xD0\xB0\xD1\x80-" + kCafeUtf8))
-                                       .Text());
-        });
+        const std::string setting = folder + "/" + c.setting;
+        Shop shop(setting, LoginTo(setting, "sysdba", Latin1("\xD0\xBF\xD0\xB0\xD1\x80-" + kCafeUtf8)));
 
         EXPECT_EQ(FailureOf([&] { shop.Removal().RemoveListedTriggers(); }), std::nullopt);
         shop.Shutdown();
@@ -111,12 +118,7 @@ TEST_F(NonAsciiServerNames, TheServerOpensADatabaseByItsNameBeyondAscii)
         const FileAlias alias(database->Path(), stem + c.fileName);
         const std::string folder = std::filesystem::path(database->Path()).parent_path().string();
         const std::string setting = settings->DatabaseString(folder + "/" + stem + c.setting);
-        Shop shop(setting, [&](IniFiles& files) {
-            files.WriteConnections(ConnectionSection(setting)
-                                       .Set("User_Name", settings->owner)
-                                       .Set("Password", settings->ownerPassword)
-                                       .Text());
-        });
+        Shop shop(setting, LoginTo(setting, settings->owner, settings->ownerPassword));
 
         EXPECT_EQ(FailureOf([&] { shop.Connection().Open(); }), std::nullopt);
     }
@@ -124,12 +126,7 @@ TEST_F(NonAsciiServerNames, TheServerOpensADatabaseByItsNameBeyondAscii)
     const FileAlias alias(database->Path(), kCyrillicName + ".fdb");
     const std::string setting = settings->DatabaseString(
         std::filesystem::path(database->Path()).parent_path().string() + "/" + kCyrillicName + ".fdb");
-    Shop shop(setting, [&](IniFiles& files) {
-        files.WriteConnections(ConnectionSection(setting)
-                                   .Set("User_Name", settings->owner)
-                                   .Set("Password", settings->ownerPassword)
-                                   .Text());
-    });
+    Shop shop(setting, LoginTo(setting, settings->owner, settings->ownerPassword));
     shop.Removal().RemoveListedTriggers();
     shop.Shutdown();
     EXPECT_EQ(database->Triggers(), TestDatabase::SurvivingTriggers());
@@ -150,10 +147,7 @@ TEST_F(NonAsciiServerNames, APasswordBeyondAsciiLogsIn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string setting = database->DatabaseString();
-        Shop shop(setting, [&](IniFiles& files) {
-            files.WriteConnections(
-                ConnectionSection(setting).Set("User_Name", c.user).Set("Password", c.password).Text());
-        });
+        Shop shop(setting, LoginTo(setting, c.user, c.password));
 
         EXPECT_EQ(FailureOf([&] { shop.Connection().Open(); }), std::nullopt);
         EXPECT_TRUE(shop.Connection().Connected());
