@@ -5,7 +5,6 @@
 // the client's text, leave no drop counted as done that the database did
 // not keep, and leave the connection so that the next press behaves as the
 // connect procedure says.
-#include "app/RemovalList.h"
 #include "tests/db/ShopFixture.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
 #include "tests/fixtures/TestDatabase.h"

@@ -5,10 +5,8 @@
 // UTF-8 one, and without the program ever setting one); each run is a
 // process of its own, since the database client fixes the character set it
 // reads names in once per process.
-#include "app/RemovalList.h"
+#include "tests/db/ServerDatabaseTest.h"
 #include "tests/db/ShopFixture.h"
-#include "tests/fixtures/ServerDatabase.h"
-#include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +14,6 @@
 #include <clocale>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -68,15 +65,6 @@ const NameCase kNameCases[] = {
     {"Latin-1 as a single byte", kCafeUtf8 + ".fdb", kCafeLatin1 + ".fdb"},
 };
 
-// The definition files' change that names `database` with a login.
-std::function<void(IniFiles&)> LoginTo(const std::string& database, const std::string& user,
-                                       const std::string& password)
-{
-    return [=](IniFiles& files) {
-        files.WriteConnections(ConnectionSection(database).Set("User_Name", user).Set("Password", password).Text());
-    };
-}
-
 TEST(NonAsciiNames, AnEmbeddedDatabaseIsReachedByItsNameWithAPasswordBeyondAscii)
 {
     for (const NameCase& c : kNameCases) {
@@ -96,36 +84,25 @@ TEST(NonAsciiNames, AnEmbeddedDatabaseIsReachedByItsNameWithAPasswordBeyondAscii
     }
 }
 
-class NonAsciiServerNames : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        settings = ServerSettings::Load();
-        ASSERT_TRUE(settings.has_value()) << "the loopback server fixture did not run";
-        database.emplace(*settings);
-    }
-
-    std::optional<ServerSettings> settings;
-    std::optional<ServerDatabase> database;
-};
+using NonAsciiServerNames = ServerDatabaseTest;
 
 TEST_F(NonAsciiServerNames, TheServerOpensADatabaseByItsNameBeyondAscii)
 {
+    // The aliases lie in the server's shared folder, which the runs of this
+    // test under the other locales use at the same time: unique names there.
+    const std::string stem = std::to_string(getpid()) + "-";
+    const std::string folder = std::filesystem::path(database->Path()).parent_path().string() + "/";
     for (const NameCase& c : kNameCases) {
         SCOPED_TRACE(c.what);
-        // Unique in the server's shared folder.
-        const std::string stem = std::to_string(getpid()) + "-";
         const FileAlias alias(database->Path(), stem + c.fileName);
-        const std::string folder = std::filesystem::path(database->Path()).parent_path().string();
-        const std::string setting = settings->DatabaseString(folder + "/" + stem + c.setting);
+        const std::string setting = settings->DatabaseString(folder + stem + c.setting);
         Shop shop(setting, LoginTo(setting, settings->owner, settings->ownerPassword));
 
         EXPECT_EQ(FailureOf([&] { shop.Connection().Open(); }), std::nullopt);
     }
     // One run through one of the names: the drops reach the file.
-    const FileAlias alias(database->Path(), kCyrillicName + ".fdb");
-    const std::string setting = settings->DatabaseString(
-        std::filesystem::path(database->Path()).parent_path().string() + "/" + kCyrillicName + ".fdb");
+    const FileAlias alias(database->Path(), stem + kCyrillicName + ".fdb");
+    const std::string setting = settings->DatabaseString(folder + stem + kCyrillicName + ".fdb");
     Shop shop(setting, LoginTo(setting, settings->owner, settings->ownerPassword));
     shop.Removal().RemoveListedTriggers();
     shop.Shutdown();

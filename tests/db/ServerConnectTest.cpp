@@ -1,38 +1,24 @@
 // The removal run through a real Firebird server on loopback: a refused
 // login, a user the database refuses a drop, and a complete run.
 #include "app/RemovalList.h"
+#include "tests/db/ServerDatabaseTest.h"
 #include "tests/db/ShopFixture.h"
-#include "tests/fixtures/ServerDatabase.h"
-#include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ServerConnectTest : public ::testing::Test {
+class ServerConnectTest : public ServerDatabaseTest {
 protected:
-    void SetUp() override
-    {
-        settings = ServerSettings::Load();
-        ASSERT_TRUE(settings.has_value()) << "the loopback server fixture did not run";
-        database.emplace(*settings);
-    }
-
     // A shop that logs in to the server database as `user`.
     Shop& Login(const std::string& user, const std::string& password)
     {
         const std::string path = database->DatabaseString();
-        shop.emplace(path, [&](IniFiles& files) {
-            ConnectionSection section(path);
-            section.Set("User_Name", user).Set("Password", password);
-            files.WriteConnections(section.Text());
-        });
+        shop.emplace(path, LoginTo(path, user, password));
         return *shop;
     }
 
-    std::optional<ServerSettings> settings;
-    std::optional<ServerDatabase> database;
     std::optional<Shop> shop;
 };
 

@@ -21,11 +21,7 @@ TEST(ServerRestartTest, AfterTheServerIsKilledAndBackTheNextPressesFinishTheJob)
     PrivateServer server(*shared);
     ServerDatabase database(server.Settings());
     const std::string path = database.DatabaseString();
-    Shop shop(path, [&](IniFiles& files) {
-        ConnectionSection section(path);
-        section.Set("User_Name", shared->owner).Set("Password", shared->ownerPassword);
-        files.WriteConnections(section.Text());
-    });
+    Shop shop(path, LoginTo(path, shared->owner, shared->ownerPassword));
 
     // A run under way: ten entries handled, the eleventh probed, its result
     // still open, when the server dies.

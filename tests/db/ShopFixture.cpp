@@ -38,6 +38,14 @@ std::string RecordingDriverSection()
     return DriverSection("libdbexpint.so", "librecordingclient.so");
 }
 
+std::function<void(IniFiles&)> LoginTo(const std::string& database, const std::string& user,
+                                       const std::string& password)
+{
+    return [=](IniFiles& files) {
+        files.WriteConnections(ConnectionSection(database).Set("User_Name", user).Set("Password", password).Text());
+    };
+}
+
 std::ostream& operator<<(std::ostream& out, const Failure& failure)
 {
     return out << failure.className << ": \"" << failure.text << "\"";

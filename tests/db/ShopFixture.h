@@ -51,6 +51,11 @@ private:
 // The driver definitions file naming our driver and the recording client.
 std::string RecordingDriverSection();
 
+// A change to the definition files, for Shop's `beforeStart`: the
+// connection names `database` and logs in as `user` with `password`.
+std::function<void(IniFiles&)> LoginTo(const std::string& database, const std::string& user,
+                                       const std::string& password);
+
 // What an exception carried: its class and its text.
 struct Failure {
     std::string className;
