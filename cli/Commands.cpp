@@ -43,7 +43,7 @@ struct Session {
     // What Database named, once the connection definition has been loaded.
     std::string Database() const
     {
-        return SQLConnection1.ParamsLoaded() ? std::string(platform::Trimmed(SQLConnection1.ParamValue("Database")))
+        return SQLConnection1.ParamsLoaded() ? platform::TrimmedText(SQLConnection1.ParamValue("Database"))
                                              : std::string();
     }
 
@@ -204,9 +204,7 @@ private:
 // kilobytes) says; none for no limit.
 std::optional<std::size_t> BlobLimit(const TSQLConnection& connection)
 {
-    // Kept: Trimmed gives a view into it.
-    const std::string setting = connection.ParamValue("BlobSize");
-    const std::string_view value = platform::Trimmed(setting);
+    const std::string value = platform::TrimmedText(connection.ParamValue("BlobSize"));
     const std::int32_t kilobytes = value.empty() ? -1 : StrToInt(value);
     if (kilobytes < 0)
         return std::nullopt;
@@ -218,10 +216,8 @@ std::optional<std::size_t> BlobLimit(const TSQLConnection& connection)
 // hands over the stored bytes as they are.
 std::string TextCharacterSet(const Session& session)
 {
-    // Kept: Trimmed gives a view into it.
-    const std::string setting = session.SQLConnection1.ParamValue("ServerCharSet");
-    const std::string_view set = platform::Trimmed(setting);
-    return set.empty() || platform::EqualsIgnoringCase(set, "NONE") ? "UTF8" : std::string(set);
+    const std::string set = platform::TrimmedText(session.SQLConnection1.ParamValue("ServerCharSet"));
+    return set.empty() || platform::EqualsIgnoringCase(set, "NONE") ? "UTF8" : set;
 }
 
 void Run(Session& session, const CommandLine& line, Report& report, Progress& progress)

@@ -14,11 +14,6 @@
 
 namespace {
 
-std::string TrimmedText(const std::string& text)
-{
-    return std::string(platform::Trimmed(text));
-}
-
 bool IsTrueFlag(const std::string& value)
 {
     return platform::EqualsIgnoringCase(platform::Trimmed(value), "TRUE");
@@ -145,7 +140,7 @@ void TSQLConnection::ReadDriverDefinition()
     LibraryName = drivers.Value(DriverName, "LibraryName");
     if (LibraryName.empty())
         throw EDatabaseError(ComponentText(name_, FailureTexts::kLibraryNameNotSet));
-    VendorLib = TrimmedText(drivers.Value(DriverName, "VendorLib"));
+    VendorLib = platform::TrimmedText(drivers.Value(DriverName, "VendorLib"));
     if (VendorLib.empty())
         throw EDatabaseError(ComponentText(name_, FailureTexts::kLibraryNameNotSet));
     GetDriverFunc = drivers.Value(DriverName, "GetDriverFunc");
@@ -170,7 +165,7 @@ void TSQLConnection::Connect()
     session->Check(session->api->createConnection(session->driver, &session->connection));
 
     // Login values come from the parameter set alone: no prompt, no callback.
-    const std::string database = TrimmedText(ParamValue("Database"));
+    const std::string database = platform::TrimmedText(ParamValue("Database"));
     const std::string user = ParamValue("USER_NAME");
     const std::string password = ParamValue("PASSWORD");
 
@@ -182,7 +177,7 @@ void TSQLConnection::Connect()
     session->Check(session->api->connect(session->connection, database.c_str(), user.c_str(), password.c_str()));
     session->attached = true;
 
-    const std::string blobSize = TrimmedText(ParamValue("BlobSize"));
+    const std::string blobSize = platform::TrimmedText(ParamValue("BlobSize"));
     session->Check(session->api->setBlobSize(session->connection, blobSize.empty() ? -1 : StrToInt(blobSize)));
 
     session_ = std::move(session);
@@ -190,18 +185,18 @@ void TSQLConnection::Connect()
 
 void TSQLConnection::StartDriver(DriverSession& session)
 {
-    const std::string libraryName = TrimmedText(LibraryName);
+    const std::string libraryName = platform::TrimmedText(LibraryName);
     session.library = heldLibrary_ ? std::move(heldLibrary_) : platform::SharedLibrary::Load(libraryName);
     if (!session.library)
         throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, {libraryName}));
-    const std::string entryName = TrimmedText(GetDriverFunc);
+    const std::string entryName = platform::TrimmedText(GetDriverFunc);
     auto entry = reinterpret_cast<DbxGetDriverFunc>(session.library->Find(entryName));
     if (!entry) {
         heldLibrary_ = std::move(session.library);
         throw EDatabaseError(FormatText(FailureTexts::kUnableToFindProcedure, {entryName}));
     }
 
-    const std::string errorResourceFile = TrimmedText(ParamValue("ErrorResourceFile"));
+    const std::string errorResourceFile = platform::TrimmedText(ParamValue("ErrorResourceFile"));
     const DbxResult initialised = entry(VendorLib.c_str(), errorResourceFile.c_str(), &session.driver, &session.api);
     if (initialised != DBX_OK || !session.driver || !session.api || session.api->version != DBX_DRIVER_API_VERSION) {
         // A driver handed back with calls of this version is released with
@@ -220,7 +215,7 @@ void TSQLConnection::HandOverOptions(DriverSession& session)
     auto text = [&](DbxOption option, const std::string& key) {
         const std::string value = ParamValue(key);
         if (!value.empty())
-            session.api->setOption(session.connection, option, 0, TrimmedText(value).c_str());
+            session.api->setOption(session.connection, option, 0, platform::TrimmedText(value).c_str());
     };
     auto flag = [&](DbxOption option, const std::string& key) {
         const std::string value = ParamValue(key);
@@ -230,7 +225,7 @@ void TSQLConnection::HandOverOptions(DriverSession& session)
     auto integer = [&](DbxOption option, const std::string& key) {
         const std::string value = ParamValue(key);
         if (!value.empty())
-            session.api->setOption(session.connection, option, StrToInt(TrimmedText(value)), nullptr);
+            session.api->setOption(session.connection, option, StrToInt(platform::TrimmedText(value)), nullptr);
     };
 
     text(DBX_OPT_HOST_NAME, "HostName");
@@ -239,7 +234,7 @@ void TSQLConnection::HandOverOptions(DriverSession& session)
     flag(DBX_OPT_COMMIT_RETAIN, "CommitRetain");
     flag(DBX_OPT_AUTO_COMMIT, "AutoCommit");
     flag(DBX_OPT_BLOCKING_MODE, "BlockingMode");
-    const std::string charSet = TrimmedText(ParamValue("ServerCharSet"));
+    const std::string charSet = platform::TrimmedText(ParamValue("ServerCharSet"));
     if (!charSet.empty())
         session.api->setOption(session.connection, DBX_OPT_SERVER_CHARSET, 0, charSet.c_str());
     const std::string isolation = ParamValue(DriverName + " TransIsolation");

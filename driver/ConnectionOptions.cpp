@@ -99,14 +99,15 @@ void ConnectionOptions::Set(std::int32_t option, std::int32_t value, const char*
 // string in UTF-8, which AttachParameters declares.
 std::string ConnectionOptions::DatabaseString(const std::string& database) const
 {
-    if (hostName_.empty() || NamesHost(database)) {
-        return platform::ToUtf8(database);
+    std::string name = database;
+    if (!hostName_.empty() && !NamesHost(database)) {
+        std::string server = hostName_;
+        if (!serverPort_.empty()) {
+            server += "/" + serverPort_;
+        }
+        name = server + ":" + name;
     }
-    std::string server = hostName_;
-    if (!serverPort_.empty()) {
-        server += "/" + serverPort_;
-    }
-    return platform::ToUtf8(server + ":" + database);
+    return platform::ToUtf8(name);
 }
 
 std::string ConnectionOptions::AttachParameters(const std::string& user, const std::string& password) const

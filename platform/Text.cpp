@@ -39,4 +39,9 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, last - first);
 }
 
+std::string TrimmedText(std::string_view text)
+{
+    return std::string(Trimmed(text));
+}
+
 }  // namespace platform

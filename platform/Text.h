@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Byte-string helpers for the program's single-byte texts (definition files,
@@ -12,5 +13,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 // Drops leading and trailing blanks and control characters (bytes <= ' ').
 std::string_view Trimmed(std::string_view text);
+
+// The same, as a string of its own: for a text that does not outlive the call.
+std::string TrimmedText(std::string_view text);
 
 }  // namespace platform
