@@ -13,15 +13,19 @@
 // what the file is for, and no part of what is explored here.
 #include <dlfcn.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "db/DefinitionFiles.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
+#include "tests/fixtures/PrivateUserRegistry.h"
+#include "tests/fixtures/ScopedEnvironmentVariable.h"
+#include "tests/fixtures/TempDirectory.h"
+#include "tests/fixtures/WriteFile.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 namespace {
@@ -31,25 +35,18 @@ struct Files {
     std::string drivers;
 };
 
-// The two files and a registry file that points at them, in a folder of
-// their own, made once per process.
+// The two files, in a folder of their own, named by a registry of the
+// harness's own; made once per process, removed at its end.
 const Files& DefinitionFiles()
 {
+    static const TempDirectory folder;
+    static PrivateUserRegistry registry;
+    static const ScopedEnvironmentVariable noDriverLog("EMPTYTRIGGER_DRIVER_LOG", std::nullopt);
     static const Files files = [] {
-        char pattern[] = "/tmp/et-fuzz-connect-XXXXXX";
-        FUZZ_EXPECT(mkdtemp(pattern) != nullptr);
-        const std::string folder = pattern;
-        Files made{folder + "/dbxconnections.ini", folder + "/dbxdrivers.ini"};
-        const std::string registry = folder + "/registry.ini";
-        std::FILE* file = std::fopen(registry.c_str(), "wb");
-        FUZZ_EXPECT(file != nullptr);
-        std::fprintf(file,
-                     "[Software\\Borland\\DBExpress]\nConnection Registry File=REG_SZ:%s\n"
-                     "Driver Registry File=REG_SZ:%s\n",
-                     made.connections.c_str(), made.drivers.c_str());
-        std::fclose(file);
-        setenv("EMPTYTRIGGER_REGISTRY", registry.c_str(), 1);
-        unsetenv("EMPTYTRIGGER_DRIVER_LOG");
+        Files made{(folder.Path() / "dbxconnections.ini").string(), (folder.Path() / "dbxdrivers.ini").string()};
+        const std::string key = "Software\\Borland\\DBExpress";
+        registry.SetValue(key, kConnectionRegistryValue, PrivateUserRegistry::Type::String, made.connections);
+        registry.SetValue(key, kDriverRegistryValue, PrivateUserRegistry::Type::String, made.drivers);
         // The stand-in stays loaded for the whole run, however often the
         // connection loads and unloads it: libFuzzer keeps reading the
         // coverage counters of every instrumented library it has seen, and
@@ -96,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;
 
     const Files& files = DefinitionFiles();
-    WriteWholeFile(files.connections.c_str(), input.substr(0, split));
-    WriteWholeFile(files.drivers.c_str(), drivers);
+    WriteFile(files.connections, input.substr(0, split));
+    WriteFile(files.drivers, drivers);
 
     TSQLConnection connection;
     TSQLQuery query(connection);

@@ -20,10 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 [[noreturn]] void FuzzFailed(const char* condition, const char* file, int line);
 
-// Replaces the file at `path` by `bytes`, for harnesses whose input is a
-// file the code under test reads by name.
-void WriteWholeFile(const char* path, std::string_view bytes);
-
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size)
 {
     return std::string_view(reinterpret_cast<const char*>(data), size);

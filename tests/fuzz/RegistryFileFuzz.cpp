@@ -2,26 +2,25 @@
 // looking up where the definition files are must give a path or the one
 // failure the lookup knows, "Invalid data type for '<value>'", and nothing
 // else. The file is written afresh for every input, as a user might edit it.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "db/DefinitionFiles.h"
 #include "platform/Exception.h"
 #include "platform/Registry.h"
+#include "tests/fixtures/ScopedEnvironmentVariable.h"
+#include "tests/fixtures/TempDirectory.h"
+#include "tests/fixtures/WriteFile.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 namespace {
 
+// The registry file, in a folder of its own made once per process and
+// removed at its end.
 const std::string& RegistryFile()
 {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/et-fuzz-registry-XXXXXX";
-        const int fd = mkstemp(pattern);
-        FUZZ_EXPECT(fd >= 0);
-        setenv("EMPTYTRIGGER_REGISTRY", pattern, 1);
-        return std::string(pattern);
-    }();
+    static const TempDirectory folder;
+    static const std::string path = (folder.Path() / "registry.ini").string();
+    static const ScopedEnvironmentVariable registry("EMPTYTRIGGER_REGISTRY", path);
     return path;
 }
 
@@ -29,7 +28,7 @@ const std::string& RegistryFile()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    WriteWholeFile(RegistryFile().c_str(), AsText(data, size));
+    WriteFile(RegistryFile(), AsText(data, size));
     for (const DefinitionFile file : {DefinitionFile::Connections, DefinitionFile::Drivers}) {
         const char* valueName = file == DefinitionFile::Connections ? kConnectionRegistryValue : kDriverRegistryValue;
         try {
