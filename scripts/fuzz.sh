@@ -9,10 +9,9 @@
 #   scripts/fuzz.sh                          every harness for 20 seconds each
 #   scripts/fuzz.sh --seconds 3600 connect   one harness for an hour
 #
-# Harnesses: ini registry integer buffers statement_info output_row connect.
-#
-# Each starts from its seeds (tests/fuzz/corpus/<harness>), the inputs kept
-# from earlier crashes (tests/fuzz/regressions/<harness>) and what earlier
+# Harnesses: one per folder of seeds in tests/fuzz/corpus. Each starts from
+# its seeds (tests/fuzz/corpus/<harness>), the inputs kept from earlier
+# crashes (tests/fuzz/regressions/<harness>) and what earlier
 # runs on this machine learnt (build/fuzz/corpus/<harness>, where new inputs
 # go; it is not committed). An input that crashes a harness, breaks one of
 # its properties or hangs it is kept in tests/fuzz/regressions/<harness>/
@@ -28,7 +27,9 @@ usage() {
   exit 2
 }
 
-all=(ini registry integer buffers statement_info output_row connect)
+all=(tests/fuzz/corpus/*/)
+all=("${all[@]%/}")
+all=("${all[@]##*/}")
 seconds=20
 harnesses=()
 while (($#)); do
@@ -43,19 +44,10 @@ done
 scripts/install-deps.sh
 
 build=${FUZZ_BUILD_DIR:-build/fuzz}
+source scripts/sanitized-build.sh
 # The library code is instrumented for coverage; only the harnesses are
 # linked with libFuzzer's main (tests/fuzz/CMakeLists.txt).
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-# As in scripts/sanitize.sh, which says why.
-export ASAN_OPTIONS=intercept_tls_get_addr=0
-export LSAN_OPTIONS=suppressions=$PWD/scripts/sanitizer-suppressions.txt:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMPTYTRIGGER_FUZZING=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+configure_sanitized_build "$build" fuzzer-no-link,address,undefined -DEMPTYTRIGGER_FUZZING=ON
 cmake --build "$build" -j2 --target "${harnesses[@]/#/fuzz_}"
 
 failed=0

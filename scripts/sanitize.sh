@@ -22,27 +22,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 build=${SANITIZE_BUILD_DIR:-build/sanitize}
-sanitizers=address,undefined
-flags="-fsanitize=$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer"
-
-# Set for the build as well: test discovery runs the test programs.
-# intercept_tls_get_addr=0: LeakSanitizer (clang 14) follows the dynamic
-# thread-local blocks it recorded through __tls_get_addr, and with the
-# Firebird client's blocks (a library loaded at run time) those records
-# can be stale at exit, which crashes its leak check ("Tracer caught
-# signal 11"). Without them it scans each thread's own TLS area, which
-# still reaches the dynamic blocks.
-suppressions=$PWD/scripts/sanitizer-suppressions.txt
-export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0
-export LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$sanitizers" \
-  -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=$sanitizers" >/dev/null
+source scripts/sanitized-build.sh
+ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:$ASAN_OPTIONS
+configure_sanitized_build "$build" address,undefined
 cmake --build "$build" -j2
 cd "$build"
 ctest --output-on-failure -j2 "$@"
