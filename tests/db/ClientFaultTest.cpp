@@ -18,11 +18,6 @@
 
 namespace {
 
-std::string FaultAt(const std::string& call, int occurrence, ISC_STATUS code)
-{
-    return call + ":" + std::to_string(occurrence) + ":" + std::to_string(code);
-}
-
 // Whether `records` holds `sequence` as consecutive records.
 bool HoldsInOrder(const std::vector<std::string>& records, const std::vector<std::string>& sequence)
 {

@@ -74,6 +74,11 @@ const Edit kReplaceConnections = [](IniFiles& files, const std::string& database
     std::filesystem::remove(files.ConnectionsPath());
     kRestoreConnections(files, database);
 };
+// The same for the drivers file.
+const Edit kReplaceDrivers = [](IniFiles& files, const std::string& database) {
+    std::filesystem::remove(files.DriversPath());
+    kRestoreDrivers(files, database);
+};
 const Edit kRestoreRegistry = [](IniFiles& files, const std::string&) {
     files.WriteRegistry(IniFiles::RegistryText(files.ConnectionsPath(), files.DriversPath()));
 };
@@ -173,12 +178,7 @@ const FailureCase kCases[] = {
          std::filesystem::remove(files.DriversPath());
          MakeFifo(std::filesystem::path(files.DriversPath()).parent_path(), "dbxdrivers.ini");
      },
-     Fixed(Database("SQLConnection1: DLL/Shared Library Name not Set")), 0, 0,
-     [](IniFiles& files, const std::string& database) {
-         std::filesystem::remove(files.DriversPath());
-         kRestoreDrivers(files, database);
-     },
-     Completes()},
+     Fixed(Database("SQLConnection1: DLL/Shared Library Name not Set")), 0, 0, kReplaceDrivers, Completes()},
     {"NoDriversFile", {},
      [](IniFiles& files, const std::string&) { std::filesystem::remove(files.DriversPath()); },
      Fixed(Database("SQLConnection1: DLL/Shared Library Name not Set")), 0, 0, kRestoreDrivers, Completes()},

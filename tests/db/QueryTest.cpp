@@ -149,7 +149,7 @@ TEST_F(QueryTest, AStatementLostWithItsAttachmentIsPreparedAgainOnTheNextOne)
 {
     SetText({"SELECT 1 AS ONE FROM RDB$DATABASE"});
     {
-        ScopedEnvironmentVariable fault(kFaultVariable, "isc_dsql_fetch:1:" + std::to_string(isc_net_read_err));
+        ScopedEnvironmentVariable fault(kFaultVariable, FaultAt("isc_dsql_fetch", 1, isc_net_read_err));
         EXPECT_EQ(FailureOf([&] { query.Open(); }),
                   (Failure{"EDatabaseError", "Error reading data from the connection."}));
     }

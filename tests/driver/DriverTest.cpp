@@ -350,7 +350,7 @@ TEST_F(DriverTest, AFailureThatShowsTheAttachmentGoneIsReportedAsLost)
         {"DSQL_close", isc_bad_stmt_handle, DBX_ERROR, "invalid statement handle"},
     };
     for (const auto& c : cases) {
-        const std::string fault = std::string(c.call) + ":1:" + std::to_string(c.code);
+        const std::string fault = FaultAt(c.call, 1, c.code);
         SCOPED_TRACE(fault);
         TestConnection connection(recordingDriver_);
         connection.Open(Database());
@@ -381,7 +381,7 @@ TEST_F(DriverTest, ARefusedCommitIsRolledBackAtOnce)
     connection.Open(Database());
     const std::string drop = "DROP TRIGGER PRODWAITTRIGGER1\r\n";
     TestStatement statement = connection.Prepare(drop);
-    ScopedEnvironmentVariable fault(kFaultVariable, "isc_commit_transaction:1:" + std::to_string(isc_deadlock));
+    ScopedEnvironmentVariable fault(kFaultVariable, FaultAt("isc_commit_transaction", 1, isc_deadlock));
 
     int hasCursor = -1;
     EXPECT_EQ(connection.Api().execute(statement.Get(), &hasCursor), DBX_ERROR);

@@ -21,6 +21,12 @@ inline constexpr const char* kAttachLogVariable = "EMPTYTRIGGER_ATTACH_LOG";
 // "<call>:<occurrence>:<status code>", such as "isc_commit_transaction:2:335544345".
 inline constexpr const char* kFaultVariable = "EMPTYTRIGGER_FAULT";
 
+// The fault setting that makes the `occurrence`th call of `call` fail with `code`.
+inline std::string FaultAt(const std::string& call, int occurrence, long code)
+{
+    return call + ":" + std::to_string(occurrence) + ":" + std::to_string(code);
+}
+
 // The records of the log file, in order; none when the file does not exist.
 std::vector<std::string> ReadStatementLog(const std::filesystem::path& path);
 

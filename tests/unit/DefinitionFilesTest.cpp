@@ -1,22 +1,16 @@
 #include "db/DefinitionFiles.h"
 
 #include "platform/Exception.h"
-#include "platform/ProgramPath.h"
 #include "tests/fixtures/PrivateUserRegistry.h"
+#include "tests/unit/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 namespace {
 
 using Type = PrivateUserRegistry::Type;
-
-std::string InProgramFolder(const char* fileName)
-{
-    return std::filesystem::canonical(UNIT_TESTS_FILE).parent_path().string() + platform::kPathSeparator + fileName;
-}
 
 const std::string kKey = "Software\\Borland\\DBExpress";
 

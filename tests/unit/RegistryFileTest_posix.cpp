@@ -9,17 +9,13 @@
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/WriteFile.h"
+#include "tests/unit/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 namespace {
-
-std::string InProgramFolder(const char* fileName)
-{
-    return std::filesystem::canonical(UNIT_TESTS_FILE).parent_path().string() + "/" + fileName;
-}
 
 // Each test gets a registry file of its own, named by EMPTYTRIGGER_REGISTRY.
 class RegistryFileTest : public testing::Test {
