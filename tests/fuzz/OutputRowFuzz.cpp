@@ -18,26 +18,7 @@
 
 namespace {
 
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-    std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-    short Short() { return static_cast<short>(Byte() | Byte() << 8); }
-    // Copies up to `count` bytes into `target`; zero after the input's end.
-    void Bytes(char* target, std::size_t count)
-    {
-        for (std::size_t i = 0; i < count; ++i)
-            target[i] = static_cast<char>(Byte());
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
-void Describe(XSQLDA* descriptor, Input& input, short count)
+void Describe(XSQLDA* descriptor, FuzzInput& input, short count)
 {
     for (short i = 0; i < std::min(count, descriptor->sqln); ++i) {
         XSQLVAR& variable = descriptor->sqlvar[i];
@@ -54,7 +35,7 @@ void Describe(XSQLDA* descriptor, Input& input, short count)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Input input(data, size);
+    FuzzInput input(data, size);
     interbase::OutputRow row;
     const short count = static_cast<short>(input.Byte() % 5);
     const bool overclaim = input.Byte() % 2 == 1;

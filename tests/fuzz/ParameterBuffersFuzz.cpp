@@ -25,33 +25,6 @@
 
 namespace {
 
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-    bool Empty() const { return at_ >= size_; }
-    std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-    std::int32_t Integer()
-    {
-        std::uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-        return static_cast<std::int32_t>(bits);
-    }
-    std::string Text(std::size_t length)
-    {
-        const std::size_t taken = std::min(length, size_ - std::min(at_, size_));
-        std::string text(reinterpret_cast<const char*>(data_) + std::min(at_, size_), taken);
-        at_ += taken;
-        return text;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
 // Tag to value of a login buffer, which must be walkable to its end.
 std::map<int, std::string> AttachItems(const std::string& buffer)
 {
@@ -93,7 +66,7 @@ void CheckTransactionParameters(const std::string& buffer)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Input input(data, size);
+    FuzzInput input(data, size);
     const std::string user = input.Text(input.Byte());
     const std::string password = input.Text(input.Byte());
     interbase::ConnectionOptions options;
