@@ -21,29 +21,62 @@ packages=(
 
 # 32-bit Windows programs need 32-bit Wine (wine32:i386), which runs only
 # where the kernel runs 32-bit programs at all: the loader of the i386 C
-# library, small, tells. Without it (and not root), the 32-bit Windows
-# tests are skipped and say why.
-if [[ $(id -u) -eq 0 && ! -x /lib/ld-linux.so.2 ]]; then
-  dpkg --add-architecture i386
+# library (libc6-i386, an amd64 package, small) tells. Where it runs, the
+# i386 architecture is added, and with 32-bit Wine come what the 32-bit
+# client stand-in of the end-to-end tests is built from and calls: the i386
+# client and embedded engine, Wine's i386 libraries, gcc's 32-bit support.
+# Where it does not run (or not root), the 32-bit Windows tests are skipped
+# and say why.
+packages_i386=()
+if [[ $(id -u) -eq 0 && ! -e /lib/ld-linux.so.2 ]]; then
   apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libc6:i386 >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libc6-i386 >/dev/null
 fi
 if [[ -x /lib/ld-linux.so.2 ]] && /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-  packages+=(wine32:i386)
+  if [[ $(id -u) -eq 0 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+  packages+=(wine32:i386 libwine-dev:i386 gcc-multilib)
+  packages_i386=(libfbclient2:i386 firebird3.0-server-core:i386)
 fi
 
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+# missing <package>...: those of the packages not installed. A name without
+# an architecture means the machine's own (or "all"): with the i386 client
+# installed as well, "libfbclient2" alone names both.
+missing() {
+  local package architectures
+  for package in "$@"; do
+    if [[ $package == *:* ]]; then
+      architectures=${package#*:}
+    else
+      architectures="$(dpkg --print-architecture)|all"
+    fi
+    dpkg-query -W -f='${Architecture} ${Status}\n' "${package%%:*}" 2>/dev/null |
+      grep -Eq "^($architectures) install ok installed$" || echo "$package"
+  done
+}
+mapfile -t missing_native < <(missing "${packages[@]}")
+mapfile -t missing_i386 < <(missing "${packages_i386[@]}")
+[[ ${#missing_native[@]} -eq 0 && ${#missing_i386[@]} -eq 0 ]] && exit 0
 
 if [[ $(id -u) -ne 0 ]]; then
-  echo "Missing packages: ${missing[*]}. Install them as root (apt-get install ${missing[*]})." >&2
+  all=("${missing_native[@]}" "${missing_i386[@]}")
+  echo "Missing packages: ${all[*]}. Install them as root (apt-get install ${all[*]})." >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq "${missing[@]}" >/dev/null
+if [[ ${#missing_native[@]} -gt 0 ]]; then
+  echo "Installing: ${missing_native[*]}"
+  apt-get install -y -qq "${missing_native[@]}" >/dev/null
+fi
+# The i386 client and engine after the machine's own packages, and without
+# recommendations: the i386 engine recommends the i386 firebird3.0-utils, which would replace the
+# machine's isql-fb and take firebird3.0-server with it. libib-util's two
+# architectures ship different lintian overrides, which dpkg refuses for
+# packages installed side by side; those files matter to lintian alone.
+if [[ ${#missing_i386[@]} -gt 0 ]]; then
+  echo "Installing: ${missing_i386[*]}"
+  apt-get install -y -qq --no-install-recommends -o 'Dpkg::Options::=--path-exclude=/usr/share/lintian/overrides/*' \
+    "${missing_i386[@]}" >/dev/null
+fi

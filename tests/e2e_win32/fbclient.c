@@ -1,15 +1,17 @@
 /* The Windows database client (fbclient.dll, or gds32.dll as InterBase named
  * it) for tests of the Windows program under Wine, where no Windows client is
- * at hand. It is a Winelib builtin: the Windows program calls its exports with
- * the Microsoft x64 convention, and each one hands the call to Debian's Linux
- * client, libfbclient.so.2, so that the program reaches a real database.
+ * at hand. It is a Winelib builtin: the Windows program calls its exports in
+ * the Windows conventions, and each one hands the call to Debian's Linux
+ * client of the same processor, libfbclient.so.2, so that the program reaches
+ * a real database.
  *
  * The calls' arguments need no translation: every type they pass has the same
- * size and layout on Win64 (LLP64) and on Linux x86_64 (LP64). ISC_STATUS is
- * pointer-sized, handles are 32-bit, ISC_LONG is 32-bit, and XSQLDA/XSQLVAR
- * hold only shorts, chars and pointers. Only the database name is
- * translated: a Windows program names a local database by a drive-letter
- * path, which the Linux client would read as "host:path". */
+ * size and layout on Win64 (LLP64) and Linux x86_64 (LP64), and on Win32 and
+ * Linux i386 (ILP32). ISC_STATUS is pointer-sized, handles are 32-bit,
+ * ISC_LONG is 32-bit, and XSQLDA/XSQLVAR hold only shorts, chars and
+ * pointers. Only the database name is translated: a Windows program names a
+ * local database by a drive-letter path, which the Linux client would read as
+ * "host:path". */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -27,7 +29,22 @@
 #undef __WIN32__
 #include <ibase.h>
 
-#define FBW __attribute__((ms_abi))
+/* The Windows conventions of the client's exports: on x64 every call (varargs ones too) takes the
+ * Microsoft x64 convention; on x86 the client's functions are __stdcall, its varargs ones __cdecl. */
+#if defined(__x86_64__)
+#define FBW __attribute__((__ms_abi__))
+#define FBW_VARARGS __attribute__((__ms_abi__))
+typedef __builtin_ms_va_list windows_va_list;
+#define windows_va_start __builtin_ms_va_start
+#define windows_va_end __builtin_ms_va_end
+#else
+#include <stdarg.h>
+#define FBW __attribute__((__stdcall__))
+#define FBW_VARARGS __attribute__((__cdecl__))
+typedef va_list windows_va_list;
+#define windows_va_start va_start
+#define windows_va_end va_end
+#endif
 
 /* Wine names files through the prefix's dosdevices/c: links, and Firebird reads the colon in
  * such a path as a host separator: resolve the longest existing folder to its real path.
@@ -132,10 +149,10 @@ FBW ISC_STATUS fbw_isc_start_multiple(ISC_STATUS* s, isc_tr_handle* tr, short co
     return isc_start_multiple(s, tr, count, teb);
 }
 
-/* The varargs form, which the Microsoft x64 convention passes in the same slots as any other call:
- * after the count, one database handle, TPB length and TPB per database. The Linux client's own
- * varargs function cannot take them on, so they go to its isc_start_multiple in its block layout. */
-FBW ISC_STATUS fbw_isc_start_transaction(ISC_STATUS* s, isc_tr_handle* tr, short count, ...)
+/* The varargs form: after the count, one database handle, TPB length and TPB per database. The Linux
+ * client's own varargs function cannot take on a list in the Windows convention, so they go to its
+ * isc_start_multiple in its block layout. */
+FBW_VARARGS ISC_STATUS fbw_isc_start_transaction(ISC_STATUS* s, isc_tr_handle* tr, short count, ...)
 {
     if (count < 1) {
         s[0] = isc_arg_gds;
@@ -148,14 +165,14 @@ FBW ISC_STATUS fbw_isc_start_transaction(ISC_STATUS* s, isc_tr_handle* tr, short
         int tpb_length;
         const ISC_SCHAR* tpb;
     } blocks[count];
-    __builtin_ms_va_list arguments;
-    __builtin_ms_va_start(arguments, count);
+    windows_va_list arguments;
+    windows_va_start(arguments, count);
     for (short i = 0; i < count; ++i) {
         blocks[i].database = __builtin_va_arg(arguments, isc_db_handle*);
         blocks[i].tpb_length = __builtin_va_arg(arguments, int);
         blocks[i].tpb = __builtin_va_arg(arguments, const ISC_SCHAR*);
     }
-    __builtin_ms_va_end(arguments);
+    windows_va_end(arguments);
     return isc_start_multiple(s, tr, count, blocks);
 }
 
