@@ -16,6 +16,7 @@
 #include "driver/DriverError.h"
 #include "driver/InfoAnswer.h"
 #include "driver/OutputRow.h"
+#include "tests/support/ParameterItems.h"
 
 namespace {
 
@@ -152,12 +153,11 @@ TEST(DriverOptionsTest, AnOptionNumberTheDriverDoesNotKnowIsRefused)
 // The attachment's parameters as tag and value, in order.
 std::multimap<int, std::string> AttachItems(const std::string& buffer)
 {
+    const ParameterItems read = ReadParameterItems(buffer);
+    EXPECT_TRUE(read.complete);
     std::multimap<int, std::string> items;
-    for (std::size_t at = 1; at + 2 <= buffer.size();) {
-        const std::size_t length = static_cast<unsigned char>(buffer[at + 1]);
-        items.emplace(static_cast<unsigned char>(buffer[at]), buffer.substr(at + 2, length));
-        at += 2 + length;
-    }
+    for (const ParameterItem& item : read.items)
+        items.emplace(item.tag, item.value);
     return items;
 }
 

@@ -22,6 +22,7 @@
 #include "driver/DriverError.h"
 #include "platform/CodePage.h"
 #include "tests/fuzz/FuzzTarget.h"
+#include "tests/support/ParameterItems.h"
 
 namespace {
 
@@ -29,25 +30,12 @@ namespace {
 std::map<int, std::string> AttachItems(const std::string& buffer)
 {
     FUZZ_EXPECT(!buffer.empty() && buffer[0] == isc_dpb_version1);
+    const ParameterItems read = ReadParameterItems(buffer);
+    FUZZ_EXPECT(read.complete);
     std::map<int, std::string> items;
-    std::size_t at = 1;
-    while (at < buffer.size()) {
-        FUZZ_EXPECT(at + 2 <= buffer.size());
-        const std::size_t length = static_cast<unsigned char>(buffer[at + 1]);
-        FUZZ_EXPECT(at + 2 + length <= buffer.size());
-        items.emplace(static_cast<unsigned char>(buffer[at]), buffer.substr(at + 2, length));
-        at += 2 + length;
-    }
+    for (const ParameterItem& item : read.items)
+        items.emplace(item.tag, item.value);
     return items;
-}
-
-std::int32_t IntegerValue(const std::string& value)
-{
-    FUZZ_EXPECT(value.size() == 4);
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(value[i])) << (8 * i);
-    return static_cast<std::int32_t>(bits);
 }
 
 void CheckTransactionParameters(const std::string& buffer)
@@ -108,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!password.empty())
         FUZZ_EXPECT(items.at(isc_dpb_password) == platform::ToUtf8(password));
     FUZZ_EXPECT(items.count(isc_dpb_sql_dialect) == 1);
-    FUZZ_EXPECT(items.count(isc_dpb_connect_timeout) == 1 && IntegerValue(items.at(isc_dpb_connect_timeout)) > 0);
+    FUZZ_EXPECT(items.count(isc_dpb_connect_timeout) == 1 &&
+                IntegerValue(items.at(isc_dpb_connect_timeout)).value_or(0) > 0);
     return 0;
 }

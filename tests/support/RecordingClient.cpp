@@ -36,6 +36,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/ParameterItems.h"
+
 // The definitions below are the exports; ibase.h declares them.
 #pragma GCC visibility push(default)
 #include <ibase.h>
@@ -93,18 +95,14 @@ void Record(const std::string& text)
 }
 
 // The parameter buffer with the bytes of a password value masked, in
-// hexadecimal. After the version byte, each clumplet is a tag, a length byte
-// and the value.
+// hexadecimal.
 std::string MaskedParameters(const ISC_SCHAR* parameters, short length)
 {
     std::string bytes = parameters ? std::string(parameters, static_cast<unsigned short>(length)) : std::string();
-    for (std::size_t at = 1; at + 1 < bytes.size(); at += 2 + static_cast<unsigned char>(bytes[at + 1])) {
-        if (bytes[at] == isc_dpb_password) {
-            const std::size_t value = at + 2;
-            const std::size_t count =
-                std::min<std::size_t>(static_cast<unsigned char>(bytes[at + 1]), bytes.size() - value);
-            bytes.replace(value, count, count, '*');
-        }
+    const ParameterItems read = ReadParameterItems(bytes);
+    for (const ParameterItem& item : read.items) {
+        if (item.tag == isc_dpb_password)
+            std::fill_n(bytes.begin() + (item.value.data() - bytes.data()), item.value.size(), '*');
     }
     std::string hex;
     for (const char byte : bytes) {

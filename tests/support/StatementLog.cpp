@@ -1,5 +1,7 @@
 #include "tests/support/StatementLog.h"
 
+#include "tests/support/ParameterItems.h"
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -50,13 +52,10 @@ std::optional<std::int32_t> IntegerParameter(const std::string& hexBuffer, int t
     std::string buffer;
     for (std::size_t at = 0; at + 1 < hexBuffer.size(); at += 2)
         buffer += static_cast<char>(std::stoi(hexBuffer.substr(at, 2), nullptr, 16));
-    for (std::size_t at = 1; at + 1 < buffer.size(); at += 2 + static_cast<unsigned char>(buffer[at + 1])) {
-        if (static_cast<unsigned char>(buffer[at]) != tag || buffer[at + 1] != 4 || at + 6 > buffer.size())
-            continue;
-        std::uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(buffer[at + 2 + i])) << (8 * i);
-        return static_cast<std::int32_t>(bits);
+    const ParameterItems read = ReadParameterItems(buffer);
+    for (const ParameterItem& item : read.items) {
+        if (item.tag == tag)
+            return IntegerValue(item.value);
     }
     return std::nullopt;
 }
