@@ -45,6 +45,17 @@ LRESULT CALLBACK NoteMarker(int code, WPARAM key, LPARAM flags)
     return CallNextHookEx(nullptr, code, key, flags);
 }
 
+// Input is stamped in whole milliseconds, and input stamped in the
+// millisecond a run ended counts as given during it: the window cannot tell
+// the two apart. Waits until the clock has moved on from now, so that input
+// given next is stamped after whatever ran before.
+void WaitForTheNextMillisecond()
+{
+    const DWORD now = GetTickCount();
+    while (GetTickCount() == now)
+        Sleep(1);
+}
+
 // Gives `input` and returns once the thread has taken it off its queue and
 // delivered it.
 void Give(const std::function<void()>& input)
@@ -52,6 +63,7 @@ void Give(const std::function<void()>& input)
     static const HHOOK hook = SetWindowsHookExA(WH_KEYBOARD, NoteMarker, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
     const int before = markerReleasesTaken;
+    WaitForTheNextMillisecond();
     input();
     SendKey(kMarkerKey);
     EXPECT_TRUE(DeliverUntil([before] { return markerReleasesTaken > before; }));
