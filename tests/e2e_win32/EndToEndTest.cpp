@@ -141,7 +141,7 @@ TEST(WindowsEndToEnd, FailedRunShowsOneBoxAndTheWindowStays)
 
         program.ClickButton();
         const std::optional<ProgramRun::Box> box = program.WaitForBox();
-        ASSERT_TRUE(box.has_value());
+        ASSERT_TRUE(box.has_value()) << "no box: the program ended with " << program.ExitCode();
         EXPECT_EQ(box->caption, name.title);
         EXPECT_TRUE(std::regex_match(box->text, text)) << box->text;
         EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
