@@ -158,8 +158,18 @@ stop_server() {
     say "stopped the server (pid $pid)"
 }
 
+# The statements that give every test user the password in its file, and
+# commit them.
+users_sql() {
+    local user
+    for user in "${users[@]}"; do
+        printf "CREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN Srp;\n" "$user" "$(<"$(password_file "$user")")"
+    done
+    echo "COMMIT;"
+}
+
 create_users() {
-    local sql="" user pw_file
+    local user pw_file
     for user in "${users[@]}"; do
         pw_file=$(password_file "$user")
         # Runs sharing the server share the passwords: only the first makes them.
@@ -167,12 +177,11 @@ create_users() {
             (umask 077 && { head -c 64 /dev/urandom | base64 | LC_ALL=C tr -dc 'A-Za-z0-9' | cut -c1-20 | tr -d '\n'
                 printf '%s' "${password_ending[$user]:-}"; } >"$pw_file")
         fi
-        sql+="CREATE OR ALTER USER $user PASSWORD '$(<"$pw_file")';"$'\n'
     done
     if [[ ! -e $admin_db ]]; then
         as_sysdba <<<"CREATE DATABASE '$host/$port:$admin_db';" >/dev/null
     fi
-    as_sysdba "$host/$port:$admin_db" <<<"${sql}COMMIT;" >/dev/null
+    users_sql | as_sysdba "$host/$port:$admin_db" >/dev/null
 }
 
 write_env_file() {
@@ -218,7 +227,7 @@ in_private_root() {
 # security database (holding the test users with the shared passwords) and
 # lock files.
 make_private_root() {
-    local root=$1 at_port=$2 debian entry user sql=""
+    local root=$1 at_port=$2 debian entry
     [[ -s $env_file ]] || die "the shared test server is not set up (run start first)"
     debian=$(debian_root)
     install -d -o "$run_user" -g "$run_user" -m 0750 "$root" "$root/lock"
@@ -231,10 +240,7 @@ make_private_root() {
     chown -h "$run_user:$run_user" "$root/firebird.conf" "$root/databases.conf"
     # Made through the embedded engine, which trusts the user it is told.
     in_private_root "$root" "$isql" -q -b <<<"CREATE DATABASE '$root/security3.fdb' USER SYSDBA;" >/dev/null
-    for user in "${users[@]}"; do
-        sql+="CREATE USER $user PASSWORD '$(<"$(password_file "$user")")' USING PLUGIN Srp;"$'\n'
-    done
-    in_private_root "$root" "$isql" -q -b -ch UTF8 -user SYSDBA "$root/security3.fdb" <<<"${sql}COMMIT;" >/dev/null
+    users_sql | in_private_root "$root" "$isql" -q -b -ch UTF8 -user SYSDBA "$root/security3.fdb" >/dev/null
 }
 
 private_start() {
