@@ -43,14 +43,12 @@ fi
 # missing <package>...: those of the packages not installed. A name without
 # an architecture means the machine's own (or "all"): with the i386 client
 # installed as well, "libfbclient2" alone names both.
+own_architectures="$(dpkg --print-architecture)|all"
 missing() {
   local package architectures
   for package in "$@"; do
-    if [[ $package == *:* ]]; then
-      architectures=${package#*:}
-    else
-      architectures="$(dpkg --print-architecture)|all"
-    fi
+    architectures=$own_architectures
+    [[ $package == *:* ]] && architectures=${package#*:}
     dpkg-query -W -f='${Architecture} ${Status}\n' "${package%%:*}" 2>/dev/null |
       grep -Eq "^($architectures) install ok installed$" || echo "$package"
   done
@@ -71,10 +69,11 @@ if [[ ${#missing_native[@]} -gt 0 ]]; then
   apt-get install -y -qq "${missing_native[@]}" >/dev/null
 fi
 # The i386 client and engine after the machine's own packages, and without
-# recommendations: the i386 engine recommends the i386 firebird3.0-utils, which would replace the
-# machine's isql-fb and take firebird3.0-server with it. libib-util's two
-# architectures ship different lintian overrides, which dpkg refuses for
-# packages installed side by side; those files matter to lintian alone.
+# recommendations: the i386 engine recommends the i386 firebird3.0-utils,
+# which would replace the machine's isql-fb and take firebird3.0-server with
+# it. libib-util's two architectures ship different lintian overrides, which
+# dpkg refuses for packages installed side by side; those files matter to
+# lintian alone.
 if [[ ${#missing_i386[@]} -gt 0 ]]; then
   echo "Installing: ${missing_i386[*]}"
   apt-get install -y -qq --no-install-recommends -o 'Dpkg::Options::=--path-exclude=/usr/share/lintian/overrides/*' \

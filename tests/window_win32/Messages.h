@@ -27,8 +27,8 @@ void ShowActive(TForm& form);
 // Input as a user gives it, through the system's input queue (SendInput),
 // which stamps it with the system's time, in a later millisecond than any
 // run that ended before the call; returns once this thread has taken it off
-// its queue and delivered it. Keys go to the window with the
-// focus, a click to the middle of `window`.
+// its queue and delivered it. Keys go to the window with the focus, a click
+// to the middle of `window`.
 void PressKey(WORD virtualKey, bool extended = false);
 void Click(HWND window);
 
