@@ -27,6 +27,39 @@ inline constexpr std::string_view kNotABackup = "'%s' is not a backup written by
 inline constexpr std::string_view kDamagedEntry =
     "Entry %s of the backup file '%s' is damaged, and entries follow it; nothing was restored";
 
+// A run stopped from outside
+inline constexpr std::string_view kInterrupted =
+    "Interrupted: nothing was sent to the database after the interrupt, and a statement that was running was "
+    "cancelled; %s triggers had been dropped or restored before it.";
+inline constexpr std::string_view kInterruptedBackup = "The backup file '%s' holds every trigger that was dropped.";
+inline constexpr std::string_view kStatementTimedOut =
+    "The database did not answer within %s seconds, so the statement was cancelled";
+inline constexpr std::string_view kCannotCancel =
+    "The database did not answer within %s seconds, and this client library cannot cancel a statement (Firebird "
+    "2.5 and later can): the program ends here. Every trigger dropped so far is in the backup file.";
+
+// The fleet's targets file
+inline constexpr std::string_view kTargetsMissing = "The targets file '%s' was not found";
+inline constexpr std::string_view kTargetsUnreadable = "The targets file '%s' cannot be read: %s";
+inline constexpr std::string_view kTargetsWithoutShops =
+    "The targets file '%s' holds no section: write one section per shop, as [Tavlin] in dbxconnections.ini";
+inline constexpr std::string_view kTargetsDuplicateShop =
+    "The shop [%s] occurs twice in the targets file '%s' (names are compared without regard to case)";
+inline constexpr std::string_view kTargetsShopNamesMeet =
+    "The shop [%s] in the targets file '%s' would share its backup file name with another shop: names that "
+    "differ only in case or in characters other than letters, digits, '-' and '_' cannot be told apart";
+inline constexpr std::string_view kTargetsShopWithoutDatabase =
+    "The shop [%s] in the targets file '%s' has no Database";
+inline constexpr std::string_view kTargetsNoSuchShop = "--only names [%s], which the targets file '%s' does not hold";
+inline constexpr std::string_view kBackupFolderUnwritable = "Cannot write backups into the folder '%s': %s";
+inline constexpr std::string_view kReportUnwritable = "Cannot write the fleet report '%s': %s";
+inline constexpr std::string_view kResumeUnreadable = "Cannot read the fleet report '%s' to resume from: %s";
+inline constexpr std::string_view kShopTimedOut =
+    "The shop did not finish within %s seconds, so its statement was cancelled";
+inline constexpr std::string_view kShopStuck =
+    "The shop did not finish within %s seconds, and this client library cannot cancel a statement; it was left "
+    "running";
+
 // The command line
 inline constexpr std::string_view kUsageHint = "Try 'emptytrigger-cli --help'.";
 

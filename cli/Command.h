@@ -3,9 +3,10 @@
 #include <string_view>
 
 // What the command line asks for.
-enum class Command { Plan, Run, Restore, Help };
+enum class Command { Plan, Run, Restore, Check, Fleet, Help };
 
-// "plan", "run", "restore" or "help", as the command is typed.
+// "plan", "run", "restore", "check", "fleet" or "help", as the command is
+// typed.
 std::string_view CommandName(Command command);
 
 // How a command ended; the value is the program's exit code.

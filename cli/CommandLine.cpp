@@ -2,6 +2,9 @@
 
 #include "cli/CliErrors.h"
 
+#include <algorithm>
+#include <charconv>
+#include <functional>
 #include <string_view>
 
 namespace {
@@ -21,11 +24,14 @@ public:
 
     std::string ValueOf(const std::string& option, const std::optional<std::string>& inline_)
     {
+        std::string value;
         if (inline_)
-            return *inline_;
-        if (Done())
+            value = *inline_;
+        else if (!Done())
+            value = Take();
+        if (value.empty())
             Refuse("The option " + option + " needs a value.");
-        return Take();
+        return value;
     }
 
 private:
@@ -33,85 +39,221 @@ private:
     std::size_t next_ = 0;
 };
 
+// A whole number from `lowest` to `highest`, written in decimal digits alone.
+int NumberOf(const std::string& option, const std::string& text, int lowest, int highest)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < lowest || value > highest)
+        Refuse("The option " + option + " takes a whole number from " + std::to_string(lowest) + " to " +
+               std::to_string(highest) + ", not " + text + ".");
+    return value;
+}
+
+std::vector<std::string> SplitAtCommas(const std::string& option, const std::string& text)
+{
+    std::vector<std::string> names;
+    std::string_view rest = text;
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view name = rest.substr(0, comma);
+        if (name.empty())
+            Refuse("The option " + option + " takes section names separated by commas.");
+        names.emplace_back(name);
+        if (comma == std::string_view::npos)
+            return names;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+// An option: its name, whether it takes a value, the commands it belongs to
+// (for fleet, the command run for each shop counts too) and what it sets.
+struct Option {
+    const char* name;
+    bool takesValue;
+    std::vector<Command> commands;
+    const char* belongsTo;  // for the complaint when given to another command
+    std::function<void(CommandLine&, const std::string&)> apply;
+};
+
+const std::vector<Option>& Options()
+{
+    using C = Command;
+    static const std::vector<Option> options = {
+        {"--json", false, {}, nullptr, [](CommandLine& line, const std::string&) { line.json = true; }},
+        {"--connections",
+         true,
+         {C::Plan, C::Run, C::Restore, C::Check},
+         "plan, run, restore and check",
+         [](CommandLine& line, const std::string& value) { line.connectionsFile = value; }},
+        {"--drivers", true, {}, nullptr, [](CommandLine& line, const std::string& value) { line.driversFile = value; }},
+        {"--connection",
+         true,
+         {C::Plan, C::Run, C::Restore, C::Check},
+         "plan, run, restore and check",
+         [](CommandLine& line, const std::string& value) { line.connectionName = value; }},
+        {"--database",
+         true,
+         {C::Plan, C::Run, C::Restore, C::Check},
+         "plan, run, restore and check",
+         [](CommandLine& line, const std::string& value) { line.database = value; }},
+        {"--backup",
+         true,
+         {C::Run},
+         "run",
+         [](CommandLine& line, const std::string& value) { line.backupFile = value; }},
+        {"--no-backup", false, {C::Run}, "run", [](CommandLine& line, const std::string&) { line.noBackup = true; }},
+        {"--allow-unrecoverable",
+         false,
+         {C::Run},
+         "run",
+         [](CommandLine& line, const std::string&) { line.allowUnrecoverable = true; }},
+        {"--atomic", false, {C::Run}, "run", [](CommandLine& line, const std::string&) { line.atomic = true; }},
+        {"--allow-unlisted",
+         false,
+         {C::Restore},
+         "restore",
+         [](CommandLine& line, const std::string&) { line.allowUnlisted = true; }},
+        {"--statement-timeout",
+         true,
+         {C::Run, C::Restore},
+         "run, restore and fleet",
+         [](CommandLine& line, const std::string& value) {
+             line.statementTimeoutSeconds = NumberOf("--statement-timeout", value, 1, 86400);
+         }},
+        {"--targets",
+         true,
+         {C::Fleet},
+         "fleet",
+         [](CommandLine& line, const std::string& value) { line.targetsFile = value; }},
+        {"--only",
+         true,
+         {C::Fleet},
+         "fleet",
+         [](CommandLine& line, const std::string& value) { line.only = SplitAtCommas("--only", value); }},
+        {"--parallel",
+         true,
+         {C::Fleet},
+         "fleet",
+         [](CommandLine& line, const std::string& value) { line.parallel = NumberOf("--parallel", value, 1, 64); }},
+        {"--backup-dir",
+         true,
+         {C::Fleet},
+         "fleet run",
+         [](CommandLine& line, const std::string& value) { line.backupFolder = value; }},
+        {"--report",
+         true,
+         {C::Fleet},
+         "fleet",
+         [](CommandLine& line, const std::string& value) { line.reportFile = value; }},
+        {"--resume",
+         true,
+         {C::Fleet},
+         "fleet",
+         [](CommandLine& line, const std::string& value) { line.resumeFile = value; }},
+        {"--shop-timeout",
+         true,
+         {C::Fleet},
+         "fleet",
+         [](CommandLine& line, const std::string& value) {
+             line.shopTimeoutSeconds = NumberOf("--shop-timeout", value, 1, 86400);
+         }},
+    };
+    return options;
+}
+
+std::optional<Command> CommandNamed(const std::string& name)
+{
+    for (const Command command : {Command::Plan, Command::Run, Command::Restore, Command::Check, Command::Fleet}) {
+        if (CommandName(command) == name)
+            return command;
+    }
+    return std::nullopt;
+}
+
+// Whether `option` belongs to what the line asks for: the command itself,
+// or for fleet the fleet's own options and those of the command each shop
+// runs.
+bool Belongs(const Option& option, const CommandLine& line)
+{
+    auto has = [&](Command command) {
+        return std::find(option.commands.begin(), option.commands.end(), command) != option.commands.end();
+    };
+    if (option.commands.empty())
+        return true;
+    if (line.command != Command::Fleet)
+        return has(line.command);
+    if (has(Command::Fleet))
+        return std::string_view(option.name) != "--backup-dir" || line.fleetCommand == Command::Run;
+    // Of the single commands' options, a fleet takes those that shape each
+    // shop's run; the connection of each shop is its section.
+    const std::string_view name = option.name;
+    return name == "--no-backup" || name == "--allow-unrecoverable" || name == "--atomic" ||
+                   name == "--statement-timeout"
+               ? has(line.fleetCommand)
+               : false;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     CommandLine line;
-    std::optional<std::string> command;
-    std::vector<std::string> operands;
-    bool runOptionGiven = false;
+    std::vector<std::string> words;
+    std::vector<std::pair<const Option*, std::string>> given;
     Arguments args(arguments);
     while (!args.Done()) {
         const std::string argument = args.Take();
         if (!argument.starts_with("-") || argument == "-") {
-            if (command)
-                operands.push_back(argument);
-            else
-                command = argument;
+            words.push_back(argument);
             continue;
         }
         const std::size_t equals = argument.find('=');
-        const std::string option = argument.substr(0, equals);
+        const std::string name = argument.substr(0, equals);
         const std::optional<std::string> inlineValue =
             equals == std::string::npos ? std::nullopt : std::optional<std::string>(argument.substr(equals + 1));
-        auto flag = [&](bool& into) {
-            if (inlineValue)
-                Refuse("The option " + option + " takes no value.");
-            into = true;
-        };
-        if (option == "--help" || option == "-h") {
+        if (name == "--help" || name == "-h") {
             line.command = Command::Help;
             return line;
-        } else if (option == "--json") {
-            flag(line.json);
-        } else if (option == "--connections") {
-            line.connectionsFile = args.ValueOf(option, inlineValue);
-        } else if (option == "--drivers") {
-            line.driversFile = args.ValueOf(option, inlineValue);
-        } else if (option == "--connection") {
-            line.connectionName = args.ValueOf(option, inlineValue);
-        } else if (option == "--database") {
-            line.database = args.ValueOf(option, inlineValue);
-        } else if (option == "--backup") {
-            line.backupFile = args.ValueOf(option, inlineValue);
-            runOptionGiven = true;
-        } else if (option == "--no-backup") {
-            flag(line.noBackup);
-            runOptionGiven = true;
-        } else if (option == "--allow-unrecoverable") {
-            flag(line.allowUnrecoverable);
-            runOptionGiven = true;
-        } else if (option == "--password") {
+        }
+        if (name == "--password")
             Refuse("A password is never taken from the command line: it comes from the connection definition's "
                    "Password, or from the environment variable EMPTYTRIGGER_PASSWORD.");
-        } else {
-            Refuse("Unknown option " + option + ".");
-        }
+        const auto option = std::find_if(Options().begin(), Options().end(),
+                                         [&](const Option& candidate) { return candidate.name == name; });
+        if (option == Options().end())
+            Refuse("Unknown option " + name + ".");
+        if (!option->takesValue && inlineValue)
+            Refuse("The option " + name + " takes no value.");
+        given.emplace_back(&*option, option->takesValue ? args.ValueOf(name, inlineValue) : std::string());
     }
 
+    if (words.empty())
+        Refuse("No command given: plan, run, restore, check or fleet.");
+    const std::optional<Command> command = CommandNamed(words.front());
     if (!command)
-        Refuse("No command given: plan, run or restore.");
-    if (*command == "plan") {
-        line.command = Command::Plan;
-    } else if (*command == "run") {
-        line.command = Command::Run;
-    } else if (*command == "restore") {
-        line.command = Command::Restore;
-    } else {
-        Refuse("Unknown command " + *command + ": plan, run or restore.");
+        Refuse("Unknown command " + words.front() + ": plan, run, restore, check or fleet.");
+    line.command = *command;
+    std::vector<std::string> operands(words.begin() + 1, words.end());
+    if (line.command == Command::Fleet) {
+        const std::optional<Command> each = operands.empty() ? std::nullopt : CommandNamed(operands.front());
+        if (!each || (*each != Command::Plan && *each != Command::Run && *each != Command::Check))
+            Refuse("fleet takes the command to run for each shop: plan, run or check.");
+        line.fleetCommand = *each;
+        operands.erase(operands.begin());
     }
 
-    if (runOptionGiven && line.command != Command::Run)
-        Refuse("--backup, --no-backup and --allow-unrecoverable belong to run.");
+    for (const auto& [option, value] : given) {
+        if (!Belongs(*option, line))
+            Refuse(std::string("The option ") + option->name + " belongs to " + option->belongsTo + ".");
+        option->apply(line, value);
+    }
     if (line.backupFile && line.noBackup)
         Refuse("--backup and --no-backup exclude each other.");
-    for (const auto& [name, value] :
-         {std::pair{"--backup", &line.backupFile}, std::pair{"--connections", &line.connectionsFile},
-          std::pair{"--drivers", &line.driversFile}, std::pair{"--database", &line.database}}) {
-        if (*value && (*value)->empty())
-            Refuse(std::string("The option ") + name + " needs a value.");
-    }
+    if (line.backupFolder && line.noBackup)
+        Refuse("--backup-dir and --no-backup exclude each other.");
+    if (line.command == Command::Fleet && line.targetsFile.empty())
+        Refuse("fleet needs --targets FILE: the file whose sections are the shops.");
     if (line.command == Command::Restore) {
         if (operands.size() != 1)
             Refuse("restore takes one backup file.");
@@ -122,6 +264,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
+std::string_view CommandName(Command command)
+{
+    switch (command) {
+    case Command::Plan:
+        return "plan";
+    case Command::Run:
+        return "run";
+    case Command::Restore:
+        return "restore";
+    case Command::Check:
+        return "check";
+    case Command::Fleet:
+        return "fleet";
+    case Command::Help:
+        return "help";
+    }
+    return "";
+}
 std::string UsageText()
 {
     return R"(Usage: emptytrigger-cli [options] plan
@@ -180,19 +340,4 @@ Exit codes:
   3  refused: a trigger to be dropped cannot be backed up; nothing more was
      dropped
 )";
-}
-
-std::string_view CommandName(Command command)
-{
-    switch (command) {
-    case Command::Plan:
-        return "plan";
-    case Command::Run:
-        return "run";
-    case Command::Restore:
-        return "restore";
-    case Command::Help:
-        return "help";
-    }
-    return "";
 }

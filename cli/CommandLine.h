@@ -16,14 +16,33 @@ struct CommandLine {
     std::optional<std::string> driversFile;
     std::optional<std::string> connectionName;
     std::optional<std::string> database;
+    // The environment variables that may hold the password, the first that
+    // is set and not empty winning over the definition's Password.
+    std::vector<std::string> passwordVariables = {"EMPTYTRIGGER_PASSWORD"};
 
     // run
     std::optional<std::string> backupFile;
     bool noBackup = false;
     bool allowUnrecoverable = false;
+    bool atomic = false;
 
     // restore
     std::string restoreFile;
+    bool allowUnlisted = false;
+
+    // run and restore: how long one statement may take before it is cancelled.
+    int statementTimeoutSeconds = 120;
+
+    // fleet: the command run for every shop (plan, run or check), the targets
+    // file whose sections are the shops, and how the fleet is run.
+    Command fleetCommand = Command::Plan;
+    std::string targetsFile;
+    std::vector<std::string> only;
+    int parallel = 4;
+    std::optional<std::string> backupFolder;
+    std::optional<std::string> reportFile;
+    std::optional<std::string> resumeFile;
+    int shopTimeoutSeconds = 300;
 };
 
 // The arguments after the program name. Throws EUsageError with a text that

@@ -3,23 +3,28 @@
 #include "cli/BackupScript.h"
 #include "cli/CliErrors.h"
 #include "cli/CliTexts.h"
+#include "cli/CommandControl.h"
+#include "cli/Fleet.h"
 #include "cli/RecreationBlock.h"
 #include "cli/TriggerDefinition.h"
+#include "cli/UtcTime.h"
+#include "cli/Watchdog.h"
 #include "db/IntegerText.h"
 #include "platform/FailureTexts.h"
+#include "platform/Interrupt.h"
 #include "platform/Terminal.h"
 #include "platform/Text.h"
 #include "removal/RemovalList.h"
 #include "removal/RemovalSession.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
 // The window's session, with what the command line changes of it. The
-// password comes from the environment, never from the command line.
+// password comes from the definition, or from the first environment variable
+// of the line's that is set and not empty, never from the command line.
 SessionSettings SettingsOf(const CommandLine& line)
 {
     SessionSettings settings;
@@ -28,9 +33,13 @@ SessionSettings SettingsOf(const CommandLine& line)
     settings.connectionName = line.connectionName;
     if (line.database)
         settings.paramOverrides.push_back("Database=" + *line.database);
-    const char* password = std::getenv("EMPTYTRIGGER_PASSWORD");
-    if (password && *password)
-        settings.paramOverrides.push_back(std::string("Password=") + password);
+    for (const std::string& variable : line.passwordVariables) {
+        const char* password = std::getenv(variable.c_str());
+        if (password && *password) {
+            settings.paramOverrides.push_back(std::string("Password=") + password);
+            break;
+        }
+    }
     settings.readOnly = line.command == Command::Plan;
     return settings;
 }
@@ -63,20 +72,12 @@ private:
     bool dirty_ = false;
 };
 
-std::string UtcNow()
-{
-    using namespace std::chrono;
-    const auto now = floor<seconds>(system_clock::now());
-    const auto day = floor<days>(now);
-    const year_month_day date(day);
-    const hh_mm_ss time(now - day);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    return text;
-}
+// A walk ended because the command was asked to stop; the control says why.
+class EStopped : public Exception {
+public:
+    EStopped() : Exception("stopped") {}
+    const char* ClassName() const noexcept override { return "EStopped"; }
+};
 
 // Runs `walk`, which handles the report's entries in order; a failure in it
 // ends at the first entry not yet handled, which is marked as failed unless
@@ -87,6 +88,8 @@ void WalkEntries(Report& report, Walk&& walk)
     try {
         walk();
     } catch (const EUnrecoverableTrigger&) {
+        throw;
+    } catch (const EStopped&) {
         throw;
     } catch (...) {
         if (ReportEntry* current = report.Current())
@@ -107,13 +110,16 @@ std::vector<ReportEntry> ListedEntries()
 // drops, a present entry's result waits for its drop.
 class ReportingObserver : public RemovalObserver {
 public:
-    ReportingObserver(Report& report, Progress& progress, bool drops)
-        : report_(report), progress_(progress), drops_(drops)
+    ReportingObserver(Report& report, Progress& progress, CommandControl& control, bool drops)
+        : report_(report), progress_(progress), control_(control), drops_(drops)
     {
     }
 
+    bool StopRequested() const override { return control_.StopRequested(); }
+
     void Probed(std::size_t number, const RemovalEntry& /*listed*/, bool present, const CatalogRow& /*row*/) override
     {
+        control_.Step();
         ReportEntry& entry = Entry(number);
         entry.found = present;
         entry.action = present ? EntryAction::Drop : EntryAction::None;
@@ -125,6 +131,7 @@ public:
 
     void Dropped(std::size_t number, const RemovalEntry& /*listed*/) override
     {
+        control_.Step();
         ReportEntry& entry = Entry(number);
         entry.result = EntryResult::Dropped;
         Show(entry);
@@ -137,6 +144,7 @@ protected:
 private:
     Report& report_;
     Progress& progress_;
+    CommandControl& control_;
     bool drops_;
 };
 
@@ -155,9 +163,9 @@ std::optional<std::size_t> BlobLimit(const TSQLConnection& connection)
 // durably, before the run drops it.
 class BackingUpObserver : public ReportingObserver {
 public:
-    BackingUpObserver(Report& report, Progress& progress, BackupWriter& backup, bool allowUnrecoverable,
-                      std::optional<std::size_t> blobLimit)
-        : ReportingObserver(report, progress, true), backup_(backup), allowUnrecoverable_(allowUnrecoverable),
+    BackingUpObserver(Report& report, Progress& progress, CommandControl& control, BackupWriter& backup,
+                      bool allowUnrecoverable, std::optional<std::size_t> blobLimit)
+        : ReportingObserver(report, progress, control, true), backup_(backup), allowUnrecoverable_(allowUnrecoverable),
           blobLimit_(blobLimit)
     {
     }
@@ -215,34 +223,48 @@ void Open(RemovalSession& session, Report& report)
     session.SQLConnection1.Open();
     report.connected = true;
     report.database = session.Database();
+    // The client library puts its own interrupt handlers in place at its
+    // first attach; they shut the client down under the running statement.
+    // Ours take their place again, so that an interrupt ends the command in
+    // order.
+    platform::CatchInterrupts();
 }
 
-void Plan(RemovalSession& session, Report& report, Progress& progress)
+// A walk that stopped on request ends the command as a failure.
+void Walked(RunOutcome outcome)
+{
+    if (outcome == RunOutcome::Stopped)
+        throw EStopped();
+}
+
+void Plan(RemovalSession& session, Report& report, Progress& progress, CommandControl& control)
 {
     report.entries = ListedEntries();
     Open(session, report);
-    ReportingObserver observer(report, progress, false);
-    WalkEntries(report, [&] { session.Removal.ProbeListedTriggers(observer); });
+    ReportingObserver observer(report, progress, control, false);
+    WalkEntries(report, [&] { Walked(session.Removal.ProbeListedTriggers(observer)); });
 }
 
-void Run(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress)
+void Run(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress, CommandControl& control)
 {
     report.entries = ListedEntries();
     const std::string started = UtcNow();
     Open(session, report);
     if (line.noBackup) {
-        ReportingObserver observer(report, progress, true);
-        WalkEntries(report, [&] { session.Removal.RemoveListedTriggers(observer); });
+        ReportingObserver observer(report, progress, control, true);
+        WalkEntries(report, [&] { Walked(session.Removal.RemoveListedTriggers(observer)); });
         return;
     }
     const std::string path = line.backupFile.value_or(DefaultBackupName(report.database, started));
     BackupWriter backup(path, report.database, started, TextCharacterSet(session.SQLConnection1));
     report.backup = path;
-    BackingUpObserver observer(report, progress, backup, line.allowUnrecoverable, BlobLimit(session.SQLConnection1));
-    WalkEntries(report, [&] { session.Removal.RemoveListedTriggers(observer); });
+    BackingUpObserver observer(report, progress, control, backup, line.allowUnrecoverable,
+                               BlobLimit(session.SQLConnection1));
+    WalkEntries(report, [&] { Walked(session.Removal.RemoveListedTriggers(observer)); });
 }
 
-void Restore(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress)
+void Restore(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress,
+             CommandControl& control)
 {
     report.backup = line.restoreFile;
     const Backup backup = ReadBackup(line.restoreFile);
@@ -255,6 +277,8 @@ void Restore(RemovalSession& session, const CommandLine& line, Report& report, P
     Open(session, report);
     WalkEntries(report, [&] {
         for (std::size_t i = 0; i < backup.items.size(); ++i) {
+            if (control.StopRequested())
+                throw EStopped();
             const BackupItem& item = backup.items[i];
             ReportEntry& entry = report.entries[i];
             const bool present = !session.Removal.IsTriggerAbsent(item.table, item.trigger);
@@ -271,6 +295,7 @@ void Restore(RemovalSession& session, const CommandLine& line, Report& report, P
                 session.Execute(RecreationBlock(*item.create, item.comment, backup.characterSet));
                 entry.result = EntryResult::Restored;
             }
+            control.Step();
             progress.Show(entry, report.entries.size());
         }
     });
@@ -282,31 +307,60 @@ void Print(std::FILE* stream, const std::string& text)
     std::fflush(stream);
 }
 
+// Why the command stopped before its end, when it was asked to, with what
+// it had done by then.
+std::string StopText(const CommandControl& control, const Report& report)
+{
+    using Cause = CommandControl::StopCause;
+    const std::string seconds = std::to_string(control.LimitSeconds());
+    switch (control.Cause()) {
+    case Cause::StatementTimeout:
+        return FormatText(CliTexts::kStatementTimedOut, {seconds});
+    case Cause::CommandTimeout:
+        return FormatText(CliTexts::kShopTimedOut, {seconds});
+    case Cause::Interrupted:
+    case Cause::None:
+        break;
+    }
+    const std::size_t done = report.Count(EntryResult::Dropped) + report.Count(EntryResult::Restored);
+    std::string text = FormatText(CliTexts::kInterrupted, {std::to_string(done)});
+    if (report.backup && report.command == Command::Run)
+        text += " " + FormatText(CliTexts::kInterruptedBackup, {*report.backup});
+    return text;
+}
+
 }  // namespace
 
-Report PerformCommand(const CommandLine& line, bool showProgress)
+Report PerformCommand(const CommandLine& line, bool showProgress, CommandControl& control)
 {
     Report report;
     report.command = line.command;
     Progress progress(showProgress);
     RemovalSession session(SettingsOf(line));
+    const CommandControl::Registration registration(control, session.SQLConnection1);
     try {
         switch (line.command) {
         case Command::Plan:
-            Plan(session, report, progress);
+            Plan(session, report, progress, control);
             break;
         case Command::Run:
-            Run(session, line, report, progress);
+            Run(session, line, report, progress, control);
             break;
         case Command::Restore:
-            Restore(session, line, report, progress);
+            Restore(session, line, report, progress, control);
             break;
+        case Command::Check:
+        case Command::Fleet:
         case Command::Help:
             break;
         }
     } catch (const EUnrecoverableTrigger& failure) {
         report.failure = failure.Message();
         report.outcome = CommandOutcome::Refused;
+    } catch (const EBackupError& failure) {
+        report.failure = failure.Message();
+        report.outcome = CommandOutcome::Failed;
+        report.backupFailed = true;
     } catch (const Exception& failure) {
         report.failure = failure.Message();
         report.outcome = CommandOutcome::Failed;
@@ -314,6 +368,10 @@ Report PerformCommand(const CommandLine& line, bool showProgress)
         report.failure = *failure.what() ? failure.what() : std::string(FailureTexts::kUnknownFailure);
         report.outcome = CommandOutcome::Failed;
     }
+    // A statement cancelled on request fails with the client's text; what
+    // the user needs to read is why it was cancelled.
+    if (control.StopRequested() && report.outcome == CommandOutcome::Failed)
+        report.failure = StopText(control, report);
     if (report.database.empty())
         report.database = session.Database();
     return report;
@@ -325,7 +383,21 @@ int RunCommand(const CommandLine& line)
         Print(stdout, UsageText());
         return static_cast<int>(CommandOutcome::Done);
     }
-    const Report report = PerformCommand(line, true);
+    if (line.command == Command::Fleet)
+        return RunFleet(line);
+    platform::CatchInterrupts();
+    CommandControl control;
+    Report report;
+    {
+        const Watchdog watchdog(control, {line.statementTimeoutSeconds, std::nullopt, true}, [&] {
+            // Nothing can end the statement from here; what was done is durable
+            // (each drop is committed, the backup synced before it), so the
+            // program ends at once with the reason.
+            Print(stderr, FormatText(CliTexts::kCannotCancel, {std::to_string(line.statementTimeoutSeconds)}) + "\n");
+            std::_Exit(static_cast<int>(CommandOutcome::Failed));
+        });
+        report = PerformCommand(line, true, control);
+    }
     Print(stdout, line.json ? JsonText(report) : report.entries.empty() ? std::string() : TableText(report));
     if (report.failure)
         Print(stderr, *report.failure + "\n");

@@ -1,5 +1,7 @@
 #include "cli/Report.h"
 
+#include "cli/JsonText.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -41,39 +43,6 @@ std::vector<std::pair<std::string, std::size_t>> Totals(const Report& report)
     for (const EntryResult kind : kinds)
         totals.emplace_back(ResultText(kind), report.Count(kind));
     return totals;
-}
-
-std::string JsonString(const std::string& text)
-{
-    std::string json = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            json += "\\\"";
-            break;
-        case '\\':
-            json += "\\\\";
-            break;
-        case '\n':
-            json += "\\n";
-            break;
-        case '\r':
-            json += "\\r";
-            break;
-        case '\t':
-            json += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                json += escaped;
-            } else {
-                json += c;
-            }
-        }
-    }
-    return json + "\"";
 }
 
 std::string JsonKey(const std::string& name)
@@ -161,11 +130,11 @@ std::string TableText(const Report& report)
         if (text.empty())
             text =
                 "  No  " + Padded("Table", tableWidth) + "  " + Padded("Trigger", triggerWidth) + "  Found    Result\n";
-        char number[8];
-        std::snprintf(number, sizeof number, "%4zu", entry.number);
-        text += number + std::string("  ") + Padded(entry.table, tableWidth) + "  " +
-                Padded(entry.trigger, triggerWidth) + "  " + Padded(Found(entry), 7) + "  " +
-                std::string(ResultText(entry.result)) + "\n";
+        // Right-aligned in four columns, never cut.
+        std::string number = std::to_string(entry.number);
+        number.insert(0, number.size() < 4 ? 4 - number.size() : 0, ' ');
+        text += number + "  " + Padded(entry.table, tableWidth) + "  " + Padded(entry.trigger, triggerWidth) + "  " +
+                Padded(Found(entry), 7) + "  " + std::string(ResultText(entry.result)) + "\n";
     }
 
     text += std::to_string(report.entries.size()) + " entries";
@@ -184,18 +153,17 @@ std::string TableText(const Report& report)
 std::string JsonText(const Report& report)
 {
     auto string = [](const std::string& text) { return JsonString(text); };
-    std::string json = "{\n  \"command\": " + JsonString(std::string(CommandName(report.command))) +
+    std::string json = "{\n  \"command\": " + JsonString(CommandName(report.command)) +
                        ",\n  \"database\": " + JsonString(report.database) +
                        ",\n  \"backup\": " + JsonOptional(report.backup, string) + ",\n  \"entries\": [";
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         const ReportEntry& entry = report.entries[i];
-        json +=
-            std::string(i == 0 ? "\n" : ",\n") + "    {\"number\": " + std::to_string(entry.number) +
-            ", \"table\": " + JsonString(entry.table) + ", \"trigger\": " + JsonString(entry.trigger) +
-            ", \"found\": " + JsonOptional(entry.found, [](bool found) { return found ? "true" : "false"; }) +
-            ", \"action\": " +
-            JsonOptional(entry.action, [](EntryAction action) { return JsonString(std::string(ActionText(action))); }) +
-            ", \"result\": " + JsonString(std::string(ResultText(entry.result))) + "}";
+        json += std::string(i == 0 ? "\n" : ",\n") + "    {\"number\": " + std::to_string(entry.number) +
+                ", \"table\": " + JsonString(entry.table) + ", \"trigger\": " + JsonString(entry.trigger) +
+                ", \"found\": " + JsonOptional(entry.found, [](bool found) { return found ? "true" : "false"; }) +
+                ", \"action\": " +
+                JsonOptional(entry.action, [](EntryAction action) { return JsonString(ActionText(action)); }) +
+                ", \"result\": " + JsonString(ResultText(entry.result)) + "}";
     }
     json += "\n  ],\n  \"totals\": {\"entries\": " + std::to_string(report.entries.size());
     for (const auto& [name, count] : Totals(report))

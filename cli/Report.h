@@ -54,6 +54,9 @@ struct Report {
     bool incompleteEntryIgnored = false;  // restore: a last backup entry cut short
     // The connection was opened: a failure came after the database answered.
     bool connected = false;
+    // The backup could not be created or written: the command stopped
+    // before the drop it was to cover.
+    bool backupFailed = false;
     CommandOutcome outcome = CommandOutcome::Done;
     std::optional<std::string> failure;
 

@@ -15,6 +15,9 @@ public:
     // touched: std::errc::file_exists), and makes its directory entry durable
     // where the system allows.
     static DurableFile CreateNew(const std::string& path);
+    // Opens `path` for appending, creating it (durably) when it does not
+    // exist; what it holds stays as it is.
+    static DurableFile OpenForAppend(const std::string& path);
 
     ~DurableFile();
     DurableFile(DurableFile&& other) noexcept;

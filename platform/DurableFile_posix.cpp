@@ -45,6 +45,16 @@ DurableFile DurableFile::CreateNew(const std::string& path)
     return file;
 }
 
+DurableFile DurableFile::OpenForAppend(const std::string& path)
+{
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        ThrowSystemError(path);
+    DurableFile file(descriptor);
+    SyncDirectoryOf(path);
+    return file;
+}
+
 DurableFile::~DurableFile()
 {
     if (handle_ >= 0)

@@ -35,6 +35,17 @@ DurableFile DurableFile::CreateNew(const std::string& path)
     return DurableFile(reinterpret_cast<std::intptr_t>(handle));
 }
 
+// Opened for appending data alone: every write lands at the end, whatever
+// another writer did meanwhile.
+DurableFile DurableFile::OpenForAppend(const std::string& path)
+{
+    const HANDLE handle = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        ThrowLastError(path);
+    return DurableFile(reinterpret_cast<std::intptr_t>(handle));
+}
+
 DurableFile::~DurableFile()
 {
     if (handle_ != -1)

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"BackupAndNoBackup", {"run", "--backup", "b.sql", "--no-backup"}, "exclude each other"},
                       UsageCase{"BackupWithoutFile", {"run", "--backup"}, "--backup needs a value"},
                       UsageCase{"EmptyBackupName", {"run", "--backup="}, "--backup needs a value"},
-                      UsageCase{"RunOptionOnPlan", {"plan", "--no-backup"}, "belong to run"},
+                      UsageCase{"RunOptionOnPlan", {"plan", "--no-backup"}, "belongs to run"},
                       UsageCase{"FlagWithValue", {"plan", "--json=yes"}, "--json takes no value"},
                       UsageCase{"RestoreWithoutFile", {"restore"}, "restore takes one backup file"},
                       UsageCase{"RestoreWithTwoFiles", {"restore", "a.sql", "b.sql"}, "restore takes one backup file"},

@@ -1,0 +1,96 @@
+#include "cli/FleetTargets.h"
+
+#include "cli/CliErrors.h"
+#include "cli/CliTexts.h"
+#include "platform/Exception.h"
+#include "platform/FailureTexts.h"
+#include "platform/IniFile.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+[[noreturn]] void Refuse(std::string_view format, std::initializer_list<std::string_view> values)
+{
+    throw EUsageError(FormatText(format, values));
+}
+
+bool IsPlain(char c, bool dashAllowed)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           (dashAllowed && c == '-');
+}
+
+std::string UpperCase(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadFleetTargets(const std::string& path, const std::vector<std::string>& only)
+{
+    std::optional<platform::IniFile> file;
+    try {
+        file = platform::IniFile::ReadExisting(path);
+    } catch (const Exception& failure) {
+        Refuse(CliTexts::kTargetsUnreadable, {path, failure.Message()});
+    }
+    if (!file)
+        Refuse(CliTexts::kTargetsMissing, {path});
+    if (file->Sections().empty())
+        Refuse(CliTexts::kTargetsWithoutShops, {path});
+
+    std::vector<std::string> shops;
+    std::set<std::string> seen;
+    std::set<std::string> stems;
+    for (const platform::IniFile::Section& section : file->Sections()) {
+        if (!seen.insert(UpperCase(section.name)).second)
+            Refuse(CliTexts::kTargetsDuplicateShop, {section.name, path});
+        // The backups of two shops must not meet in one file name, on a
+        // file system that ignores case either.
+        if (!stems.insert(UpperCase(ShopFileStem(section.name))).second)
+            Refuse(CliTexts::kTargetsShopNamesMeet, {section.name, path});
+        std::string database;
+        if (!platform::FindKeyValue(section.lines, "Database", &database) || platform::Trimmed(database).empty())
+            Refuse(CliTexts::kTargetsShopWithoutDatabase, {section.name, path});
+        shops.push_back(section.name);
+    }
+    if (only.empty())
+        return shops;
+    for (const std::string& name : only) {
+        if (!seen.contains(UpperCase(name)))
+            Refuse(CliTexts::kTargetsNoSuchShop, {name, path});
+    }
+    std::erase_if(shops, [&](const std::string& shop) {
+        return std::none_of(only.begin(), only.end(),
+                            [&](const std::string& name) { return platform::EqualsIgnoringCase(name, shop); });
+    });
+    return shops;
+}
+
+std::string ShopFileStem(const std::string& shop)
+{
+    std::string stem = shop;
+    for (char& c : stem) {
+        if (!IsPlain(c, true))
+            c = '_';
+    }
+    return stem;
+}
+
+std::string ShopPasswordVariable(const std::string& shop)
+{
+    std::string name = UpperCase(shop);
+    for (char& c : name) {
+        if (!IsPlain(c, false))
+            c = '_';
+    }
+    return "EMPTYTRIGGER_PASSWORD_" + name;
+}

@@ -1,0 +1,85 @@
+#include "cli/ShopResult.h"
+
+#include "cli/JsonText.h"
+
+#include <cstdio>
+
+std::string_view ShopOutcomeText(ShopOutcome outcome)
+{
+    switch (outcome) {
+    case ShopOutcome::Done:
+        return "done";
+    case ShopOutcome::NothingToDo:
+        return "nothing to do";
+    case ShopOutcome::Failed:
+        return "failed";
+    case ShopOutcome::Unreachable:
+        return "unreachable";
+    case ShopOutcome::Refused:
+        return "refused";
+    }
+    return "";
+}
+
+namespace {
+
+ShopOutcome OutcomeOf(const Report& report, std::size_t changed)
+{
+    if (report.outcome == CommandOutcome::Refused || report.backupFailed)
+        return ShopOutcome::Refused;
+    if (report.outcome != CommandOutcome::Done)
+        return report.connected ? ShopOutcome::Failed : ShopOutcome::Unreachable;
+    return changed == 0 ? ShopOutcome::NothingToDo : ShopOutcome::Done;
+}
+
+}  // namespace
+
+ShopResult ShopResultOf(const std::string& shop, const Report& report, double seconds)
+{
+    ShopResult result;
+    result.shop = shop;
+    result.command = report.command;
+    result.database = report.database;
+    for (const ReportEntry& entry : report.entries) {
+        if (entry.found.value_or(false))
+            ++result.present;
+    }
+    result.changed = report.Count(report.command == Command::Plan ? EntryResult::WouldDrop : EntryResult::Dropped);
+    result.outcome = OutcomeOf(report, report.command == Command::Plan ? result.present : result.changed);
+    result.backup = report.backup;
+    result.failure = report.failure;
+    result.seconds = seconds;
+    return result;
+}
+
+std::string ShopJsonLine(const ShopResult& result)
+{
+    auto optional = [](const std::optional<std::string>& text) { return text ? JsonString(*text) : "null"; };
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", result.seconds);
+    return "{\"shop\": " + JsonString(result.shop) + ", \"command\": " + JsonString(CommandName(result.command)) +
+           ", \"database\": " + JsonString(result.database) +
+           ", \"outcome\": " + JsonString(ShopOutcomeText(result.outcome)) +
+           ", \"present\": " + std::to_string(result.present) +
+           ", \"" + (result.command == Command::Plan ? "would_drop" : "dropped") +
+           "\": " + std::to_string(result.changed) + ", \"backup\": " + optional(result.backup) +
+           ", \"failure\": " + optional(result.failure) + ", \"seconds\": " + seconds + "}\n";
+}
+
+std::set<std::string> FinishedShops(std::string_view reportText, Command command)
+{
+    std::set<std::string> finished;
+    while (!reportText.empty()) {
+        const std::size_t end = reportText.find('\n');
+        const std::string_view line = reportText.substr(0, end);
+        reportText.remove_prefix(end == std::string_view::npos ? reportText.size() : end + 1);
+        const auto object = ParseFlatJsonObject(line);
+        if (!object || !object->contains("shop") || !object->contains("outcome") || !object->contains("command"))
+            continue;
+        const std::string& outcome = object->at("outcome");
+        if (object->at("command") == CommandName(command) &&
+            (outcome == ShopOutcomeText(ShopOutcome::Done) || outcome == ShopOutcomeText(ShopOutcome::NothingToDo)))
+            finished.insert(object->at("shop"));
+    }
+    return finished;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cli/Command.h"
+#include "cli/Report.h"
+
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+// What one shop of a fleet came to.
+enum class ShopOutcome {
+    Done,         // the command did its work
+    NothingToDo,  // none of the listed triggers was there
+    Failed,       // a failure after the database answered: its text says which
+    Unreachable,  // no connection: the database could not be reached or refused the login
+    Refused,      // not touched, or stopped, because a trigger could not be backed up
+};
+
+// "done", "nothing to do", "failed", "unreachable", "refused".
+std::string_view ShopOutcomeText(ShopOutcome outcome);
+
+struct ShopResult {
+    std::string shop;
+    Command command = Command::Plan;
+    std::string database;
+    ShopOutcome outcome = ShopOutcome::Failed;
+    std::size_t present = 0;  // listed triggers found
+    std::size_t changed = 0;  // dropped (run) or that would be dropped (plan)
+    std::optional<std::string> backup;
+    std::optional<std::string> failure;
+    double seconds = 0;
+};
+
+// The shop's result from its command's report.
+ShopResult ShopResultOf(const std::string& shop, const Report& report, double seconds);
+
+// One line of the fleet's JSON Lines report, with its line end.
+std::string ShopJsonLine(const ShopResult& result);
+
+// The shops that an earlier fleet report, `reportText`, shows done or with
+// nothing to do for `command`. Lines that do not read as a shop's result (a
+// last line cut short by a crash) are passed over.
+std::set<std::string> FinishedShops(std::string_view reportText, Command command);

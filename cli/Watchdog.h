@@ -1,0 +1,44 @@
+#pragma once
+
+#include "cli/CommandControl.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+// Watches one command from a thread of its own, and steps in when a
+// statement takes longer than the statement timeout, when the command as a
+// whole takes longer than its own limit, or (where asked) when the user
+// interrupts: the command is asked to stop, with the cause, and the
+// statement it waits on is cancelled. Where the client cannot cancel,
+// `stuck` is called instead; the command's thread then stays blocked until
+// the database answers.
+class Watchdog {
+public:
+    struct Limits {
+        int statementSeconds = 120;
+        std::optional<int> commandSeconds;
+        bool interrupts = false;
+    };
+
+    Watchdog(CommandControl& control, Limits limits, std::function<void()> stuck = {});
+    ~Watchdog();
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    void Watch();
+    // What has run out, if anything, and the limit's seconds.
+    std::pair<CommandControl::StopCause, int> Due() const;
+
+    CommandControl& control_;
+    const Limits limits_;
+    const std::function<void()> stuck_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool ending_ = false;
+    std::thread thread_;
+};

@@ -1,0 +1,319 @@
+// emptytrigger-cli fleet over a chain of shops: real embedded databases, some
+// that cannot be reached, one that refuses a drop, one already clean; the
+// report, resuming, a kill of the whole fleet, and targets it refuses.
+#include "removal/RemovalList.h"
+#include "tests/cli/CliShop.h"
+#include "tests/cli/TriggerCatalog.h"
+#include "tests/fixtures/DropRefusal.h"
+#include "tests/fixtures/LoopbackPort.h"
+#include "tests/fixtures/TestDatabase.h"
+#include "tests/fixtures/WriteFile.h"
+#include "tests/support/StatementLog.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <thread>
+
+namespace {
+
+using json = nlohmann::json;
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The report's lines, each parsed; a line that is not JSON fails the test.
+std::vector<json> ReportLines(const std::filesystem::path& path)
+{
+    std::vector<json> lines;
+    std::istringstream text(ReadText(path));
+    for (std::string line; std::getline(text, line);) {
+        try {
+            lines.push_back(json::parse(line));
+        } catch (const json::exception& failure) {
+            ADD_FAILURE() << "not a JSON line: " << line;
+        }
+    }
+    return lines;
+}
+
+std::map<std::string, std::string> OutcomeByShop(const std::vector<json>& lines)
+{
+    std::map<std::string, std::string> outcomes;
+    for (const json& line : lines)
+        outcomes[line.at("shop").get<std::string>()] = line.at("outcome").get<std::string>();
+    return outcomes;
+}
+
+// The listed triggers still on their tables.
+std::set<std::string> ListedLeft(const std::string& database)
+{
+    const TriggerCatalog catalog = ReadTriggerCatalog(database);
+    std::set<std::string> left;
+    for (const RemovalEntry& entry : kRemovalList) {
+        const auto found = catalog.find(std::string(entry.trigger));
+        if (found != catalog.end() && found->second.table == entry.table)
+            left.insert(std::string(entry.trigger));
+    }
+    return left;
+}
+
+std::set<std::string> ListedFrom(std::size_t entry)
+{
+    std::set<std::string> listed;
+    for (std::size_t i = entry - 1; i < kRemovalList.size(); ++i)
+        listed.insert(std::string(kRemovalList[i].trigger));
+    return listed;
+}
+
+// A chain of shops: a database per reachable shop, a targets file with a
+// section per shop, the driver definitions with the recording client, and a
+// working folder for the program, its backups and its report.
+class Chain {
+public:
+    static constexpr std::size_t kShops = 20;
+
+    Chain() : files_("", RecordingDrivers())
+    {
+        const int closedPort = FreeLoopbackPort();
+        for (std::size_t i = 1; i <= kShops; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "SHOP%02zu", i);
+            std::string database;
+            if (IsUnreachable(name)) {
+                database = "127.0.0.1/" + std::to_string(closedPort) + ":/nowhere/POSDATA.FDB";
+            } else {
+                databases_[name] = std::make_unique<TestDatabase>();
+                database = databases_[name]->Path();
+            }
+            targets_ += ConnectionSection(database).Set("User_Name", "SYSDBA").Text(name) + "\n";
+            shops_.push_back(name);
+        }
+        WriteFile(TargetsPath(), targets_);
+        for (const RemovalEntry& entry : kRemovalList)
+            Database("SHOP07").Execute("DROP TRIGGER " + std::string(entry.trigger));
+        refusal_ = std::make_unique<DropRefusal>(Database("SHOP13"));
+        refusal_->Refuse(std::string(kRemovalList[53].trigger));
+    }
+
+    static bool IsUnreachable(const std::string& shop) { return shop == "SHOP04" || shop == "SHOP17"; }
+
+    const TestDatabase& Database(const std::string& shop) const { return *databases_.at(shop); }
+    const std::vector<std::string>& Shops() const { return shops_; }
+    DropRefusal& Refusal() { return *refusal_; }
+    std::filesystem::path Folder() const { return folder_.Path(); }
+    std::filesystem::path TargetsPath() const { return folder_.Path() / "shops.ini"; }
+    std::filesystem::path ReportPath() const { return folder_.Path() / "fleet.jsonl"; }
+    std::filesystem::path BackupFolder() const { return folder_.Path() / "backups"; }
+
+    EnvironmentChanges Environment() const
+    {
+        return {{"EMPTYTRIGGER_STATEMENT_LOG", (logFolder_.Path() / "statements.log").string()},
+                {"EMPTYTRIGGER_REGISTRY", files_.RegistryPath()},
+                {"EMPTYTRIGGER_PASSWORD", std::nullopt}};
+    }
+    // The program run to its end, its statement log emptied first.
+    CliResult Run(const std::vector<std::string>& arguments) const
+    {
+        std::filesystem::remove(logFolder_.Path() / "statements.log");
+        return RunCli(arguments, Folder(), Environment());
+    }
+    // The database strings attached to, one per attach.
+    std::vector<std::string> Attached() const
+    {
+        std::vector<std::string> attached;
+        for (const std::string& record : ReadStatementLog(logFolder_.Path() / "statements.log")) {
+            if (record.starts_with("ATTACH "))
+                attached.push_back(record.substr(7));
+        }
+        return attached;
+    }
+    std::vector<std::string> RunArguments() const
+    {
+        std::filesystem::create_directories(BackupFolder());
+        return {"fleet",    "run",     "--targets",          TargetsPath().string(), "--parallel", "4",
+                "--report", ReportPath().string(), "--backup-dir", BackupFolder().string()};
+    }
+
+private:
+    TempDirectory folder_;
+    TempDirectory logFolder_;
+    IniFiles files_;
+    std::string targets_;
+    std::vector<std::string> shops_;
+    std::map<std::string, std::unique_ptr<TestDatabase>> databases_;
+    std::unique_ptr<DropRefusal> refusal_;
+};
+
+// One shop's failure changes no other shop: every reachable shop ends as one
+// uninterrupted run would leave it, and the report has one line per shop
+// with its outcome, flushed as each finished.
+TEST(FleetTest, EveryShopEndsAsItsOwnRunWouldLeaveItAndTheReportSaysHow)
+{
+    Chain chain;
+
+    const CliResult result = chain.Run(chain.RunArguments());
+
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::vector<json> lines = ReportLines(chain.ReportPath());
+    EXPECT_EQ(lines.size(), Chain::kShops);
+    const std::map<std::string, std::string> outcomes = OutcomeByShop(lines);
+    std::size_t backups = 0;
+    for (const std::string& shop : chain.Shops()) {
+        const std::string expected = Chain::IsUnreachable(shop) ? "unreachable"
+                                     : shop == "SHOP07"         ? "nothing to do"
+                                     : shop == "SHOP13"         ? "failed"
+                                                                : "done";
+        EXPECT_EQ(outcomes.at(shop), expected) << shop;
+        if (Chain::IsUnreachable(shop))
+            continue;
+        ++backups;
+        EXPECT_EQ(ListedLeft(chain.Database(shop).Path()), shop == "SHOP13" ? ListedFrom(54) : std::set<std::string>())
+            << shop;
+    }
+    for (const json& line : lines) {
+        if (line.at("outcome") == "done") {
+            EXPECT_EQ(line.at("dropped"), kRemovalList.size()) << line;
+        } else if (line.at("outcome") == "failed") {
+            EXPECT_NE(line.at("failure").get<std::string>().find("drop refused by the test"), std::string::npos);
+        } else if (line.at("outcome") == "unreachable") {
+            EXPECT_FALSE(line.at("failure").is_null());
+        }
+    }
+    // A backup per shop that was reached, named after the shop.
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(chain.BackupFolder())) {
+        EXPECT_TRUE(entry.path().filename().string().starts_with("SHOP")) << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, backups);
+    // The summary names every shop and the totals.
+    for (const std::string& shop : chain.Shops())
+        EXPECT_NE(result.out.find(shop), std::string::npos) << shop;
+    EXPECT_NE(result.out.find("20 shops, 16 done, 1 nothing to do, 1 failed, 2 unreachable."), std::string::npos)
+        << result.out;
+}
+
+// Resuming from the report runs only the shops that were not done; once the
+// cause of the failure is gone, the chain is finished.
+TEST(FleetTest, ResumeRunsOnlyWhatWasNotDone)
+{
+    Chain chain;
+    chain.Run(chain.RunArguments());
+    chain.Refusal().AllowAll();
+
+    std::vector<std::string> arguments = chain.RunArguments();
+    arguments.push_back("--resume");
+    arguments.push_back(chain.ReportPath().string());
+    const CliResult result = chain.Run(arguments);
+
+    EXPECT_EQ(result.exitCode, 1) << result.err;  // the unreachable shops are still so
+    const std::vector<std::string> attached = chain.Attached();
+    std::multiset<std::string> expected = {chain.Database("SHOP13").Path()};
+    std::multiset<std::string> actual;
+    for (const std::string& database : attached) {
+        if (database.find("/nowhere/") == std::string::npos)
+            actual.insert(database);
+    }
+    EXPECT_EQ(actual, expected);
+    EXPECT_TRUE(ListedLeft(chain.Database("SHOP13").Path()).empty());
+    const std::vector<json> lines = ReportLines(chain.ReportPath());
+    EXPECT_EQ(lines.size(), Chain::kShops + 3);  // SHOP13 and the two unreachable ones again
+    EXPECT_EQ(OutcomeByShop(lines).at("SHOP13"), "done");
+}
+
+// Killing the fleet loses no line of a shop already reported: each line is
+// on the disk before the next shop starts to count, and whole.
+TEST(FleetTest, AKillLosesNoReportedShop)
+{
+    Chain chain;
+    std::vector<std::string> arguments = chain.RunArguments();
+    arguments[5] = "1";  // --parallel 1: shops finish one after the other
+    CliProcess fleet(arguments, chain.Folder(), chain.Environment());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadText(chain.ReportPath()).find("SHOP03") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline && fleet.Running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    fleet.Kill();
+    fleet.Wait();
+
+    const std::vector<json> lines = ReportLines(chain.ReportPath());
+    ASSERT_GE(lines.size(), 3u);
+    for (const json& line : lines) {
+        const std::string shop = line.at("shop");
+        if (Chain::IsUnreachable(shop)) {
+            EXPECT_EQ(line.at("outcome"), "unreachable");
+            continue;
+        }
+        EXPECT_EQ(line.at("outcome"), "done") << shop;
+        EXPECT_TRUE(ListedLeft(chain.Database(shop).Path()).empty()) << shop;
+    }
+    // A resumed fleet finishes the chain from there.
+    std::vector<std::string> resumed = chain.RunArguments();
+    resumed.push_back("--resume");
+    resumed.push_back(chain.ReportPath().string());
+    chain.Run(resumed);
+    for (const std::string& shop : chain.Shops()) {
+        if (!Chain::IsUnreachable(shop) && shop != "SHOP13") {
+            EXPECT_TRUE(ListedLeft(chain.Database(shop).Path()).empty()) << shop;
+        }
+    }
+}
+
+struct BadTargets {
+    std::string name;
+    std::string targets;  // the targets file; "<db>" stands for a real database
+    std::vector<std::string> extra;
+    std::string complaint;
+};
+
+void PrintTo(const BadTargets& bad, std::ostream* out)
+{
+    *out << bad.name;
+}
+
+class FleetBadTargetsTest : public ::testing::TestWithParam<BadTargets> {};
+
+// Refused before any shop is touched: exit code 2, a text that says why,
+// nothing attached, no report line, no backup.
+TEST_P(FleetBadTargetsTest, IsRefusedWithExitCode2BeforeAnyShopIsTouched)
+{
+    TestDatabase database;
+    CliShop shop(database.Path());
+    std::string targets = GetParam().targets;
+    for (std::size_t at; (at = targets.find("<db>")) != std::string::npos;)
+        targets.replace(at, 4, database.Path());
+    WriteFile(shop.Folder() / "shops.ini", targets);
+    WriteFile(shop.Folder() / "a-file", "");
+    std::vector<std::string> arguments = {"fleet", "run", "--targets", "shops.ini", "--report", "fleet.jsonl"};
+    arguments.insert(arguments.end(), GetParam().extra.begin(), GetParam().extra.end());
+
+    const CliResult result = shop.Run(arguments);
+
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(GetParam().complaint), std::string::npos) << result.err;
+    EXPECT_TRUE(shop.Records().empty());
+    EXPECT_TRUE(shop.Backups().empty());
+    EXPECT_EQ(ReadText(shop.Folder() / "fleet.jsonl"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FleetBadTargetsTest,
+    ::testing::Values(
+        BadTargets{"NoSections", "; nothing here\nDatabase=<db>\n", {}, "holds no section"},
+        BadTargets{"Missing", "", {"--targets", "no-such.ini"}, "was not found"},
+        BadTargets{"DuplicateShop", "[A]\nDatabase=<db>\n[B]\nDatabase=<db>\n[a]\nDatabase=<db>\n", {}, "occurs twice"},
+        BadTargets{"ShopWithoutDatabase", "[A]\nDatabase=<db>\n[B]\nUser_Name=sysdba\n", {}, "[B]"},
+        BadTargets{"NamesThatMeet", "[A B]\nDatabase=<db>\n[A_B]\nDatabase=<db>\n", {}, "share its backup file name"},
+        BadTargets{"UnknownOnly", "[A]\nDatabase=<db>\n", {"--only", "A,C"}, "--only names [C]"},
+        BadTargets{"BackupFolderIsAFile", "[A]\nDatabase=<db>\n", {"--backup-dir", "a-file"}, "Cannot write backups"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
