@@ -2,8 +2,7 @@
 
 TFormEmptyTrigger* FormEmptyTrigger = nullptr;
 
-TFormEmptyTrigger::TFormEmptyTrigger()
-    : Button1(*this), SQLConnection1("SQLConnection1"), SQLQuery1(SQLConnection1, "SQLQuery1")
+TFormEmptyTrigger::TFormEmptyTrigger() : Button1(*this)
 {
     SetCaption("FormEmptyTrigger");
     SetBounds(248, 162, 360, 201);
@@ -19,16 +18,16 @@ TFormEmptyTrigger::TFormEmptyTrigger()
 
 bool TFormEmptyTrigger::IsTriggerAbsent(std::string_view relation, std::string_view trigger)
 {
-    return Removal.IsTriggerAbsent(relation, trigger);
+    return Session.Removal.IsTriggerAbsent(relation, trigger);
 }
 
 void TFormEmptyTrigger::DropTrigger(std::string_view trigger)
 {
-    Removal.DropTrigger(trigger);
+    Session.Removal.DropTrigger(trigger);
 }
 
 void TFormEmptyTrigger::Button1Click(TObject* /*Sender*/)
 {
-    Removal.RemoveListedTriggers();
+    Session.Removal.RemoveListedTriggers();
     Close();
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/TriggerRemoval.h"
-#include "db/SqlConnection.h"
-#include "db/SqlQuery.h"
+#include "removal/RemovalSession.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
 
@@ -14,13 +12,13 @@ class TFormEmptyTrigger : public TForm {
 public:
     TFormEmptyTrigger();
 
-    // Created in this order and destroyed the other way round, so that the
-    // query closes before the connection it runs on.
+    // Created in this order and destroyed the other way round; the session
+    // makes SQLConnection1, then SQLQuery1, so that the query closes before
+    // the connection it runs on.
     TButton Button1;
-    TSQLConnection SQLConnection1;
-    TSQLQuery SQLQuery1;
+    RemovalSession Session;
 
-    // The probe and the drop step, on SQLQuery1 (see TriggerRemoval).
+    // The probe and the drop step, on the session's SQLQuery1.
     bool IsTriggerAbsent(std::string_view relation, std::string_view trigger);
     void DropTrigger(std::string_view trigger);
 
@@ -28,11 +26,6 @@ public:
     // Catches nothing: a failure ends the run where it happens and is shown
     // by the application, and what was removed before it stays removed.
     void Button1Click(TObject* Sender);
-
-private:
-    // The removal run's steps; declared after SQLQuery1, which it is bound
-    // to, so that the query exists before the steps refer to it.
-    TriggerRemoval Removal{SQLQuery1};
 };
 
 // The program's main window while it exists.

@@ -2,9 +2,9 @@
 // the point-of-sale template: the first connect, a run that drops all 108
 // listed triggers, and a run that finds none of them. Prints medians over a
 // few rounds and the ratios between them; it asserts nothing.
-#include "app/TriggerRemoval.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "removal/TriggerRemoval.h"
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/IniFiles.h"
 #include "tests/fixtures/TestDatabase.h"

@@ -181,3 +181,18 @@ Exit codes:
      dropped
 )";
 }
+
+std::string_view CommandName(Command command)
+{
+    switch (command) {
+    case Command::Plan:
+        return "plan";
+    case Command::Run:
+        return "run";
+    case Command::Restore:
+        return "restore";
+    case Command::Help:
+        return "help";
+    }
+    return "";
+}

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "cli/Command.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-enum class Command { Plan, Run, Restore, Help };
 
 // What the command line asks for.
 struct CommandLine {

@@ -1,19 +1,16 @@
 #include "cli/Commands.h"
 
-#include "app/RemovalList.h"
-#include "app/TriggerRemoval.h"
 #include "cli/BackupScript.h"
 #include "cli/CliErrors.h"
 #include "cli/CliTexts.h"
 #include "cli/RecreationBlock.h"
-#include "cli/Report.h"
 #include "cli/TriggerDefinition.h"
 #include "db/IntegerText.h"
-#include "db/SqlConnection.h"
-#include "db/SqlQuery.h"
 #include "platform/FailureTexts.h"
 #include "platform/Terminal.h"
 #include "platform/Text.h"
+#include "removal/RemovalList.h"
+#include "removal/RemovalSession.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -21,42 +18,28 @@
 
 namespace {
 
-// The window's connection and query, named as the window names them so that
-// every failure text is the window's, set up as the command line asks.
-struct Session {
-    Session(const CommandLine& line, bool readOnly)
-    {
-        if (line.connectionsFile)
-            SQLConnection1.SetConnectionDefinitionsPath(*line.connectionsFile);
-        if (line.driversFile)
-            SQLConnection1.DriverDefinitionsPath = *line.driversFile;
-        if (line.connectionName)
-            SQLConnection1.ConnectionName = *line.connectionName;
-        if (line.database)
-            SQLConnection1.ParamOverrides.push_back("Database=" + *line.database);
-        const char* password = std::getenv("EMPTYTRIGGER_PASSWORD");
-        if (password && *password)
-            SQLConnection1.ParamOverrides.push_back(std::string("Password=") + password);
-        SQLConnection1.ReadOnly = readOnly;
-    }
-
-    // What Database named, once the connection definition has been loaded.
-    std::string Database() const
-    {
-        return SQLConnection1.ParamsLoaded() ? platform::TrimmedText(SQLConnection1.ParamValue("Database"))
-                                             : std::string();
-    }
-
-    TSQLConnection SQLConnection1{"SQLConnection1"};
-    TSQLQuery SQLQuery1{SQLConnection1, "SQLQuery1"};
-    TriggerRemoval removal{SQLQuery1};
-};
+// The window's session, with what the command line changes of it. The
+// password comes from the environment, never from the command line.
+SessionSettings SettingsOf(const CommandLine& line)
+{
+    SessionSettings settings;
+    settings.connectionsFile = line.connectionsFile;
+    settings.driversFile = line.driversFile;
+    settings.connectionName = line.connectionName;
+    if (line.database)
+        settings.paramOverrides.push_back("Database=" + *line.database);
+    const char* password = std::getenv("EMPTYTRIGGER_PASSWORD");
+    if (password && *password)
+        settings.paramOverrides.push_back(std::string("Password=") + password);
+    settings.readOnly = line.command == Command::Plan;
+    return settings;
+}
 
 // The line that shows on a terminal which entry was handled last. It goes to
 // stderr, so that stdout carries only the results, and only to a terminal.
 class Progress {
 public:
-    Progress() : shown_(platform::IsTerminal(platform::StandardStream::Error)) {}
+    explicit Progress(bool shown) : shown_(shown && platform::IsTerminal(platform::StandardStream::Error)) {}
     ~Progress() { Clear(); }
 
     void Show(const ReportEntry& entry, std::size_t total)
@@ -107,7 +90,7 @@ void WalkEntries(Report& report, Walk&& walk)
         throw;
     } catch (...) {
         if (ReportEntry* current = report.Current())
-            current->result = "failed";
+            current->result = EntryResult::Failed;
         throw;
     }
 }
@@ -120,63 +103,83 @@ std::vector<ReportEntry> ListedEntries()
     return entries;
 }
 
-void Plan(Session& session, Report& report, Progress& progress)
-{
-    report.entries = ListedEntries();
-    session.SQLConnection1.Open();
-    report.database = session.Database();
-    WalkEntries(report, [&] {
-        for (ReportEntry& entry : report.entries) {
-            const bool present = !session.removal.IsTriggerAbsent(entry.table, entry.trigger);
-            entry.found = present;
-            entry.action = present ? "drop" : "none";
-            entry.result = present ? "would drop" : "absent";
-            progress.Show(entry, report.entries.size());
-        }
-    });
-}
-
-// The removal run's eyes: it reports each step, and with a backup it writes
-// each present trigger's definition, durably, before the run drops it.
-class RunObserver : public RemovalObserver {
+// Marks each probed entry in the report and shows it. For a walk that
+// drops, a present entry's result waits for its drop.
+class ReportingObserver : public RemovalObserver {
 public:
-    RunObserver(Report& report, Progress& progress, BackupWriter* backup, bool allowUnrecoverable,
-                std::optional<std::size_t> blobLimit)
-        : report_(report), progress_(progress), backup_(backup), allowUnrecoverable_(allowUnrecoverable),
-          blobLimit_(blobLimit)
+    ReportingObserver(Report& report, Progress& progress, bool drops)
+        : report_(report), progress_(progress), drops_(drops)
     {
     }
 
-    void Probed(std::size_t number, const RemovalEntry& listed, bool present, const TSQLQuery& catalogRow) override
+    void Probed(std::size_t number, const RemovalEntry& /*listed*/, bool present, const CatalogRow& /*row*/) override
     {
-        ReportEntry& entry = report_.entries[number - 1];
+        ReportEntry& entry = Entry(number);
         entry.found = present;
-        entry.action = present ? "drop" : "none";
-        if (!present) {
-            entry.result = "absent";
-            progress_.Show(entry, report_.entries.size());
+        entry.action = present ? EntryAction::Drop : EntryAction::None;
+        if (present && drops_)
             return;
-        }
-        if (!backup_)
-            return;
-        const TriggerDefinition definition =
-            ReadTriggerDefinition(catalogRow, std::string(listed.table), std::string(listed.trigger));
-        if (const std::optional<std::string> reason = WhyNotBackedUp(definition)) {
-            if (!allowUnrecoverable_) {
-                entry.result = "refused";
-                throw EUnrecoverableTrigger(FormatText(CliTexts::kRefusedUnrecoverable, {*reason}));
-            }
-            backup_->AppendUnrecoverable(number, listed.table, listed.trigger);
-        } else {
-            backup_->Append(number, definition);
-        }
+        entry.result = present ? EntryResult::WouldDrop : EntryResult::Absent;
+        Show(entry);
     }
 
     void Dropped(std::size_t number, const RemovalEntry& /*listed*/) override
     {
-        ReportEntry& entry = report_.entries[number - 1];
-        entry.result = "dropped";
-        progress_.Show(entry, report_.entries.size());
+        ReportEntry& entry = Entry(number);
+        entry.result = EntryResult::Dropped;
+        Show(entry);
+    }
+
+protected:
+    ReportEntry& Entry(std::size_t number) { return report_.entries[number - 1]; }
+    void Show(const ReportEntry& entry) { progress_.Show(entry, report_.entries.size()); }
+
+private:
+    Report& report_;
+    Progress& progress_;
+    bool drops_;
+};
+
+// The most bytes of a BLOB the connection reads, as its "BlobSize" (in
+// kilobytes) says; none for no limit.
+std::optional<std::size_t> BlobLimit(const TSQLConnection& connection)
+{
+    const std::string value = platform::TrimmedText(connection.ParamValue("BlobSize"));
+    const std::int32_t kilobytes = value.empty() ? -1 : StrToInt(value);
+    if (kilobytes < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(kilobytes) * 1024;
+}
+
+// The run's eyes with a backup: each present trigger's definition is written,
+// durably, before the run drops it.
+class BackingUpObserver : public ReportingObserver {
+public:
+    BackingUpObserver(Report& report, Progress& progress, BackupWriter& backup, bool allowUnrecoverable,
+                      std::optional<std::size_t> blobLimit)
+        : ReportingObserver(report, progress, true), backup_(backup), allowUnrecoverable_(allowUnrecoverable),
+          blobLimit_(blobLimit)
+    {
+    }
+
+    std::vector<std::string> CatalogColumns() const override { return TriggerDefinitionColumns(); }
+
+    void Probed(std::size_t number, const RemovalEntry& listed, bool present, const CatalogRow& row) override
+    {
+        ReportingObserver::Probed(number, listed, present, row);
+        if (!present)
+            return;
+        const TriggerDefinition definition =
+            ReadTriggerDefinition(row, std::string(listed.table), std::string(listed.trigger));
+        if (const std::optional<std::string> reason = WhyNotBackedUp(definition)) {
+            if (!allowUnrecoverable_) {
+                Entry(number).result = EntryResult::Refused;
+                throw EUnrecoverableTrigger(FormatText(CliTexts::kRefusedUnrecoverable, {*reason}));
+            }
+            backup_.AppendUnrecoverable(number, listed.table, listed.trigger);
+        } else {
+            backup_.Append(number, definition);
+        }
     }
 
 private:
@@ -193,60 +196,53 @@ private:
         return std::nullopt;
     }
 
-    Report& report_;
-    Progress& progress_;
-    BackupWriter* backup_;
+    BackupWriter& backup_;
     bool allowUnrecoverable_;
     std::optional<std::size_t> blobLimit_;
 };
 
-// The most bytes of a BLOB the connection reads, as its "BlobSize" (in
-// kilobytes) says; none for no limit.
-std::optional<std::size_t> BlobLimit(const TSQLConnection& connection)
-{
-    const std::string value = platform::TrimmedText(connection.ParamValue("BlobSize"));
-    const std::int32_t kilobytes = value.empty() ? -1 : StrToInt(value);
-    if (kilobytes < 0)
-        return std::nullopt;
-    return static_cast<std::size_t>(kilobytes) * 1024;
-}
-
 // The character set in which the connection hands over catalog texts. The
 // catalog keeps them in UTF-8, and an attachment without a character set
 // hands over the stored bytes as they are.
-std::string TextCharacterSet(const Session& session)
+std::string TextCharacterSet(const TSQLConnection& connection)
 {
-    const std::string set = platform::TrimmedText(session.SQLConnection1.ParamValue("ServerCharSet"));
+    const std::string set = platform::TrimmedText(connection.ParamValue("ServerCharSet"));
     return set.empty() || platform::EqualsIgnoringCase(set, "NONE") ? "UTF8" : set;
 }
 
-void Run(Session& session, const CommandLine& line, Report& report, Progress& progress)
+void Open(RemovalSession& session, Report& report)
+{
+    session.SQLConnection1.Open();
+    report.connected = true;
+    report.database = session.Database();
+}
+
+void Plan(RemovalSession& session, Report& report, Progress& progress)
+{
+    report.entries = ListedEntries();
+    Open(session, report);
+    ReportingObserver observer(report, progress, false);
+    WalkEntries(report, [&] { session.Removal.ProbeListedTriggers(observer); });
+}
+
+void Run(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress)
 {
     report.entries = ListedEntries();
     const std::string started = UtcNow();
-    session.SQLConnection1.Open();
-    report.database = session.Database();
-    std::unique_ptr<BackupWriter> backup;
-    if (!line.noBackup) {
-        const std::string path = line.backupFile.value_or(DefaultBackupName(report.database, started));
-        backup = std::make_unique<BackupWriter>(path, report.database, started, TextCharacterSet(session));
-        report.backup = path;
+    Open(session, report);
+    if (line.noBackup) {
+        ReportingObserver observer(report, progress, true);
+        WalkEntries(report, [&] { session.Removal.RemoveListedTriggers(observer); });
+        return;
     }
-    RunObserver observer(report, progress, backup.get(), line.allowUnrecoverable, BlobLimit(session.SQLConnection1));
-    WalkEntries(report, [&] { session.removal.RemoveListedTriggers(observer); });
+    const std::string path = line.backupFile.value_or(DefaultBackupName(report.database, started));
+    BackupWriter backup(path, report.database, started, TextCharacterSet(session.SQLConnection1));
+    report.backup = path;
+    BackingUpObserver observer(report, progress, backup, line.allowUnrecoverable, BlobLimit(session.SQLConnection1));
+    WalkEntries(report, [&] { session.Removal.RemoveListedTriggers(observer); });
 }
 
-// Sends one statement without rows through the window's query, as the drop
-// step does.
-void Execute(TSQLQuery& query, const std::string& statement)
-{
-    query.Close();
-    query.ClearText();
-    query.AddLine(statement);
-    query.ExecSQL();
-}
-
-void Restore(Session& session, const CommandLine& line, Report& report, Progress& progress)
+void Restore(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress)
 {
     report.backup = line.restoreFile;
     const Backup backup = ReadBackup(line.restoreFile);
@@ -256,25 +252,24 @@ void Restore(Session& session, const CommandLine& line, Report& report, Progress
     // The texts go back in the character set they were read in: for UTF-8,
     // an attachment without one would store every non-ASCII byte as "?".
     session.SQLConnection1.ParamOverrides.push_back("ServerCharSet=" + backup.characterSet);
-    session.SQLConnection1.Open();
-    report.database = session.Database();
+    Open(session, report);
     WalkEntries(report, [&] {
         for (std::size_t i = 0; i < backup.items.size(); ++i) {
             const BackupItem& item = backup.items[i];
             ReportEntry& entry = report.entries[i];
-            const bool present = !session.removal.IsTriggerAbsent(item.table, item.trigger);
+            const bool present = !session.Removal.IsTriggerAbsent(item.table, item.trigger);
             entry.found = present;
             if (present) {
-                entry.action = "skip";
-                entry.result = "already present";
+                entry.action = EntryAction::Skip;
+                entry.result = EntryResult::AlreadyPresent;
             } else if (!item.create) {
                 // Dropped without a backup (--allow-unrecoverable).
-                entry.action = "none";
-                entry.result = "not restorable";
+                entry.action = EntryAction::None;
+                entry.result = EntryResult::NotRestorable;
             } else {
-                entry.action = "create";
-                Execute(session.SQLQuery1, RecreationBlock(*item.create, item.comment, backup.characterSet));
-                entry.result = "restored";
+                entry.action = EntryAction::Create;
+                session.Execute(RecreationBlock(*item.create, item.comment, backup.characterSet));
+                entry.result = EntryResult::Restored;
             }
             progress.Show(entry, report.entries.size());
         }
@@ -289,40 +284,50 @@ void Print(std::FILE* stream, const std::string& text)
 
 }  // namespace
 
+Report PerformCommand(const CommandLine& line, bool showProgress)
+{
+    Report report;
+    report.command = line.command;
+    Progress progress(showProgress);
+    RemovalSession session(SettingsOf(line));
+    try {
+        switch (line.command) {
+        case Command::Plan:
+            Plan(session, report, progress);
+            break;
+        case Command::Run:
+            Run(session, line, report, progress);
+            break;
+        case Command::Restore:
+            Restore(session, line, report, progress);
+            break;
+        case Command::Help:
+            break;
+        }
+    } catch (const EUnrecoverableTrigger& failure) {
+        report.failure = failure.Message();
+        report.outcome = CommandOutcome::Refused;
+    } catch (const Exception& failure) {
+        report.failure = failure.Message();
+        report.outcome = CommandOutcome::Failed;
+    } catch (const std::exception& failure) {
+        report.failure = *failure.what() ? failure.what() : std::string(FailureTexts::kUnknownFailure);
+        report.outcome = CommandOutcome::Failed;
+    }
+    if (report.database.empty())
+        report.database = session.Database();
+    return report;
+}
+
 int RunCommand(const CommandLine& line)
 {
     if (line.command == Command::Help) {
         Print(stdout, UsageText());
-        return 0;
+        return static_cast<int>(CommandOutcome::Done);
     }
-    Report report;
-    report.command = line.command == Command::Plan ? "plan" : line.command == Command::Run ? "run" : "restore";
-    int exitCode = 0;
-    {
-        Progress progress;
-        Session session(line, line.command == Command::Plan);
-        try {
-            if (line.command == Command::Plan)
-                Plan(session, report, progress);
-            else if (line.command == Command::Run)
-                Run(session, line, report, progress);
-            else
-                Restore(session, line, report, progress);
-        } catch (const EUnrecoverableTrigger& failure) {
-            report.failure = failure.Message();
-            exitCode = 3;
-        } catch (const Exception& failure) {
-            report.failure = failure.Message();
-            exitCode = 1;
-        } catch (const std::exception& failure) {
-            report.failure = *failure.what() ? failure.what() : std::string(FailureTexts::kUnknownFailure);
-            exitCode = 1;
-        }
-        if (report.database.empty())
-            report.database = session.Database();
-    }
+    const Report report = PerformCommand(line, true);
     Print(stdout, line.json ? JsonText(report) : report.entries.empty() ? std::string() : TableText(report));
     if (report.failure)
         Print(stderr, *report.failure + "\n");
-    return exitCode;
+    return static_cast<int>(report.outcome);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -24,24 +23,23 @@ std::string Padded(std::string text, std::size_t width)
 // in a fixed order.
 std::vector<std::pair<std::string, std::size_t>> Totals(const Report& report)
 {
-    std::map<std::string, std::size_t> found;
-    std::map<std::string, std::size_t> results;
+    std::size_t present = 0;
+    std::size_t absent = 0;
     for (const ReportEntry& entry : report.entries) {
         if (entry.found)
-            ++found[*entry.found ? "present" : "absent"];
-        ++results[entry.result];
+            ++(*entry.found ? present : absent);
     }
-    std::vector<std::pair<std::string, std::size_t>> totals = {{"present", found["present"]},
-                                                               {"absent", found["absent"]}};
-    std::vector<const char*> kinds;
-    if (report.command == "plan")
-        kinds = {"would drop", "failed", "not attempted"};
-    else if (report.command == "run")
-        kinds = {"dropped", "refused", "failed", "not attempted"};
+    std::vector<std::pair<std::string, std::size_t>> totals = {{"present", present}, {"absent", absent}};
+    std::vector<EntryResult> kinds;
+    if (report.command == Command::Plan)
+        kinds = {EntryResult::WouldDrop, EntryResult::Failed, EntryResult::NotAttempted};
+    else if (report.command == Command::Run)
+        kinds = {EntryResult::Dropped, EntryResult::Refused, EntryResult::Failed, EntryResult::NotAttempted};
     else
-        kinds = {"restored", "already present", "not restorable", "failed", "not attempted"};
-    for (const char* kind : kinds)
-        totals.emplace_back(kind, results[kind]);
+        kinds = {EntryResult::Restored, EntryResult::AlreadyPresent, EntryResult::NotRestorable, EntryResult::Failed,
+                 EntryResult::NotAttempted};
+    for (const EntryResult kind : kinds)
+        totals.emplace_back(ResultText(kind), report.Count(kind));
     return totals;
 }
 
@@ -93,11 +91,58 @@ std::string JsonOptional(const std::optional<Value>& value, Format format)
 
 }  // namespace
 
+std::string_view ActionText(EntryAction action)
+{
+    switch (action) {
+    case EntryAction::Drop:
+        return "drop";
+    case EntryAction::None:
+        return "none";
+    case EntryAction::Create:
+        return "create";
+    case EntryAction::Skip:
+        return "skip";
+    }
+    return "";
+}
+
+std::string_view ResultText(EntryResult result)
+{
+    switch (result) {
+    case EntryResult::NotAttempted:
+        return "not attempted";
+    case EntryResult::WouldDrop:
+        return "would drop";
+    case EntryResult::Absent:
+        return "absent";
+    case EntryResult::Dropped:
+        return "dropped";
+    case EntryResult::Restored:
+        return "restored";
+    case EntryResult::AlreadyPresent:
+        return "already present";
+    case EntryResult::NotRestorable:
+        return "not restorable";
+    case EntryResult::Refused:
+        return "refused";
+    case EntryResult::Failed:
+        return "failed";
+    }
+    return "";
+}
+
 ReportEntry* Report::Current()
 {
-    auto entry = std::find_if(entries.begin(), entries.end(),
-                              [](const ReportEntry& candidate) { return candidate.result == "not attempted"; });
+    auto entry = std::find_if(entries.begin(), entries.end(), [](const ReportEntry& candidate) {
+        return candidate.result == EntryResult::NotAttempted;
+    });
     return entry == entries.end() ? nullptr : &*entry;
+}
+
+std::size_t Report::Count(EntryResult result) const
+{
+    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(),
+                                                  [&](const ReportEntry& entry) { return entry.result == result; }));
 }
 
 std::string TableText(const Report& report)
@@ -111,7 +156,7 @@ std::string TableText(const Report& report)
     // The entries a failure kept the command from are only counted.
     std::string text;
     for (const ReportEntry& entry : report.entries) {
-        if (entry.result == "not attempted")
+        if (entry.result == EntryResult::NotAttempted)
             continue;
         if (text.empty())
             text =
@@ -119,7 +164,8 @@ std::string TableText(const Report& report)
         char number[8];
         std::snprintf(number, sizeof number, "%4zu", entry.number);
         text += number + std::string("  ") + Padded(entry.table, tableWidth) + "  " +
-                Padded(entry.trigger, triggerWidth) + "  " + Padded(Found(entry), 7) + "  " + entry.result + "\n";
+                Padded(entry.trigger, triggerWidth) + "  " + Padded(Found(entry), 7) + "  " +
+                std::string(ResultText(entry.result)) + "\n";
     }
 
     text += std::to_string(report.entries.size()) + " entries";
@@ -129,7 +175,7 @@ std::string TableText(const Report& report)
     }
     text += ".\n";
     if (report.backup)
-        text += (report.command == "restore" ? "From the backup: " : "Backup: ") + *report.backup + "\n";
+        text += (report.command == Command::Restore ? "From the backup: " : "Backup: ") + *report.backup + "\n";
     if (report.incompleteEntryIgnored)
         text += "The backup's last entry was cut short before its trigger was dropped; it was left out.\n";
     return text;
@@ -138,22 +184,24 @@ std::string TableText(const Report& report)
 std::string JsonText(const Report& report)
 {
     auto string = [](const std::string& text) { return JsonString(text); };
-    std::string json = "{\n  \"command\": " + JsonString(report.command) +
+    std::string json = "{\n  \"command\": " + JsonString(std::string(CommandName(report.command))) +
                        ",\n  \"database\": " + JsonString(report.database) +
                        ",\n  \"backup\": " + JsonOptional(report.backup, string) + ",\n  \"entries\": [";
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         const ReportEntry& entry = report.entries[i];
-        json += std::string(i == 0 ? "\n" : ",\n") + "    {\"number\": " + std::to_string(entry.number) +
-                ", \"table\": " + JsonString(entry.table) + ", \"trigger\": " + JsonString(entry.trigger) +
-                ", \"found\": " + JsonOptional(entry.found, [](bool found) { return found ? "true" : "false"; }) +
-                ", \"action\": " + JsonOptional(entry.action, string) + ", \"result\": " + JsonString(entry.result) +
-                "}";
+        json +=
+            std::string(i == 0 ? "\n" : ",\n") + "    {\"number\": " + std::to_string(entry.number) +
+            ", \"table\": " + JsonString(entry.table) + ", \"trigger\": " + JsonString(entry.trigger) +
+            ", \"found\": " + JsonOptional(entry.found, [](bool found) { return found ? "true" : "false"; }) +
+            ", \"action\": " +
+            JsonOptional(entry.action, [](EntryAction action) { return JsonString(std::string(ActionText(action))); }) +
+            ", \"result\": " + JsonString(std::string(ResultText(entry.result))) + "}";
     }
     json += "\n  ],\n  \"totals\": {\"entries\": " + std::to_string(report.entries.size());
     for (const auto& [name, count] : Totals(report))
         json += ", " + JsonKey(name) + ": " + std::to_string(count);
     json += "},\n";
-    if (report.command == "restore")
+    if (report.command == Command::Restore)
         json += std::string("  \"incomplete_entry_ignored\": ") + (report.incompleteEntryIgnored ? "true" : "false") +
                 ",\n";
     json += "  \"failure\": " + JsonOptional(report.failure, string) + "\n}\n";
@@ -163,5 +211,5 @@ std::string JsonText(const Report& report)
 std::string ProgressText(const ReportEntry& entry, std::size_t total)
 {
     return "[" + std::to_string(entry.number) + "/" + std::to_string(total) + "] " + entry.table + "." + entry.trigger +
-           " " + entry.result;
+           " " + std::string(ResultText(entry.result));
 }

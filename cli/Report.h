@@ -1,10 +1,33 @@
 #pragma once
 
+#include "cli/Command.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+// What a command meant to do with an entry.
+enum class EntryAction { Drop, None, Create, Skip };
+
+// What an entry came to.
+enum class EntryResult {
+    NotAttempted,
+    WouldDrop,
+    Absent,
+    Dropped,
+    Restored,
+    AlreadyPresent,
+    NotRestorable,
+    Refused,
+    Failed,
+};
+
+// The words the reports use: "drop", "would drop", "already present", ...
+std::string_view ActionText(EntryAction action);
+std::string_view ResultText(EntryResult result);
 
 // What one entry came to. `found` and `action` stay unset for an entry the
 // command never reached.
@@ -18,23 +41,25 @@ struct ReportEntry {
     std::string table;
     std::string trigger;
     std::optional<bool> found;
-    std::optional<std::string> action;  // "drop", "none", "create", "skip"
-    // "would drop", "absent", "dropped", "restored", "already present",
-    // "not restorable", "refused", "failed" or "not attempted"
-    std::string result = "not attempted";
+    std::optional<EntryAction> action;
+    EntryResult result = EntryResult::NotAttempted;
 };
 
 // The outcome of one command, printed as a table or as JSON.
 struct Report {
-    std::string command;  // "plan", "run" or "restore"
+    Command command = Command::Help;
     std::string database;
     std::optional<std::string> backup;
     std::vector<ReportEntry> entries;
     bool incompleteEntryIgnored = false;  // restore: a last backup entry cut short
+    // The connection was opened: a failure came after the database answered.
+    bool connected = false;
+    CommandOutcome outcome = CommandOutcome::Done;
     std::optional<std::string> failure;
 
     // The first entry not yet handled; a failure ends there.
     ReportEntry* Current();
+    std::size_t Count(EntryResult result) const;
 };
 
 // A table of the entries the command reached, then the totals, the backup

@@ -1,41 +1,46 @@
 #include "cli/TriggerDefinition.h"
 
 #include "cli/CliTexts.h"
-#include "db/IntegerText.h"
-#include "db/SqlQuery.h"
 #include "platform/FailureTexts.h"
 #include "platform/Text.h"
 
 #include <array>
+#include <charconv>
 
 namespace {
 
-std::optional<std::string> TextColumn(const TSQLQuery& row, const char* column)
+// The catalog's integers, as 64 bits: RDB$TRIGGER_TYPE is a BIGINT since
+// Firebird 3 and holds values beyond 32 bits for database and DDL triggers.
+// A text that is no integer reads as 0, which is no table trigger's type.
+std::int64_t IntegerColumn(const CatalogRow& row, const char* column)
 {
-    const TField field = row.FieldByName(column);
-    if (field.IsNull)
-        return std::nullopt;
-    return field.AsString;
-}
-
-std::int64_t IntegerColumn(const TSQLQuery& row, const char* column)
-{
-    const TField field = row.FieldByName(column);
-    return field.IsNull ? 0 : StrToInt(platform::Trimmed(field.AsString));
+    const std::optional<std::string> value = row.Value(column);
+    if (!value)
+        return 0;
+    const std::string_view digits = platform::Trimmed(*value);
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return error == std::errc() && end == digits.data() + digits.size() ? number : 0;
 }
 
 }  // namespace
 
-TriggerDefinition ReadTriggerDefinition(const TSQLQuery& catalogRow, const std::string& table, const std::string& name)
+std::vector<std::string> TriggerDefinitionColumns()
+{
+    return {"RDB$TRIGGER_TYPE", "RDB$TRIGGER_SEQUENCE", "RDB$TRIGGER_INACTIVE", "RDB$TRIGGER_SOURCE",
+            "RDB$DESCRIPTION"};
+}
+
+TriggerDefinition ReadTriggerDefinition(const CatalogRow& row, const std::string& table, const std::string& name)
 {
     TriggerDefinition definition;
     definition.table = table;
     definition.name = name;
-    definition.type = IntegerColumn(catalogRow, "RDB$TRIGGER_TYPE");
-    definition.position = static_cast<int>(IntegerColumn(catalogRow, "RDB$TRIGGER_SEQUENCE"));
-    definition.inactive = IntegerColumn(catalogRow, "RDB$TRIGGER_INACTIVE") != 0;
-    definition.source = TextColumn(catalogRow, "RDB$TRIGGER_SOURCE");
-    definition.description = TextColumn(catalogRow, "RDB$DESCRIPTION");
+    definition.type = IntegerColumn(row, "RDB$TRIGGER_TYPE");
+    definition.position = static_cast<int>(IntegerColumn(row, "RDB$TRIGGER_SEQUENCE"));
+    definition.inactive = IntegerColumn(row, "RDB$TRIGGER_INACTIVE") != 0;
+    definition.source = row.Value("RDB$TRIGGER_SOURCE");
+    definition.description = row.Value("RDB$DESCRIPTION");
     return definition;
 }
 

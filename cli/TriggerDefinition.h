@@ -1,10 +1,11 @@
 #pragma once
 
+#include "removal/CatalogRow.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-class TSQLQuery;
+#include <vector>
 
 // A table trigger as the catalog (RDB$TRIGGERS) describes it: enough to
 // create it again exactly as it was.
@@ -20,9 +21,12 @@ struct TriggerDefinition {
     std::optional<std::string> description;
 };
 
-// The definition from a catalog row of all RDB$TRIGGERS columns, such as the
-// removal run's probe leaves open, for the trigger `name` on `table`.
-TriggerDefinition ReadTriggerDefinition(const TSQLQuery& catalogRow, const std::string& table, const std::string& name);
+// The RDB$TRIGGERS columns a definition is read from.
+std::vector<std::string> TriggerDefinitionColumns();
+
+// The definition from a catalog row holding those columns, for the trigger
+// `name` on `table`.
+TriggerDefinition ReadTriggerDefinition(const CatalogRow& row, const std::string& table, const std::string& name);
 
 // "BEFORE INSERT OR UPDATE" and the like for a table trigger's type, with the
 // events in the catalog's order; nullopt for a type that is not one of a

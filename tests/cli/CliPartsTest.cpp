@@ -3,8 +3,6 @@
 // the backup script's reading of cut and damaged files, the restore's
 // all-or-nothing statement, the read-only connection, the driver's BLOB
 // size and the durable file.
-#include "app/RemovalList.h"
-#include "app/TriggerRemoval.h"
 #include "cli/BackupScript.h"
 #include "cli/CliErrors.h"
 #include "cli/RecreationBlock.h"
@@ -12,6 +10,8 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "platform/DurableFile.h"
+#include "removal/RemovalList.h"
+#include "removal/TriggerRemoval.h"
 #include "tests/cli/CliShop.h"
 #include "tests/cli/HardCases.h"
 #include "tests/cli/TriggerCatalog.h"

@@ -1,11 +1,11 @@
 // The real emptytrigger-cli as a technician runs it: a process of its own
 // against real embedded databases copied from the point-of-sale template,
 // with its exit code, its output and what reached the database client.
-#include "app/RemovalList.h"
-#include "app/TriggerRemoval.h"
 #include "cli/BackupScript.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "removal/RemovalList.h"
+#include "removal/TriggerRemoval.h"
 #include "tests/cli/CliShop.h"
 #include "tests/cli/HardCases.h"
 #include "tests/cli/TriggerCatalog.h"

@@ -1,7 +1,7 @@
 // The removal run against real embedded databases made from the point-of-sale
 // template: what reaches the database, byte for byte and in order, what is
 // left in the catalog, and how a refused drop in the middle of the list ends.
-#include "app/RemovalList.h"
+#include "removal/RemovalList.h"
 #include "tests/db/ShopFixture.h"
 #include "tests/fixtures/DropRefusal.h"
 #include "tests/fixtures/TestDatabase.h"
@@ -110,6 +110,67 @@ TEST(RemovalRunTest, ListedNameOnAnotherTableAndMissingTableAreLeftAlone)
     auto remaining = TestDatabase::SurvivingTriggers();
     remaining["MEMBERTRIGGER1"] = "CUSTOMER";
     EXPECT_EQ(database.Triggers(), remaining);
+}
+
+// Stops when asked after `statements` statements, and keeps the catalog
+// columns it was handed for each present trigger.
+class StoppingObserver : public RemovalObserver {
+public:
+    explicit StoppingObserver(std::size_t statements) : budget_(statements) {}
+
+    std::vector<std::string> CatalogColumns() const override { return {"RDB$TRIGGER_TYPE", "RDB$DESCRIPTION"}; }
+    void Probed(std::size_t /*number*/, const RemovalEntry& entry, bool present, const CatalogRow& row) override
+    {
+        ++sent_;
+        if (present)
+            rows.emplace_back(Name(entry.trigger), row);
+    }
+    void Dropped(std::size_t /*number*/, const RemovalEntry& /*entry*/) override { ++sent_; }
+    bool StopRequested() const override { return sent_ >= budget_; }
+
+    std::vector<std::pair<std::string, CatalogRow>> rows;
+
+private:
+    std::size_t budget_;
+    std::size_t sent_ = 0;
+};
+
+// A stop request ends the walk between two statements, a drop included:
+// every statement sent before it completed, nothing after it was sent.
+TEST(RemovalRunTest, StopsBetweenStatementsWhenAskedAndSaysSo)
+{
+    for (const std::size_t statements : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{215}}) {
+        TestDatabase database;
+        Shop shop(database.Path());
+        StoppingObserver observer(statements);
+
+        EXPECT_EQ(shop.Removal().RemoveListedTriggers(observer), RunOutcome::Stopped) << statements;
+
+        auto expected = ProbesAndDrops();
+        expected.resize(statements);
+        EXPECT_EQ(shop.Statements(), expected) << statements;
+        EXPECT_EQ(database.Triggers(), TriggersFromEntry(statements / 2 + 1)) << statements;
+    }
+}
+
+// The copy of the catalog row outlives the probe's cursor: each holds the
+// values of its own trigger, NULL as nullopt, and nothing it was not taken
+// with.
+TEST(RemovalRunTest, ObserversGetTheirColumnsOfEachPresentTriggerAsAValue)
+{
+    TestDatabase database;
+    database.Execute("COMMENT ON TRIGGER REC_MASTERTRIGGER2 IS 'first of the list'");
+    Shop shop(database.Path());
+    StoppingObserver observer(4);
+
+    shop.Removal().RemoveListedTriggers(observer);
+
+    ASSERT_EQ(observer.rows.size(), 2u);
+    EXPECT_EQ(observer.rows[0].first, "REC_MASTERTRIGGER2");
+    EXPECT_EQ(observer.rows[0].second.Value("RDB$DESCRIPTION"), "first of the list");
+    EXPECT_EQ(observer.rows[1].second.Value("RDB$DESCRIPTION"), std::nullopt);
+    EXPECT_NE(observer.rows[1].second.Value("RDB$TRIGGER_TYPE"), std::nullopt);
+    EXPECT_EQ(observer.rows[1].second.Value("RDB$TRIGGER_SOURCE"), std::nullopt);
 }
 
 // The database refuses the drop of entry k: entries before k stay dropped,

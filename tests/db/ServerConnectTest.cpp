@@ -1,6 +1,6 @@
 // The removal run through a real Firebird server on loopback: a refused
 // login, a user the database refuses a drop, and a complete run.
-#include "app/RemovalList.h"
+#include "removal/RemovalList.h"
 #include "tests/db/ServerDatabaseTest.h"
 #include "tests/db/ShopFixture.h"
 #include "tests/fixtures/TestDatabase.h"

@@ -3,7 +3,7 @@
 // client's text and closes the connection, and the press after that
 // connects again and finishes the job in the same program run. The server
 // is one of the test's own, so that killing it disturbs no other test.
-#include "app/RemovalList.h"
+#include "removal/RemovalList.h"
 #include "tests/db/ShopFixture.h"
 #include "tests/fixtures/PrivateServer.h"
 #include "tests/fixtures/ServerDatabase.h"

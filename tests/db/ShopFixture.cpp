@@ -1,6 +1,6 @@
 #include "tests/db/ShopFixture.h"
 
-#include "app/RemovalList.h"
+#include "removal/RemovalList.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <algorithm>

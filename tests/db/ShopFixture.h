@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/TriggerRemoval.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "removal/TriggerRemoval.h"
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/FirebirdAttachment.h"
 #include "tests/fixtures/IniFiles.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RemovalList.h"
+#include "removal/RemovalList.h"
 #include "tests/e2e_win32/ProgramFolder.h"
 #include "tests/e2e_win32/ProgramRun.h"
 #include "tests/fixtures/ConnectionSection.h"

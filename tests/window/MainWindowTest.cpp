@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/FrmEmptyTrigger.h"
-#include "app/RemovalList.h"
+#include "removal/RemovalList.h"
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/DropRefusal.h"
 #include "tests/fixtures/IniFiles.h"

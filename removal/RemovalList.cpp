@@ -1,4 +1,4 @@
-#include "app/RemovalList.h"
+#include "removal/RemovalList.h"
 
 // Order matters: the tool probes and drops in exactly this order, and a
 // failed run leaves every entry before the failing one handled.

@@ -1,7 +1,7 @@
-#include "app/TriggerRemoval.h"
+#include "removal/TriggerRemoval.h"
 
-#include "app/RemovalList.h"
 #include "db/SqlQuery.h"
+#include "removal/RemovalList.h"
 
 #include <string>
 
@@ -29,21 +29,37 @@ void TriggerRemoval::DropTrigger(std::string_view trigger)
     query_.ExecSQL();
 }
 
-void TriggerRemoval::RemoveListedTriggers()
+RunOutcome TriggerRemoval::RemoveListedTriggers()
 {
     RemovalObserver nobody;
-    RemoveListedTriggers(nobody);
+    return RemoveListedTriggers(nobody);
 }
 
-void TriggerRemoval::RemoveListedTriggers(RemovalObserver& observer)
+RunOutcome TriggerRemoval::RemoveListedTriggers(RemovalObserver& observer)
 {
+    return Walk(observer, true);
+}
+
+RunOutcome TriggerRemoval::ProbeListedTriggers(RemovalObserver& observer)
+{
+    return Walk(observer, false);
+}
+
+RunOutcome TriggerRemoval::Walk(RemovalObserver& observer, bool drop)
+{
+    const std::vector<std::string> columns = observer.CatalogColumns();
     for (std::size_t index = 0; index < kRemovalList.size(); ++index) {
         const RemovalEntry& entry = kRemovalList[index];
+        if (observer.StopRequested())
+            return RunOutcome::Stopped;
         const bool present = !IsTriggerAbsent(entry.table, entry.trigger);
-        observer.Probed(index + 1, entry, present, query_);
-        if (present) {
+        observer.Probed(index + 1, entry, present, present ? CatalogRow(query_, columns) : CatalogRow());
+        if (present && drop) {
+            if (observer.StopRequested())
+                return RunOutcome::Stopped;
             DropTrigger(entry.trigger);
             observer.Dropped(index + 1, entry);
         }
     }
+    return RunOutcome::Completed;
 }
