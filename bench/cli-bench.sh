@@ -51,7 +51,7 @@ unset EMPTYTRIGGER_PASSWORD
 # run each probe followed by its drop. isql commits each DDL statement on
 # its own (AUTODDL), as the driver commits each statement.
 probe() { printf "SELECT * FROM RDB\$TRIGGERS \n WHERE RDB\$RELATION_NAME = '%s'\n AND RDB\$TRIGGER_NAME = '%s';\n" "$1" "$2"; }
-list=$(sed -n 's/^ *{"\([A-Z0-9_]*\)", "\([A-Z0-9_]*\)"},.*/\1 \2/p' "$root/app/RemovalList.cpp")
+list=$(sed -n 's/^ *{"\([A-Z0-9_]*\)", "\([A-Z0-9_]*\)"},.*/\1 \2/p' "$root/removal/RemovalList.cpp")
 [[ $(wc -l <<<"$list") -eq 108 ]] || { echo "cannot read the removal list" >&2; exit 1; }
 while read -r table trigger; do probe "$table" "$trigger"; done <<<"$list" >"$work/probes.sql"
 while read -r table trigger; do probe "$table" "$trigger"; echo "DROP TRIGGER $trigger;"; done <<<"$list" >"$work/run.sql"

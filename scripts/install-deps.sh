@@ -16,7 +16,9 @@ packages=(
   clang libclang-rt-dev llvm               # sanitizer and fuzzing builds, readable sanitizer reports
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix  # the Windows builds (64- and 32-bit)
   wine wine64 fonts-wine                   # the Windows builds' tests (64-bit programs)
-  wine64-tools                             # winegcc: the Firebird client stand-in for the Windows end-to-end tests
+  wine64-tools libwine-dev                 # winegcc and the 64-bit Wine libraries it links: the Firebird client stand-in
+                                           # of the Windows end-to-end tests (a recommendation only, which the i386
+                                           # libwine-dev installed beside it can leave out)
 )
 
 # 32-bit Windows programs need 32-bit Wine (wine32:i386), which runs only
