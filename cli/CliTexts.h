@@ -27,6 +27,16 @@ inline constexpr std::string_view kNotABackup = "'%s' is not a backup written by
 inline constexpr std::string_view kDamagedEntry =
     "Entry %s of the backup file '%s' is damaged, and entries follow it; nothing was restored";
 
+// run --atomic
+inline constexpr std::string_view kAtomicDropRefused =
+    "The drop of trigger %s was refused, so the whole run was rolled back: no trigger was dropped";
+inline constexpr std::string_view kAtomicRolledBack =
+    "The run failed before its commit, so the whole run was rolled back: no trigger was dropped";
+inline constexpr std::string_view kAtomicBackupStillPresent =
+    "The backup file '%s' holds triggers that are all still present; restore skips those.";
+inline constexpr std::string_view kAtomicStillPresent =
+    "The drops were committed, but the catalog still shows these triggers: %s";
+
 // A run stopped from outside
 inline constexpr std::string_view kInterrupted =
     "Interrupted: nothing was sent to the database after the interrupt, and a statement that was running was "
@@ -37,6 +47,26 @@ inline constexpr std::string_view kStatementTimedOut =
 inline constexpr std::string_view kCannotCancel =
     "The database did not answer within %s seconds, and this client library cannot cancel a statement (Firebird "
     "2.5 and later can): the program ends here. Every trigger dropped so far is in the backup file.";
+
+// check: each failing finding in a technician's words, the database's own
+// text after it where there is one
+inline constexpr std::string_view kCheckFileNotFound = "file not found: %s (%s)";
+inline constexpr std::string_view kCheckNoSection = "no section [%s] in %s";
+inline constexpr std::string_view kCheckClientNotFound =
+    "the client library %s was not found beside the program nor where the system looks for libraries";
+inline constexpr std::string_view kCheckWrongPassword = "wrong user name or password: %s";
+inline constexpr std::string_view kCheckClientTooOldForPassword =
+    "the password has letters beyond ASCII, which this client (%s) hands over in the system's code page only; a "
+    "Firebird 2.5 or later client hands them over in UTF-8: %s";
+inline constexpr std::string_view kCheckNothingListens = "no server answers at %s: %s";
+inline constexpr std::string_view kCheckServerSilent =
+    "the server did not answer within the connect timeout (%s seconds): %s";
+inline constexpr std::string_view kCheckDatabaseNotFound = "the database file was not found or cannot be opened: %s: %s";
+inline constexpr std::string_view kCheckNoMonitoring =
+    "not known: the server has no monitoring tables (Firebird 2.1 and later have them)";
+inline constexpr std::string_view kCheckOtherAttachments =
+    "%s other attachments (%s); open transactions of a running point-of-sale program can make drops wait";
+inline constexpr std::string_view kCheckNoBackupHere = "no backup can be written in the current folder: %s";
 
 // The fleet's targets file
 inline constexpr std::string_view kTargetsMissing = "The targets file '%s' was not found";

@@ -1,6 +1,8 @@
 #include "cli/Commands.h"
 
+#include "cli/AtomicRun.h"
 #include "cli/BackupScript.h"
+#include "cli/Check.h"
 #include "cli/CliErrors.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandControl.h"
@@ -20,12 +22,10 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
-
 // The window's session, with what the command line changes of it. The
 // password comes from the definition, or from the first environment variable
 // of the line's that is set and not empty, never from the command line.
-SessionSettings SettingsOf(const CommandLine& line)
+SessionSettings SessionSettingsOf(const CommandLine& line)
 {
     SessionSettings settings;
     settings.connectionsFile = line.connectionsFile;
@@ -40,9 +40,11 @@ SessionSettings SettingsOf(const CommandLine& line)
             break;
         }
     }
-    settings.readOnly = line.command == Command::Plan;
+    settings.readOnly = line.command == Command::Plan || line.command == Command::Check;
     return settings;
 }
+
+namespace {
 
 // The line that shows on a terminal which entry was handled last. It goes to
 // stderr, so that stdout carries only the results, and only to a terminal.
@@ -159,32 +161,24 @@ std::optional<std::size_t> BlobLimit(const TSQLConnection& connection)
     return static_cast<std::size_t>(kilobytes) * 1024;
 }
 
-// The run's eyes with a backup: each present trigger's definition is written,
-// durably, before the run drops it.
-class BackingUpObserver : public ReportingObserver {
+// Writes each trigger to the backup before its drop: its definition, or,
+// where the run may drop it without one, a line that says it cannot come
+// back. A trigger that cannot be backed up otherwise refuses the run.
+class BackupKeeper {
 public:
-    BackingUpObserver(Report& report, Progress& progress, CommandControl& control, BackupWriter& backup,
-                      bool allowUnrecoverable, std::optional<std::size_t> blobLimit)
-        : ReportingObserver(report, progress, control, true), backup_(backup), allowUnrecoverable_(allowUnrecoverable),
-          blobLimit_(blobLimit)
+    BackupKeeper(BackupWriter& backup, bool allowUnrecoverable, std::optional<std::size_t> blobLimit)
+        : backup_(backup), allowUnrecoverable_(allowUnrecoverable), blobLimit_(blobLimit)
     {
     }
 
-    std::vector<std::string> CatalogColumns() const override { return TriggerDefinitionColumns(); }
-
-    void Probed(std::size_t number, const RemovalEntry& listed, bool present, const CatalogRow& row) override
+    void Keep(std::size_t number, const TriggerDefinition& definition, ReportEntry& entry)
     {
-        ReportingObserver::Probed(number, listed, present, row);
-        if (!present)
-            return;
-        const TriggerDefinition definition =
-            ReadTriggerDefinition(row, std::string(listed.table), std::string(listed.trigger));
         if (const std::optional<std::string> reason = WhyNotBackedUp(definition)) {
             if (!allowUnrecoverable_) {
-                Entry(number).result = EntryResult::Refused;
+                entry.result = EntryResult::Refused;
                 throw EUnrecoverableTrigger(FormatText(CliTexts::kRefusedUnrecoverable, {*reason}));
             }
-            backup_.AppendUnrecoverable(number, listed.table, listed.trigger);
+            backup_.AppendUnrecoverable(number, definition.table, definition.name);
         } else {
             backup_.Append(number, definition);
         }
@@ -207,6 +201,29 @@ private:
     BackupWriter& backup_;
     bool allowUnrecoverable_;
     std::optional<std::size_t> blobLimit_;
+};
+
+// The run's eyes with a backup: each present trigger is kept in the backup,
+// durably, before the run drops it.
+class BackingUpObserver : public ReportingObserver {
+public:
+    BackingUpObserver(Report& report, Progress& progress, CommandControl& control, BackupKeeper& keeper)
+        : ReportingObserver(report, progress, control, true), keeper_(keeper)
+    {
+    }
+
+    std::vector<std::string> CatalogColumns() const override { return TriggerDefinitionColumns(); }
+
+    void Probed(std::size_t number, const RemovalEntry& listed, bool present, const CatalogRow& row) override
+    {
+        ReportingObserver::Probed(number, listed, present, row);
+        if (present)
+            keeper_.Keep(number, ReadTriggerDefinition(row, std::string(listed.table), std::string(listed.trigger)),
+                         Entry(number));
+    }
+
+private:
+    BackupKeeper& keeper_;
 };
 
 // The character set in which the connection hands over catalog texts. The
@@ -245,22 +262,131 @@ void Plan(RemovalSession& session, Report& report, Progress& progress, CommandCo
     WalkEntries(report, [&] { Walked(session.Removal.ProbeListedTriggers(observer)); });
 }
 
-void Run(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress, CommandControl& control)
+// The SQL dialect the connection's statements are written in.
+int Dialect(const TSQLConnection& connection)
+{
+    const std::string dialect = platform::TrimmedText(connection.ParamValue("SqlDialect"));
+    return dialect.empty() ? 3 : StrToInt(dialect);
+}
+
+// Ends the run's transaction after a failure, which is the one to report.
+void RollBackQuietly(TSQLConnection& connection)
+{
+    try {
+        connection.Rollback();
+    } catch (const Exception&) {
+        // A lost attachment has rolled back on the server already.
+    }
+}
+
+// run --atomic: one read, the whole backup, then every drop in one
+// transaction, committed once. Any failure rolls all of it back.
+void RunAtomically(RemovalSession& session, Report& report, BackupKeeper* keeper, CommandControl& control)
+{
+    TSQLConnection& connection = session.SQLConnection1;
+    const ProductGeneration server = connection.DatabaseInfo().serverGeneration;
+    control.Step();
+    connection.StartTransaction(false);
+    std::vector<PresentTrigger> present;
+    std::vector<std::string> triggers;
+    std::vector<std::string> statements;
+    std::size_t sent = 0;
+    try {
+        present = ReadPresentTriggers(connection, server);
+        control.Step();
+        for (ReportEntry& entry : report.entries) {
+            entry.found = false;
+            entry.action = EntryAction::None;
+            entry.result = EntryResult::Absent;
+        }
+        for (const PresentTrigger& trigger : present) {
+            ReportEntry& entry = report.entries[trigger.number - 1];
+            entry.found = true;
+            entry.action = EntryAction::Drop;
+            entry.result = EntryResult::NotAttempted;
+            if (keeper)
+                keeper->Keep(trigger.number, trigger.definition, entry);
+            triggers.push_back(trigger.definition.name);
+        }
+        // The whole backup is on the disk before the first change is sent.
+        if (control.StopRequested())
+            throw EStopped();
+        statements = triggers.empty() ? std::vector<std::string>() : DropStatements(triggers, server, Dialect(connection));
+        for (const std::string& statement : statements) {
+            session.Execute(statement);
+            control.Step();
+            ++sent;
+        }
+        connection.Commit();
+        control.Step();
+    } catch (const EUnrecoverableTrigger&) {
+        RollBackQuietly(connection);
+        throw;
+    } catch (const EStopped&) {
+        RollBackQuietly(connection);
+        throw;
+    } catch (const Exception& failure) {
+        // Which drop failed: the block noted it in the session's context,
+        // which the failed statement leaves readable until the rollback.
+        std::optional<std::string> failing;
+        if (sent < statements.size()) {
+            try {
+                failing = statements.size() == 1 ? TriggerBeingDropped(connection, server) : triggers[sent];
+            } catch (const Exception&) {
+            }
+        }
+        RollBackQuietly(connection);
+        for (const PresentTrigger& trigger : present) {
+            ReportEntry& entry = report.entries[trigger.number - 1];
+            entry.result = failing == trigger.definition.name ? EntryResult::Failed : EntryResult::RolledBack;
+        }
+        std::string text = (failing ? FormatText(CliTexts::kAtomicDropRefused, {*failing})
+                                    : std::string(CliTexts::kAtomicRolledBack)) +
+                           "\n" + failure.Message();
+        if (report.backup && !present.empty())
+            text += "\n" + FormatText(CliTexts::kAtomicBackupStillPresent, {*report.backup});
+        throw EDatabaseError(text);
+    }
+    for (const PresentTrigger& trigger : present) {
+        ReportEntry& entry = report.entries[trigger.number - 1];
+        entry.result = EntryResult::Dropped;
+    }
+    // What the report says was dropped is what the catalog shows gone.
+    std::string stillThere;
+    for (const PresentTrigger& trigger : ReadPresentTriggers(connection, server)) {
+        stillThere += (stillThere.empty() ? "" : ", ") + trigger.definition.name;
+        report.entries[trigger.number - 1].result = EntryResult::Failed;
+    }
+    control.Step();
+    if (!stillThere.empty())
+        throw EDatabaseError(FormatText(CliTexts::kAtomicStillPresent, {stillThere}));
+}
+
+void Run(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress,
+         CommandControl& control)
 {
     report.entries = ListedEntries();
     const std::string started = UtcNow();
     Open(session, report);
-    if (line.noBackup) {
-        ReportingObserver observer(report, progress, control, true);
-        WalkEntries(report, [&] { Walked(session.Removal.RemoveListedTriggers(observer)); });
+    std::optional<BackupWriter> backup;
+    std::optional<BackupKeeper> keeper;
+    if (!line.noBackup) {
+        const std::string path = line.backupFile.value_or(DefaultBackupName(report.database, started));
+        backup.emplace(path, report.database, started, TextCharacterSet(session.SQLConnection1));
+        report.backup = path;
+        keeper.emplace(*backup, line.allowUnrecoverable, BlobLimit(session.SQLConnection1));
+    }
+    if (line.atomic) {
+        RunAtomically(session, report, keeper ? &*keeper : nullptr, control);
         return;
     }
-    const std::string path = line.backupFile.value_or(DefaultBackupName(report.database, started));
-    BackupWriter backup(path, report.database, started, TextCharacterSet(session.SQLConnection1));
-    report.backup = path;
-    BackingUpObserver observer(report, progress, control, backup, line.allowUnrecoverable,
-                               BlobLimit(session.SQLConnection1));
-    WalkEntries(report, [&] { Walked(session.Removal.RemoveListedTriggers(observer)); });
+    if (keeper) {
+        BackingUpObserver observer(report, progress, control, *keeper);
+        WalkEntries(report, [&] { Walked(session.Removal.RemoveListedTriggers(observer)); });
+    } else {
+        ReportingObserver observer(report, progress, control, true);
+        WalkEntries(report, [&] { Walked(session.Removal.RemoveListedTriggers(observer)); });
+    }
 }
 
 void Restore(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress,
@@ -333,10 +459,12 @@ std::string StopText(const CommandControl& control, const Report& report)
 
 Report PerformCommand(const CommandLine& line, bool showProgress, CommandControl& control)
 {
+    if (line.command == Command::Check)
+        return PerformCheck(line, control);
     Report report;
     report.command = line.command;
     Progress progress(showProgress);
-    RemovalSession session(SettingsOf(line));
+    RemovalSession session(SessionSettingsOf(line));
     const CommandControl::Registration registration(control, session.SQLConnection1);
     try {
         switch (line.command) {
@@ -398,7 +526,9 @@ int RunCommand(const CommandLine& line)
         });
         report = PerformCommand(line, true, control);
     }
-    Print(stdout, line.json ? JsonText(report) : report.entries.empty() ? std::string() : TableText(report));
+    Print(stdout, line.json                                             ? JsonText(report)
+                  : report.entries.empty() && report.findings.empty() ? std::string()
+                                                                      : TableText(report));
     if (report.failure)
         Print(stderr, *report.failure + "\n");
     return static_cast<int>(report.outcome);

@@ -3,6 +3,12 @@
 #include "cli/CommandControl.h"
 #include "cli/CommandLine.h"
 #include "cli/Report.h"
+#include "removal/RemovalSession.h"
+
+// The window's session settings with what the command line changes: other
+// definition files or definition, another database, the password from the
+// environment, read-only statements for plan and check.
+SessionSettings SessionSettingsOf(const CommandLine& line);
 
 // Carries out plan, run or restore and returns what it came to, its outcome
 // and any failure's text included; prints nothing but, when `showProgress`

@@ -36,7 +36,8 @@ std::vector<std::pair<std::string, std::size_t>> Totals(const Report& report)
     if (report.command == Command::Plan)
         kinds = {EntryResult::WouldDrop, EntryResult::Failed, EntryResult::NotAttempted};
     else if (report.command == Command::Run)
-        kinds = {EntryResult::Dropped, EntryResult::Refused, EntryResult::Failed, EntryResult::NotAttempted};
+        kinds = {EntryResult::Dropped, EntryResult::Refused, EntryResult::Failed, EntryResult::RolledBack,
+                 EntryResult::NotAttempted};
     else
         kinds = {EntryResult::Restored, EntryResult::AlreadyPresent, EntryResult::NotRestorable, EntryResult::Failed,
                  EntryResult::NotAttempted};
@@ -96,6 +97,8 @@ std::string_view ResultText(EntryResult result)
         return "refused";
     case EntryResult::Failed:
         return "failed";
+    case EntryResult::RolledBack:
+        return "rolled back";
     }
     return "";
 }
@@ -114,8 +117,54 @@ std::size_t Report::Count(EntryResult result) const
                                                   [&](const ReportEntry& entry) { return entry.result == result; }));
 }
 
+std::string_view MarkText(CheckFinding::Mark mark)
+{
+    switch (mark) {
+    case CheckFinding::Mark::Ok:
+        return "ok";
+    case CheckFinding::Mark::Warn:
+        return "warn";
+    case CheckFinding::Mark::Fail:
+        return "fail";
+    }
+    return "";
+}
+
+namespace {
+
+// check: a line per finding, "ok  ", "warn", "fail" first.
+std::string CheckText(const Report& report)
+{
+    std::size_t width = 0;
+    for (const CheckFinding& finding : report.findings)
+        width = std::max(width, finding.item.size());
+    std::string text;
+    for (const CheckFinding& finding : report.findings)
+        text += Padded(std::string(MarkText(finding.mark)), 4) + "  " + Padded(finding.item, width) + "  " +
+                finding.text + "\n";
+    text += report.outcome == CommandOutcome::Done ? "A run can go ahead.\n" : "A run cannot go ahead.\n";
+    return text;
+}
+
+std::string CheckJson(const Report& report)
+{
+    std::string json = "{\n  \"command\": \"check\",\n  \"database\": " + JsonString(report.database) +
+                       ",\n  \"findings\": [";
+    for (std::size_t i = 0; i < report.findings.size(); ++i) {
+        const CheckFinding& finding = report.findings[i];
+        json += std::string(i == 0 ? "\n" : ",\n") + "    {\"item\": " + JsonString(finding.item) +
+                ", \"mark\": " + JsonString(MarkText(finding.mark)) + ", \"text\": " + JsonString(finding.text) +
+                "}";
+    }
+    return json + "\n  ],\n  \"can_run\": " + (report.outcome == CommandOutcome::Done ? "true" : "false") + "\n}\n";
+}
+
+}  // namespace
+
 std::string TableText(const Report& report)
 {
+    if (report.command == Command::Check)
+        return CheckText(report);
     std::size_t tableWidth = 5;
     std::size_t triggerWidth = 7;
     for (const ReportEntry& entry : report.entries) {
@@ -152,6 +201,8 @@ std::string TableText(const Report& report)
 
 std::string JsonText(const Report& report)
 {
+    if (report.command == Command::Check)
+        return CheckJson(report);
     auto string = [](const std::string& text) { return JsonString(text); };
     std::string json = "{\n  \"command\": " + JsonString(CommandName(report.command)) +
                        ",\n  \"database\": " + JsonString(report.database) +

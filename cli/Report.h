@@ -23,6 +23,7 @@ enum class EntryResult {
     NotRestorable,
     Refused,
     Failed,
+    RolledBack,  // dropped in a transaction that was then rolled back
 };
 
 // The words the reports use: "drop", "would drop", "already present", ...
@@ -45,6 +46,18 @@ struct ReportEntry {
     EntryResult result = EntryResult::NotAttempted;
 };
 
+// One finding of check: how it bodes for a run, what was looked at and what
+// was found.
+struct CheckFinding {
+    enum class Mark { Ok, Warn, Fail };
+    Mark mark = Mark::Ok;
+    std::string item;  // "connections", "drivers", "definition", "driver", "client", "database", ...
+    std::string text;
+};
+
+// "ok", "warn", "fail".
+std::string_view MarkText(CheckFinding::Mark mark);
+
 // The outcome of one command, printed as a table or as JSON.
 struct Report {
     Command command = Command::Help;
@@ -59,6 +72,9 @@ struct Report {
     bool backupFailed = false;
     CommandOutcome outcome = CommandOutcome::Done;
     std::optional<std::string> failure;
+    // check: its findings in order; the first that fails says why a run
+    // cannot go ahead.
+    std::vector<CheckFinding> findings;
 
     // The first entry not yet handled; a failure ends there.
     ReportEntry* Current();

@@ -25,6 +25,11 @@ namespace {
 
 ShopOutcome OutcomeOf(const Report& report, std::size_t changed)
 {
+    // check changes nothing: a shop where a run can go ahead is done.
+    if (report.command == Command::Check)
+        return report.outcome == CommandOutcome::Done ? ShopOutcome::Done
+               : report.connected                     ? ShopOutcome::Failed
+                                                      : ShopOutcome::Unreachable;
     if (report.outcome == CommandOutcome::Refused || report.backupFailed)
         return ShopOutcome::Refused;
     if (report.outcome != CommandOutcome::Done)
@@ -48,6 +53,11 @@ ShopResult ShopResultOf(const std::string& shop, const Report& report, double se
     result.outcome = OutcomeOf(report, report.command == Command::Plan ? result.present : result.changed);
     result.backup = report.backup;
     result.failure = report.failure;
+    // check says why in its first failing finding.
+    for (const CheckFinding& finding : report.findings) {
+        if (!result.failure && finding.mark == CheckFinding::Mark::Fail)
+            result.failure = finding.item + ": " + finding.text;
+    }
     result.seconds = seconds;
     return result;
 }

@@ -28,10 +28,17 @@ std::string RegisteredPath(const char* valueName)
 
 std::string LocateDefinitionFile(DefinitionFile file)
 {
+    return LocateDefinitionFileAndSource(file).path;
+}
+
+DefinitionFileLocation LocateDefinitionFileAndSource(DefinitionFile file)
+{
     const bool connections = file == DefinitionFile::Connections;
-    std::string path = RegisteredPath(connections ? kConnectionRegistryValue : kDriverRegistryValue);
-    if (path.empty())
-        path = platform::ProgramFolder() + platform::kPathSeparator +
-               (connections ? kConnectionsFileName : kDriversFileName);
-    return path;
+    DefinitionFileLocation location{RegisteredPath(connections ? kConnectionRegistryValue : kDriverRegistryValue),
+                                    true};
+    if (location.path.empty())
+        location = {platform::ProgramFolder() + platform::kPathSeparator +
+                        (connections ? kConnectionsFileName : kDriversFileName),
+                    false};
+    return location;
 }

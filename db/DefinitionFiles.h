@@ -16,3 +16,11 @@ inline constexpr const char* kDriversFileName = "dbxdrivers.ini";
 // folder and the default file name. A value of another type raises
 // ERegistryException "Invalid data type for '<value name>'".
 std::string LocateDefinitionFile(DefinitionFile file);
+
+// The same, and whether the registry named it, for a technician who asks
+// which file is used and why.
+struct DefinitionFileLocation {
+    std::string path;
+    bool registered = false;
+};
+DefinitionFileLocation LocateDefinitionFileAndSource(DefinitionFile file);

@@ -1,0 +1,297 @@
+#include "cli/Check.h"
+
+#include "cli/AtomicRun.h"
+#include "cli/CliTexts.h"
+#include "cli/Commands.h"
+#include "db/DefinitionFiles.h"
+#include "db/SqlConnection.h"
+#include "db/SqlStatement.h"
+#include "platform/DurableFile.h"
+#include "platform/Exception.h"
+#include "platform/FailureTexts.h"
+#include "platform/IniFile.h"
+#include "platform/LibraryFile.h"
+#include "platform/Text.h"
+#include "removal/RemovalList.h"
+#include "removal/RemovalSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+using Mark = CheckFinding::Mark;
+
+class Findings {
+public:
+    explicit Findings(Report& report) : report_(report) {}
+
+    void Add(Mark mark, std::string item, std::string text)
+    {
+        report_.findings.push_back({mark, std::move(item), std::move(text)});
+        if (mark == Mark::Fail)
+            report_.outcome = CommandOutcome::Failed;
+    }
+
+private:
+    Report& report_;
+};
+
+bool Contains(const std::string& text, std::string_view part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+bool IsAscii(const std::string& text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// A definition file: where it is and why that one.
+void CheckDefinitionFile(Findings& findings, const char* item, const std::optional<std::string>& given,
+                         DefinitionFile file, std::string& path)
+{
+    std::string why;
+    if (given) {
+        path = *given;
+        why = "named on the command line";
+    } else {
+        try {
+            const DefinitionFileLocation location = LocateDefinitionFileAndSource(file);
+            path = location.path;
+            why = location.registered
+                      ? std::string("named by the registry value '") +
+                            (file == DefinitionFile::Connections ? kConnectionRegistryValue : kDriverRegistryValue) +
+                            "'"
+                      : "beside the program, since the registry names none";
+        } catch (const Exception& failure) {
+            findings.Add(Mark::Fail, item, failure.Message());
+            return;
+        }
+    }
+    bool exists = false;
+    try {
+        exists = platform::IniFile::ReadExisting(path).has_value();
+    } catch (const Exception& failure) {
+        findings.Add(Mark::Fail, item, failure.Message());
+        return;
+    }
+    if (exists)
+        findings.Add(Mark::Ok, item, path + " (" + why + ")");
+    else
+        findings.Add(Mark::Fail, item, FormatText(CliTexts::kCheckFileNotFound, {path, why}));
+}
+
+// The connection definition as the connect procedure will load it, with
+// the password only said to be there or not.
+void CheckDefinition(Findings& findings, const CommandLine& line, const std::string& connectionsPath)
+{
+    const std::string name = line.connectionName.value_or("Tavlin");
+    std::optional<platform::IniFile> file;
+    try {
+        file = platform::IniFile::ReadExisting(connectionsPath);
+    } catch (const Exception&) {
+    }
+    const platform::IniFile::Section* section = file ? file->FindSection(name) : nullptr;
+    if (!section) {
+        findings.Add(Mark::Fail, "definition", FormatText(CliTexts::kCheckNoSection, {name, connectionsPath}));
+        return;
+    }
+    auto value = [&](const char* key) {
+        std::string text;
+        platform::FindKeyValue(section->lines, key, &text);
+        return platform::TrimmedText(text);
+    };
+    const std::string database = line.database.value_or(value("Database"));
+    std::string password = "none";
+    for (const std::string& variable : line.passwordVariables) {
+        const char* set = std::getenv(variable.c_str());
+        if (set && *set) {
+            password = "from " + variable;
+            break;
+        }
+    }
+    if (password == "none" && !value("Password").empty())
+        password = "in the definition";
+    findings.Add(database.empty() ? Mark::Fail : Mark::Ok, "definition",
+                 "[" + name + "] Database=" + database + ", User_Name=" + value("User_Name") + ", password " +
+                     password + ", SQLDialect=" + value("SQLDialect") + ", ServerCharSet=" + value("ServerCharSet"));
+}
+
+// A failed connect in a technician's words, with the database's own text.
+std::string ConnectFailure(const std::string& text, const TSQLConnection& connection, const std::string& database,
+                           const std::string& password)
+{
+    const std::string timeout = platform::TrimmedText(connection.ParamValue("Connection Timeout"));
+    if (Contains(text, "Your user name and password are not defined")) {
+        const std::optional<ClientInformation> client = connection.ClientInfo();
+        if (!IsAscii(password) && client && !client->generation.IsFirebirdFrom(2, 5))
+            return FormatText(CliTexts::kCheckClientTooOldForPassword, {client->generation.name, text});
+        return FormatText(CliTexts::kCheckWrongPassword, {text});
+    }
+    if (Contains(text, "Connection refused"))
+        return FormatText(CliTexts::kCheckNothingListens, {database, text});
+    if (Contains(text, "Unable to complete network request") || Contains(text, "connection rejected") ||
+        Contains(text, "Timeout") || Contains(text, "timed out"))
+        return FormatText(CliTexts::kCheckServerSilent, {timeout.empty() ? "30" : timeout, text});
+    if (Contains(text, "I/O error") || Contains(text, "No such file") || Contains(text, "cannot find"))
+        return FormatText(CliTexts::kCheckDatabaseNotFound, {database, text});
+    return text;
+}
+
+// The driver and the client library, as far as the connect attempt got.
+void CheckLibraries(Findings& findings, const TSQLConnection& connection, const std::optional<std::string>& failure)
+{
+    const std::string& driver = connection.DriverLibraryPath();
+    if (driver.empty()) {
+        findings.Add(Mark::Fail, "driver", failure.value_or(FormatText(FailureTexts::kUnableToLoad,
+                                                                        {connection.LibraryName})));
+        return;
+    }
+    findings.Add(Mark::Ok, "driver", driver);
+    const std::optional<ClientInformation> client = connection.ClientInfo();
+    if (!client) {
+        const std::string& vendorLib = connection.VendorLib;
+        if (const std::optional<std::string> other = platform::OtherProcessorLibraryText(vendorLib))
+            findings.Add(Mark::Fail, "client", *other);
+        else if (platform::FindLibraryFile(vendorLib).empty())
+            findings.Add(Mark::Fail, "client", FormatText(CliTexts::kCheckClientNotFound, {vendorLib}));
+        else
+            findings.Add(Mark::Fail, "client", failure.value_or(FormatText(FailureTexts::kUnableToLoad, {vendorLib})));
+        return;
+    }
+    std::string text = client->path.empty() ? connection.VendorLib : client->path;
+    if (!client->path.empty())
+        text += " (" + std::string(platform::ProcessorName(platform::FileProcessor(client->path))) + ")";
+    text += ", " + client->generation.name;
+    if (!client->versionText.empty())
+        text += " (" + client->versionText + ")";
+    findings.Add(Mark::Ok, "client", text);
+}
+
+std::optional<std::string> OneValue(TSQLConnection& connection, const std::string& query)
+{
+    const std::unique_ptr<SqlStatement> statement = connection.Prepare(query);
+    statement->Execute();
+    if (!statement->Fetch() || statement->IsNull(0))
+        return std::nullopt;
+    return platform::TrimmedText(statement->Text(0));
+}
+
+void CheckDatabase(Findings& findings, TSQLConnection& connection, const DatabaseInformation& info)
+{
+    const std::string definitionDialect = platform::TrimmedText(connection.ParamValue("SqlDialect"));
+    const std::string characterSet =
+        OneValue(connection, "SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE").value_or("NONE");
+    std::string text = info.serverGeneration.name + " server (" + info.serverVersion + "), ODS " +
+                       std::to_string(info.odsMajor) + "." + std::to_string(info.odsMinor) + ", dialect " +
+                       std::to_string(info.sqlDialect) + " (the definition's: " +
+                       (definitionDialect.empty() ? "3" : definitionDialect) + "), character set " + characterSet +
+                       ", page size " + std::to_string(info.pageSize);
+    if (info.forcedWrites)
+        text += std::string(", forced writes ") + (*info.forcedWrites ? "on" : "off");
+    const bool dialectsDiffer = info.sqlDialect != 0 && std::to_string(info.sqlDialect) !=
+                                                            (definitionDialect.empty() ? "3" : definitionDialect);
+    findings.Add(dialectsDiffer ? Mark::Warn : Mark::Ok, "database", text);
+}
+
+// The other attachments, where the server keeps monitoring tables
+// (Firebird 2.1 and later). A user who is neither the owner nor SYSDBA sees
+// only their own.
+void CheckAttachments(Findings& findings, TSQLConnection& connection, const DatabaseInformation& info)
+{
+    if (!info.serverGeneration.IsFirebirdFrom(2, 1)) {
+        findings.Add(Mark::Ok, "attachments", std::string(CliTexts::kCheckNoMonitoring));
+        return;
+    }
+    const std::unique_ptr<SqlStatement> statement =
+        connection.Prepare("SELECT MON$REMOTE_ADDRESS, MON$REMOTE_PROCESS, MON$USER FROM MON$ATTACHMENTS\n"
+                           "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$USER IS NOT NULL" +
+                           std::string(info.serverGeneration.IsFirebirdFrom(3, 0) ? " AND MON$SYSTEM_FLAG = 0" : ""));
+    statement->Execute();
+    std::size_t count = 0;
+    std::string who;
+    while (statement->Fetch()) {
+        ++count;
+        auto column = [&](int index) {
+            return statement->IsNull(index) ? std::string("?") : platform::TrimmedText(statement->Text(index));
+        };
+        if (count <= 5)
+            who += std::string(who.empty() ? "" : "; ") + column(2) + " from " + column(0) + " (" + column(1) + ")";
+    }
+    if (count == 0)
+        findings.Add(Mark::Ok, "attachments", "no other attachment");
+    else
+        findings.Add(Mark::Warn, "attachments",
+                     FormatText(CliTexts::kCheckOtherAttachments, {std::to_string(count), who}));
+}
+
+void CheckBackupFolder(Findings& findings)
+{
+    const std::string probe = ".emptytrigger-write-test";
+    try {
+        platform::DurableFile::CreateNew(probe);
+        std::remove(probe.c_str());
+        findings.Add(Mark::Ok, "backup", "a backup can be written in the current folder");
+    } catch (const std::system_error& failure) {
+        findings.Add(Mark::Fail, "backup", FormatText(CliTexts::kCheckNoBackupHere, {failure.code().message()}));
+    }
+}
+
+}  // namespace
+
+Report PerformCheck(const CommandLine& line, CommandControl& control)
+{
+    Report report;
+    report.command = Command::Check;
+    Findings findings(report);
+    std::string connectionsPath;
+    std::string driversPath;
+    CheckDefinitionFile(findings, "connections", line.connectionsFile, DefinitionFile::Connections, connectionsPath);
+    CheckDefinitionFile(findings, "drivers", line.driversFile, DefinitionFile::Drivers, driversPath);
+    CheckDefinition(findings, line, connectionsPath);
+    if (report.outcome != CommandOutcome::Done)
+        return report;
+
+    RemovalSession session(SessionSettingsOf(line));
+    const CommandControl::Registration registration(control, session.SQLConnection1);
+    TSQLConnection& connection = session.SQLConnection1;
+    std::optional<std::string> failure;
+    try {
+        connection.Open();
+        report.connected = true;
+    } catch (const Exception& error) {
+        failure = error.Message();
+    }
+    report.database = session.Database();
+    CheckLibraries(findings, connection, failure);
+    if (!report.connected) {
+        if (!connection.ClientInfo())
+            return report;
+        std::string password = connection.ParamValue("PASSWORD");
+        findings.Add(Mark::Fail, "database",
+                     ConnectFailure(failure.value_or(""), connection, report.database, password));
+        return report;
+    }
+    try {
+        const DatabaseInformation info = connection.DatabaseInfo();
+        CheckDatabase(findings, connection, info);
+        CheckAttachments(findings, connection, info);
+        const std::size_t present = ReadPresentTriggers(connection, info.serverGeneration).size();
+        findings.Add(Mark::Ok, "triggers",
+                     std::to_string(present) + " of the " + std::to_string(kRemovalList.size()) +
+                         " listed triggers are present");
+        control.Step();
+    } catch (const Exception& error) {
+        findings.Add(Mark::Fail, "database", error.Message());
+        return report;
+    }
+    CheckBackupFolder(findings);
+    return report;
+}

@@ -1,0 +1,158 @@
+// run --atomic: the same triggers as the per-statement run, in one
+// transaction; a refusal or a kill leaves all of them or none; and the
+// statements it sends for each server generation.
+#include "cli/AtomicRun.h"
+#include "removal/RemovalList.h"
+#include "tests/cli/CliShop.h"
+#include "tests/cli/TriggerCatalog.h"
+#include "tests/fixtures/DropRefusal.h"
+#include "tests/fixtures/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace {
+
+using json = nlohmann::json;
+
+std::size_t ListedLeft(const TriggerCatalog& catalog)
+{
+    std::size_t left = 0;
+    for (const RemovalEntry& entry : kRemovalList) {
+        const auto found = catalog.find(std::string(entry.trigger));
+        left += found != catalog.end() && found->second.table == entry.table ? 1 : 0;
+    }
+    return left;
+}
+
+// The demo shop, and a shop with decoys: a listed name on another table, a
+// listed table gone, a trigger the list does not name on a listed table.
+void AddDecoys(const TestDatabase& database)
+{
+    database.Execute("DROP TRIGGER MEMBERTRIGGER1");
+    database.Execute("CREATE TRIGGER MEMBERTRIGGER1 FOR CUSTOMER BEFORE INSERT AS BEGIN END");
+    database.Execute("DROP TABLE VOID_MASTER");
+    database.Execute("CREATE TRIGGER PRODUCT_DECOY FOR PRODUCT AFTER UPDATE AS BEGIN END");
+}
+
+TEST(AtomicRunTest, DropsExactlyWhatThePerStatementRunDrops)
+{
+    for (const bool decoys : {false, true}) {
+        TestDatabase perStatement;
+        TestDatabase atomic;
+        if (decoys) {
+            AddDecoys(perStatement);
+            AddDecoys(atomic);
+        }
+        CliShop plain(perStatement.Path());
+        CliShop shop(atomic.Path());
+
+        const CliResult expected = plain.Run({"run", "--no-backup", "--json"});
+        const CliResult result = shop.Run({"run", "--atomic", "--backup", "b.sql", "--json"});
+
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(atomic.Path()), ReadTriggerCatalog(perStatement.Path())), "");
+        // The same report, entry by entry.
+        EXPECT_EQ(ParsedReport(result).at("entries"), ParsedReport(expected).at("entries"));
+        // One read, one block, one check after the commit; one commit for the drops.
+        const std::vector<std::string> statements = shop.Statements();
+        ASSERT_EQ(statements.size(), 3u);
+        EXPECT_TRUE(statements[1].starts_with("EXECUTE BLOCK")) << statements[1];
+        // The backup restores what the run dropped.
+        const CliResult restore = shop.Run({"restore", "b.sql"});
+        EXPECT_EQ(restore.exitCode, 0) << restore.err;
+        EXPECT_EQ(ListedLeft(ReadTriggerCatalog(atomic.Path())), decoys ? 106u : 108u);
+    }
+}
+
+// A drop the database refuses halfway leaves every listed trigger in place,
+// names the trigger with the database's text, and the backup restores to
+// the same catalog, since restore skips what is still there.
+TEST(AtomicRunTest, ARefusedDropLeavesEveryTriggerInPlace)
+{
+    TestDatabase database;
+    DropRefusal refusal(database);
+    refusal.Refuse("INVOICE_SUBTRIGGER2");  // entry 54
+    const TriggerCatalog original = ReadTriggerCatalog(database.Path());
+    CliShop shop(database.Path());
+
+    const CliResult run = shop.Run({"run", "--atomic", "--backup", "b.sql", "--json"});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("The drop of trigger INVOICE_SUBTRIGGER2 was refused, so the whole run was rolled back"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("drop refused by the test"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("The backup file 'b.sql' holds triggers that are all still present"), std::string::npos);
+    const json report = ParsedReport(run);
+    EXPECT_EQ(report.at("totals").at("rolled_back"), 107);
+    EXPECT_EQ(report.at("totals").at("failed"), 1);
+    EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), original), "");
+
+    const CliResult restore = shop.Run({"restore", "b.sql", "--json"});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(ParsedReport(restore).at("totals").at("already_present"), 108);
+    EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), original), "");
+}
+
+// However the program dies, the database holds every listed trigger or
+// none: the drops are one transaction.
+TEST(AtomicRunTest, AKillAtAnyMomentLeavesAllOrNone)
+{
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> delay(0, 400);
+    std::size_t none = 0;
+    std::size_t all = 0;
+    for (int round = 0; round < 12; ++round) {
+        TestDatabase database;
+        CliShop shop(database.Path());
+        const int milliseconds = delay(random);
+        {
+            auto run = shop.Start({"run", "--atomic", "--no-backup"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            run->Kill();
+            run->Wait();
+        }
+        const std::size_t left = ListedLeft(ReadTriggerCatalog(database.Path()));
+        EXPECT_TRUE(left == 0 || left == 108) << left << " listed triggers left after a kill at " << milliseconds
+                                              << " ms";
+        none += left == 108 ? 1 : 0;
+        all += left == 0 ? 1 : 0;
+    }
+    std::printf("kills that left every trigger: %zu, that came after the commit: %zu\n", none, all);
+}
+
+ProductGeneration Firebird(int major, int minor)
+{
+    return ProductGeneration{DBX_FAMILY_FIREBIRD, major, minor, "Firebird"};
+}
+
+// What each server generation gets: the block where it has EXECUTE BLOCK
+// and EXECUTE STATEMENT, a statement per drop before; quoted names in
+// dialect 3 only; the texts inline where BLOBs cast to strings.
+TEST(AtomicRunTest, StatementsSuitTheServerGeneration)
+{
+    const std::vector<std::string> triggers = {"PRODUCTTRIGGER3", "SAL_SUBTRIGGER4"};
+    const ProductGeneration interbase{DBX_FAMILY_INTERBASE, 7, 5, "InterBase 7.5"};
+
+    EXPECT_EQ(DropStatements(triggers, interbase, 3),
+              (std::vector<std::string>{"DROP TRIGGER \"PRODUCTTRIGGER3\"", "DROP TRIGGER \"SAL_SUBTRIGGER4\""}));
+    EXPECT_EQ(DropStatements(triggers, Firebird(1, 5), 1),
+              (std::vector<std::string>{"DROP TRIGGER PRODUCTTRIGGER3", "DROP TRIGGER SAL_SUBTRIGGER4"}));
+    const std::vector<std::string> block = DropStatements(triggers, Firebird(2, 0), 3);
+    ASSERT_EQ(block.size(), 1u);
+    EXPECT_NE(block[0].find("EXECUTE STATEMENT 'DROP TRIGGER \"SAL_SUBTRIGGER4\"';"), std::string::npos) << block[0];
+    EXPECT_NE(DropStatements(triggers, Firebird(5, 0), 1)[0].find("EXECUTE STATEMENT 'DROP TRIGGER SAL_SUBTRIGGER4';"),
+              std::string::npos);
+
+    EXPECT_EQ(PresentTriggersQuery(false).find("CAST("), std::string::npos);
+    const std::string query = PresentTriggersQuery(true);
+    EXPECT_NE(query.find("CAST(RDB$TRIGGER_SOURCE AS VARCHAR("), std::string::npos);
+    for (const RemovalEntry& entry : kRemovalList)
+        EXPECT_NE(query.find("'" + std::string(entry.trigger) + "'"), std::string::npos) << entry.trigger;
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// emptytrigger-cli check: everything in order on a shop's setup, and for
+// each thing that stops a run, a failing finding that says which in a
+// technician's words. It never changes anything.
+#include "tests/cli/CliShop.h"
+#include "tests/cli/TriggerCatalog.h"
+#include "tests/fixtures/ServerDatabase.h"
+#include "tests/fixtures/ServerSettings.h"
+#include "tests/fixtures/TestDatabase.h"
+#include "tests/fixtures/WriteFile.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using json = nlohmann::json;
+
+// The findings' items and marks, in order.
+std::vector<std::pair<std::string, std::string>> Marks(const json& report)
+{
+    std::vector<std::pair<std::string, std::string>> marks;
+    for (const json& finding : report.at("findings"))
+        marks.emplace_back(finding.at("item"), finding.at("mark"));
+    return marks;
+}
+
+// The first failing finding: its item and text.
+std::pair<std::string, std::string> FirstFailure(const json& report)
+{
+    for (const json& finding : report.at("findings")) {
+        if (finding.at("mark") == "fail")
+            return {finding.at("item"), finding.at("text")};
+    }
+    return {};
+}
+
+TEST(CheckTest, PassesOnAShopsSetupAndChangesNothing)
+{
+    TestDatabase database;
+    const TriggerCatalog before = ReadTriggerCatalog(database.Path());
+    CliShop shop(database.Path());
+
+    const CliResult result = shop.Run({"check", "--json"});
+
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    const json report = ParsedReport(result);
+    EXPECT_EQ(Marks(report), (std::vector<std::pair<std::string, std::string>>{{"connections", "ok"},
+                                                                              {"drivers", "ok"},
+                                                                              {"definition", "ok"},
+                                                                              {"driver", "ok"},
+                                                                              {"client", "ok"},
+                                                                              {"database", "ok"},
+                                                                              {"attachments", "ok"},
+                                                                              {"triggers", "ok"},
+                                                                              {"backup", "ok"}}));
+    EXPECT_EQ(report.at("can_run"), true);
+    const std::string text = report.dump();
+    for (const char* part : {"registry value 'Connection Registry File'", "librecordingclient.so (64-bit)",
+                             "Firebird 3.0", "dialect 3 (the definition's: 3)", "108 of the 108 listed triggers"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    // Only reads, each in a read-only transaction, and nothing changed.
+    for (const std::string& statement : shop.Statements())
+        EXPECT_TRUE(statement.starts_with("SELECT")) << statement;
+    EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), before), "");
+    EXPECT_TRUE(shop.Backups().empty());
+
+    const CliResult table = shop.Run({"check"});
+    EXPECT_EQ(table.exitCode, 0);
+    EXPECT_TRUE(table.out.starts_with("ok    connections  ")) << table.out;
+    EXPECT_TRUE(table.out.ends_with("A run can go ahead.\n")) << table.out;
+}
+
+// A loopback port that takes connections and never answers: a server that
+// hangs, or a firewall that swallows the traffic.
+class SilentPort {
+public:
+    SilentPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(socket_, 8);
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentPort() { close(socket_); }
+    int Port() const { return port_; }
+
+private:
+    int socket_;
+    int port_ = 0;
+};
+
+struct Trouble {
+    std::string name;
+    std::function<void(CliShop&, const std::string& database)> cause;
+    std::string item;
+    std::string words;
+};
+
+void PrintTo(const Trouble& trouble, std::ostream* out)
+{
+    *out << trouble.name;
+}
+
+class CheckTroubleTest : public ::testing::TestWithParam<Trouble> {};
+
+TEST_P(CheckTroubleTest, FirstFailingFindingSaysWhy)
+{
+    TestDatabase database;
+    CliShop shop(database.Path());
+    GetParam().cause(shop, database.Path());
+
+    const CliResult result = shop.Run({"check", "--json"});
+
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    const auto [item, text] = FirstFailure(ParsedReport(result));
+    EXPECT_EQ(item, GetParam().item) << text;
+    EXPECT_NE(text.find(GetParam().words), std::string::npos) << text;
+}
+
+// A file that looks like a library of the other processor: an ELF header of
+// the 32-bit class.
+void WriteOtherProcessorLibrary(const std::filesystem::path& path)
+{
+    std::string header(64, '\0');
+    header.replace(0, 4, "\x7f" "ELF");
+    header[4] = 1;   // 32-bit
+    header[5] = 1;   // little-endian
+    header[6] = 1;   // version
+    header[16] = 3;  // a shared object
+    header[18] = 3;  // the i386 processor
+    header[20] = 1;
+    WriteFile(path, header);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, CheckTroubleTest,
+    ::testing::Values(
+        Trouble{"MissingDefinitionFile",
+                [](CliShop& shop, const std::string&) {
+                    shop.Files().WriteRegistry(
+                        IniFiles::RegistryText("/nowhere/dbxconnections.ini", shop.Files().DriversPath()));
+                },
+                "connections", "file not found: /nowhere/dbxconnections.ini"},
+        Trouble{"MissingClient",
+                [](CliShop& shop, const std::string&) {
+                    shop.Files().WriteDrivers(DriverSection("libdbexpint.so", "libnosuchclient.so"));
+                },
+                "client", "the client library libnosuchclient.so was not found"},
+        Trouble{"ClientOfTheOtherProcessor",
+                [](CliShop& shop, const std::string&) {
+                    const std::filesystem::path library = shop.Folder() / "libfbclient32.so";
+                    WriteOtherProcessorLibrary(library);
+                    shop.Files().WriteDrivers(DriverSection("libdbexpint.so", library.string()));
+                },
+                "client", "is a 32-bit library; this is the 64-bit EmptyTrigger"},
+        Trouble{"MissingDatabase",
+                [](CliShop& shop, const std::string& database) {
+                    shop.Files().WriteConnections(ConnectionSection(database + ".gone").Text());
+                },
+                "database", "the database file was not found"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CheckTroubleTest, SilentServerIsNamedAfterTheConnectTimeout)
+{
+    TestDatabase database;
+    SilentPort silent;
+    CliShop shop("127.0.0.1/" + std::to_string(silent.Port()) + ":" + database.Path(),
+                 [](ConnectionSection& section) { section.Set("Connection Timeout", "2"); });
+
+    const CliResult result = shop.Run({"check", "--json"});
+
+    EXPECT_EQ(result.exitCode, 1);
+    const auto [item, text] = FirstFailure(ParsedReport(result));
+    EXPECT_EQ(item, "database");
+    EXPECT_NE(text.find("did not answer within the connect timeout (2 seconds)"), std::string::npos) << text;
+}
+
+TEST(CheckServerTest, WrongPasswordIsNamedAndNeverShown)
+{
+    const auto settings = ServerSettings::Load();
+    ASSERT_TRUE(settings) << "the loopback server did not start";
+    ServerDatabase database(*settings);
+    CliShop shop(database.DatabaseString(), [&](ConnectionSection& section) {
+        section.Set("User_Name", settings->owner).Set("Password", "wrong-password");
+    });
+
+    const CliResult refused = shop.Run({"check", "--json"});
+    EXPECT_EQ(refused.exitCode, 1);
+    const auto [item, text] = FirstFailure(ParsedReport(refused));
+    EXPECT_EQ(item, "database");
+    EXPECT_NE(text.find("wrong user name or password"), std::string::npos) << text;
+
+    const CliResult passes = shop.Run({"check"}, {{"EMPTYTRIGGER_PASSWORD", settings->ownerPassword}});
+    EXPECT_EQ(passes.exitCode, 0) << passes.out;
+    EXPECT_NE(passes.out.find("password from EMPTYTRIGGER_PASSWORD"), std::string::npos) << passes.out;
+    for (const std::string& output : {refused.out, refused.err, passes.out, passes.err}) {
+        EXPECT_EQ(output.find("wrong-password"), std::string::npos);
+        EXPECT_EQ(output.find(settings->ownerPassword), std::string::npos);
+    }
+}
+
+}  // namespace
