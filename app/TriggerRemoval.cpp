@@ -39,9 +39,13 @@ void TriggerRemoval::RemoveListedTriggers(RemovalObserver& observer)
 {
     for (std::size_t index = 0; index < kRemovalList.size(); ++index) {
         const RemovalEntry& entry = kRemovalList[index];
+        if (observer.StopRequested())
+            return;
         const bool present = !IsTriggerAbsent(entry.table, entry.trigger);
         observer.Probed(index + 1, entry, present, query_);
         if (present) {
+            if (observer.StopRequested())
+                return;
             DropTrigger(entry.trigger);
             observer.Dropped(index + 1, entry);
         }

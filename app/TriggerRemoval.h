@@ -23,6 +23,10 @@ public:
     }
     // After the drop of entry `number` has completed, and with it committed.
     virtual void Dropped(std::size_t /*number*/, const RemovalEntry& /*entry*/) {}
+    // Asked before each statement of the run (each probe, each drop): true
+    // ends the run there, with nothing more sent. A statement under way
+    // always completes first.
+    virtual bool StopRequested() const { return false; }
 };
 
 // The removal run's steps over one query. The main window is one of these,
@@ -45,7 +49,8 @@ public:
     // present on its listed table. Catches nothing: the first failure ends
     // the walk, and what was dropped before it stays dropped.
     void RemoveListedTriggers();
-    // The same walk, telling `observer` about each step.
+    // The same walk, telling `observer` about each step; it ends early, with
+    // what was dropped staying dropped, when the observer asks it to stop.
     void RemoveListedTriggers(RemovalObserver& observer);
 
 private:
