@@ -1,6 +1,19 @@
 #include "app/FrmEmptyTrigger.h"
 
+#include "ui/Application.h"
+
 TFormEmptyTrigger* FormEmptyTrigger = nullptr;
+
+namespace {
+
+// A run holds the thread, so it asks between its statements whether the
+// user's session is ending; it then stops, and the application ends.
+class StopAtSessionEnd : public RemovalObserver {
+public:
+    bool StopRequested() const override { return Application->SessionEnding(); }
+};
+
+}  // namespace
 
 TFormEmptyTrigger::TFormEmptyTrigger()
     : Button1(*this), SQLConnection1("SQLConnection1"), SQLQuery1(SQLConnection1, "SQLQuery1")
@@ -29,6 +42,7 @@ void TFormEmptyTrigger::DropTrigger(std::string_view trigger)
 
 void TFormEmptyTrigger::Button1Click(TObject* /*Sender*/)
 {
-    Removal.RemoveListedTriggers();
+    StopAtSessionEnd untilSessionEnd;
+    Removal.RemoveListedTriggers(untilSessionEnd);
     Close();
 }
