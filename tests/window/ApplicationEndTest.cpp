@@ -14,7 +14,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -27,9 +26,9 @@
 #include "app/FrmEmptyTrigger.h"
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/IniFiles.h"
-#include "tests/fixtures/ScopedEnvironmentVariable.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/TestDatabase.h"
+#include "tests/support/HeldFirstDrop.h"
 #include "tests/support/StatementLog.h"
 #include "tests/window/BoxWatcher.h"
 #include "ui/Application.h"
@@ -284,14 +283,7 @@ TEST(ApplicationEnd, ARunStopsAfterTheStatementUnderWayAsTheSessionEnds)
     static char name[] = "application_end_tests";
     char* argv[] = {name, nullptr};
     int argc = 1;
-    TestDatabase database;
-    TempDirectory folder;
-    ScopedStatementLog log(folder.Path() / "statements.log");
-    const std::filesystem::path release = folder.Path() / "release";
-    // The run's executions: the probe of entry 1, then its drop.
-    ScopedEnvironmentVariable hold(kHoldVariable, "2:" + release.string());
-    IniFiles files(ConnectionSection(database.Path()).Text(),
-                   DriverSection(DRIVER_LIBRARY_PATH, RECORDING_CLIENT_PATH));
+    HeldFirstDrop shop;
     std::vector<std::string> whileRunning;
     {
         TApplication application(argc, argv);
@@ -300,21 +292,16 @@ TEST(ApplicationEnd, ARunStopsAfterTheStatementUnderWayAsTheSessionEnds)
         application.CreateForm(form);
 
         const pthread_t programThread = pthread_self();
-        std::thread requester([&] {
-            const auto held = [&log] {
-                const std::vector<std::string> records = log.Records();
-                return std::find(records.begin(), records.end(), "HELD") != records.end();
-            };
-            for (int wait = 0; wait < 1000 && !held(); ++wait)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::thread requester([&shop, programThread] {
+            shop.WaitUntilHeld();
             pthread_kill(programThread, SIGTERM);
-            std::ofstream(release).put('\n');
+            shop.Release();
         });
         QTimer::singleShot(0, [form] { QtWidgetOf(form->Button1).click(); });
         application.Run();
         requester.join();
         EXPECT_TRUE(application.SessionEnding());
-        whileRunning = log.Records();
+        whileRunning = shop.Records();
     }
 
     // The probe of entry 1 and its drop, committed; the shutdown then adds
@@ -323,10 +310,10 @@ TEST(ApplicationEnd, ARunStopsAfterTheStatementUnderWayAsTheSessionEnds)
     ASSERT_EQ(statements.size(), 2u);
     EXPECT_EQ(statements.back(), "DROP TRIGGER REC_MASTERTRIGGER2\r\n");
     EXPECT_EQ(whileRunning.back(), "COMMIT");
-    const std::vector<std::string> records = log.Records();
+    const std::vector<std::string> records = shop.Records();
     EXPECT_EQ(PreparedStatements(records), statements);
     EXPECT_EQ(records.back(), "DETACH");
-    const TriggerTables triggers = database.Triggers();
+    const TriggerTables triggers = shop.Database().Triggers();
     EXPECT_EQ(triggers.count("REC_MASTERTRIGGER2"), 0u);
     EXPECT_EQ(triggers.count("INSTORAGE_SUBWTSTORY1"), 1u);
     EXPECT_EQ(triggers.size(), 110u);
