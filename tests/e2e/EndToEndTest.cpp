@@ -346,6 +346,24 @@ std::filesystem::path FolderOfAThousandLines(const std::filesystem::path& base)
     return folder;
 }
 
+// Clicks where OK sits, at the bottom-right of the box; true once the box
+// has gone. A click given just before the box moved is given again where OK
+// is now.
+bool ClickOk(ChildProcess& program, const VirtualDisplay& display, Window box, const std::string& title)
+{
+    for (int click = 0; click < 3; ++click) {
+        const VirtualDisplay::Bounds at = display.WindowBounds(box);
+        display.Xdotool("mousemove --sync " + std::to_string(at.x + at.width - 40) + " " +
+                        std::to_string(at.y + at.height - 22) + " click 1");
+        if (WaitUntil(
+                program, [&] { return display.Find(title) == 0; }, std::chrono::seconds(2)))
+            return true;
+        if (display.WindowBounds(box) == at)
+            return false;
+    }
+    return false;
+}
+
 // Under a window manager, which frames a window with a title bar only once
 // it is shown, on a small and a larger screen: a failure text of 1,000
 // lines (the program in a folder whose path has that many line breaks, and
@@ -389,7 +407,7 @@ TEST(EndToEnd, UnderAWindowManagerTheFailureBoxKeepsOkOnTheScreen)
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width) + " x " + std::to_string(height));
             VirtualDisplay display(std::to_string(width) + "x" + std::to_string(height) + "x24");
             ChildProcess manager(OPENBOX_PATH, {}, display.Name());
-            ASSERT_TRUE(WaitUntil(manager, [&] { return display.HasWindowManager(); }));
+            ASSERT_TRUE(WaitUntil(manager, [&] { return display.WindowsAreManaged(); }));
             ChildProcess program(c.program, c.arguments, display.Name());
 
             Window window = 0;
@@ -403,22 +421,20 @@ TEST(EndToEnd, UnderAWindowManagerTheFailureBoxKeepsOkOnTheScreen)
             const Window box = WaitForWindow(program, display, c.boxTitle);
             ASSERT_NE(box, 0u);
             // The manager frames the box after it is shown, and the box then
-            // fits itself again.
-            const auto onScreen = [&] {
-                const VirtualDisplay::Bounds frame = display.FrameBounds(box);
-                return frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= width &&
-                       frame.y + frame.height <= height && frame != display.WindowBounds(box);
+            // fits itself again: what counts is where it comes to rest.
+            VirtualDisplay::Bounds frame{};
+            int unchanged = 0;
+            const auto cameToRest = [&] {
+                const VirtualDisplay::Bounds now = display.FrameBounds(box);
+                unchanged = now == frame && now != display.WindowBounds(box) ? unchanged + 1 : 0;
+                frame = now;
+                return unchanged == 15;
             };
-            const bool fitted = WaitUntil(program, onScreen, std::chrono::seconds(5));
-            const VirtualDisplay::Bounds frame = display.FrameBounds(box);
-            EXPECT_TRUE(fitted) << "frame at " << frame.x << ", " << frame.y << ", " << frame.width << " x "
-                                << frame.height;
-
-            const VirtualDisplay::Bounds inside = display.WindowBounds(box);
-            display.Xdotool("mousemove --sync " + std::to_string(inside.x + inside.width - 40) + " " +
-                            std::to_string(inside.y + inside.height - 22) + " click 1");
-            EXPECT_TRUE(WaitUntil(
-                program, [&] { return display.Find(c.boxTitle) == 0; }, std::chrono::seconds(5)));
+            EXPECT_TRUE(WaitUntil(program, cameToRest, std::chrono::seconds(10)));
+            EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= width &&
+                        frame.y + frame.height <= height)
+                << "frame at " << frame.x << ", " << frame.y << ", " << frame.width << " x " << frame.height;
+            EXPECT_TRUE(ClickOk(program, display, box, c.boxTitle));
             if (window != 0)
                 display.RequestClose(window);
             EXPECT_EQ(program.WaitFor(std::chrono::seconds(5)), std::optional<int>(c.exitCode));

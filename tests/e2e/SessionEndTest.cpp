@@ -115,28 +115,42 @@ TEST(SessionEnd, ARequestToEndEndsTheIdleProgramInOrder)
     }
 }
 
-// A run holds the program's thread; the request to end reaches it between
+// How the session ends, and the exit code that says so.
+struct EndCase {
+    const char* name;
+    std::function<void(ProgramOnDisplay&)> end;
+    int exitCode;
+};
+const EndCase kEnds[] = {
+    {"request to end", [](ProgramOnDisplay& run) { run.program.Signal(SIGTERM); }, 0},
+    {"display lost", [](ProgramOnDisplay& run) { run.display.Kill(); }, 1},
+};
+
+// A run holds the program's thread; it learns of the session's end between
 // two statements. Here the first drop is held in the client while the
-// request is made: it completes, nothing more is sent, the program detaches
-// and exits with 0, and only that one trigger is gone.
-TEST(SessionEnd, ARequestToEndStopsARunAfterTheStatementUnderWay)
+// session ends: it completes, nothing more is sent, the program detaches and
+// ends, and only that one trigger is gone.
+TEST(SessionEnd, ARunStopsAfterTheStatementUnderWay)
 {
-    HeldFirstDrop shop;
-    ProgramOnDisplay run;
-    ASSERT_NE(run.window, 0u);
+    for (const EndCase& c : kEnds) {
+        SCOPED_TRACE(c.name);
+        HeldFirstDrop shop;
+        ProgramOnDisplay run;
+        ASSERT_NE(run.window, 0u);
 
-    run.display.Xdotool(kClickButton);
-    ASSERT_TRUE(shop.WaitUntilHeld());
-    run.program.Signal(SIGTERM);
-    shop.Release();
+        run.display.Xdotool(kClickButton);
+        ASSERT_TRUE(shop.WaitUntilHeld());
+        c.end(run);
+        shop.Release();
 
-    ExpectEndedInOrder(run.program, 0, [&] { return shop.Records(); });
-    const std::vector<std::string> statements = PreparedStatements(shop.Records());
-    ASSERT_EQ(statements.size(), 2u);
-    EXPECT_EQ(statements.back(), "DROP TRIGGER REC_MASTERTRIGGER2\r\n");
-    const TriggerTables triggers = shop.Database().Triggers();
-    EXPECT_EQ(triggers.count("REC_MASTERTRIGGER2"), 0u);
-    EXPECT_EQ(triggers.size(), 110u);
+        ExpectEndedInOrder(run.program, c.exitCode, [&] { return shop.Records(); });
+        const std::vector<std::string> statements = PreparedStatements(shop.Records());
+        ASSERT_EQ(statements.size(), 2u);
+        EXPECT_EQ(statements.back(), "DROP TRIGGER REC_MASTERTRIGGER2\r\n");
+        const TriggerTables triggers = shop.Database().Triggers();
+        EXPECT_EQ(triggers.count("REC_MASTERTRIGGER2"), 0u);
+        EXPECT_EQ(triggers.size(), 110u);
+    }
 }
 
 // With the failure box open: a request to end closes the box, and the
@@ -144,16 +158,7 @@ TEST(SessionEnd, ARequestToEndStopsARunAfterTheStatementUnderWay)
 // detaches first.
 TEST(SessionEnd, WithTheFailureBoxOpenTheProgramEndsDetached)
 {
-    struct EndCase {
-        const char* name;
-        std::function<void(ProgramOnDisplay&)> end;
-        int exitCode;
-    };
-    const EndCase cases[] = {
-        {"request to end", [](ProgramOnDisplay& run) { run.program.Signal(SIGTERM); }, 0},
-        {"display lost", [](ProgramOnDisplay& run) { run.display.Kill(); }, 1},
-    };
-    for (const EndCase& c : cases) {
+    for (const EndCase& c : kEnds) {
         SCOPED_TRACE(c.name);
         RefusingShop shop;
         ProgramOnDisplay run;

@@ -4,10 +4,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -126,6 +129,24 @@ bool VirtualDisplay::HasWindowManager() const
                           XInternAtom(connection_, "_NET_SUPPORTING_WM_CHECK", False), 1, XA_WINDOW)
                 .Numbers()
                 .empty();
+}
+
+bool VirtualDisplay::WindowsAreManaged() const
+{
+    if (!HasWindowManager())
+        return false;
+    const ::Window probe = XCreateSimpleWindow(connection_, DefaultRootWindow(connection_), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(connection_, probe);
+    XSync(connection_, False);
+    bool managed = false;
+    for (int wait = 0; wait < 50 && !managed; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::vector<Window> shown = ShownWindows();
+        managed = std::find(shown.begin(), shown.end(), probe) != shown.end();
+    }
+    XDestroyWindow(connection_, probe);
+    XSync(connection_, False);
+    return managed;
 }
 
 std::vector<VirtualDisplay::Window> VirtualDisplay::ShownWindows() const

@@ -32,6 +32,11 @@ public:
 
     // Whether a window manager has taken the display.
     bool HasWindowManager() const;
+    // Whether a window manager manages the windows shown now: one of our own
+    // is shown, and the manager must take it within half a second. (Openbox
+    // takes the display a moment before it takes windows, and a window shown
+    // in that moment stays unseen.)
+    bool WindowsAreManaged() const;
 
     // The shown top-level window with exactly this title, 0 when there is
     // none. Under a window manager: the program's window in the frame.
