@@ -108,6 +108,9 @@ void ApplicationBackend::EndSession()
 
 void ApplicationBackend::EndWithoutDisplay()
 {
+    // A shutdown under way goes on as it is.
+    if (destroyingForms_)
+        return;
     // Whatever the thread was in the middle of (a failure box, most
     // likely) never resumes: the process ends here.
     DestroyForms();
@@ -116,6 +119,7 @@ void ApplicationBackend::EndWithoutDisplay()
 
 void ApplicationBackend::DestroyForms()
 {
+    destroyingForms_ = true;
     auto& forms = application_.forms_;
     while (!forms.empty()) {
         forms.back()->Backend().hide();

@@ -69,5 +69,6 @@ private:
     std::vector<InputArrival> delivering_;
     QSocketNotifier sessionEndNotifier_;
     bool sessionEnding_ = false;
+    bool destroyingForms_ = false;
     DisplayLossWatch displayLoss_;
 };
