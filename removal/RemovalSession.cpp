@@ -24,6 +24,5 @@ void RemovalSession::Execute(const std::string& statement)
 
 std::string RemovalSession::Database() const
 {
-    return SQLConnection1.ParamsLoaded() ? platform::TrimmedText(SQLConnection1.ParamValue("Database"))
-                                         : std::string();
+    return SQLConnection1.ParamsLoaded() ? platform::TrimmedText(SQLConnection1.ParamValue("Database")) : std::string();
 }

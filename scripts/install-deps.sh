@@ -8,11 +8,13 @@ packages=(
   clang-format git                         # the style check (scripts/format.sh)
   nlohmann-json3-dev                       # reading the command-line tool's JSON reports in its tests
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core  # the window (offscreen and X11 platforms, a font)
+  libxcb1-dev                              # the X connection's state: a display that is gone
   libfbclient2 firebird-dev                # the database client and its C API header
   firebird3.0-server-core                  # the embedded engine (databases opened in-process)
   firebird3.0-utils                        # isql-fb, to build the demo and test databases
   firebird3.0-server                       # a real server on loopback, for login and network tests
   xvfb xdotool x11-utils                   # end-to-end tests under a real X server
+  openbox                                  # a window manager that frames the windows in those tests
   clang libclang-rt-dev llvm               # sanitizer and fuzzing builds, readable sanitizer reports
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix  # the Windows builds (64- and 32-bit)
   wine wine64 fonts-wine                   # the Windows builds' tests (64-bit programs)

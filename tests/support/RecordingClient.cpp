@@ -25,6 +25,13 @@
 // conflict on no wait transaction"). That one call returns the code with
 // the status vector {isc_arg_gds, code, isc_arg_end}, and the statement log
 // gets "FAULT" after the call's own record. Every other call is forwarded.
+//
+// EMPTYTRIGGER_HOLD holds one statement's execution in the middle, for a
+// test that acts while the program is busy with it:
+//   <occurrence>:<file>
+// The <occurrence>th isc_dsql_execute (counted as for EMPTYTRIGGER_FAULT)
+// writes "HELD" to the statement log after its own record, then waits until
+// <file> exists before it goes on as usual.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -169,6 +176,36 @@ bool Faulted(const char* call, ISC_STATUS* status)
         return status[1];                                                                                              \
     }
 
+// Holds this execution while EMPTYTRIGGER_HOLD asks for it (see above). A
+// malformed setting ends the test program, as for EMPTYTRIGGER_FAULT.
+void HoldIfAsked()
+{
+    static std::string setting;
+    static long calls = 0;
+    const char* now = std::getenv("EMPTYTRIGGER_HOLD");
+    if (setting != (now ? now : "")) {
+        setting = now ? now : "";
+        calls = 0;
+    }
+    if (setting.empty()) {
+        return;
+    }
+    char* end = nullptr;
+    const long occurrence = std::strtol(setting.c_str(), &end, 10);
+    if (occurrence < 1 || *end != ':' || end[1] == '\0') {
+        std::fprintf(stderr, "recordingclient: EMPTYTRIGGER_HOLD=%s is not <occurrence>:<file>\n", setting.c_str());
+        std::abort();
+    }
+    if (++calls != occurrence) {
+        return;
+    }
+    Record("HELD");
+    const std::string release = end + 1;
+    while (access(release.c_str(), F_OK) != 0) {
+        usleep(10000);
+    }
+}
+
 // A length of 0 means the text runs to its NUL, as the client reads it.
 std::string TextOf(const char* text, std::size_t length)
 {
@@ -256,6 +293,7 @@ ISC_STATUS isc_dsql_execute(ISC_STATUS* status, isc_tr_handle* transaction, isc_
                             unsigned short dialect, const XSQLDA* input)
 {
     Record("EXECUTE");
+    HoldIfAsked();
     FAULT_POINT("isc_dsql_execute", status);
     FORWARD(isc_dsql_execute, status, transaction, statement, dialect, input);
 }

@@ -242,3 +242,11 @@ void TApplication::HandlerReturned()
 {
     backend_->HandlerReturned();
 }
+
+bool TApplication::SessionEnding() const
+{
+    // Windows tells of the log-on's end by WM_ENDSESSION, a message that a
+    // handler holding the thread never takes; once it is taken the forms are
+    // gone (see ApplicationBackend::EndSession).
+    return false;
+}
