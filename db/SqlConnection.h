@@ -121,7 +121,8 @@ private:
     // driver, and clears the parameters-loaded flag. The connection itself
     // commits and rolls back nothing; freeing a statement ends the driver's
     // transaction for it (committing what had completed, rolling back what
-    // had not). Nothing when closed. Only at destruction and when the
+    // had not), and the driver rolls back a transaction of the caller's
+    // that is still active. Nothing when closed. Only at destruction and when the
     // attachment is lost: otherwise the connection stays open for the
     // program's life.
     void Close();

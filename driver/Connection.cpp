@@ -128,7 +128,7 @@ DbxResult Connection::Cancel() const noexcept
         return DBX_NOT_SUPPORTED;
     }
     isc_db_handle handle = cancelHandle_;
-    if (handle == 0 || !callRunning_) {
+    if (handle == 0) {
         return DBX_ERROR;
     }
     // The running call then fails with the client's own text ("operation

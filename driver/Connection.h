@@ -23,7 +23,7 @@ class Statement;
 // Everything here belongs to the thread that uses the connection, except
 // Cancel, which another thread may call while that thread waits in a call
 // to the client: Cancel only reads what is published for it (the
-// attachment's handle and whether a call is running), and writes nothing.
+// attachment's handle), and writes nothing.
 class Connection {
 public:
     explicit Connection(const ClientLibrary& client) : client_(client) {}
@@ -65,25 +65,13 @@ public:
     const DatabaseInfo& Info();
 
     // From any thread: asks the client to cancel the call that is running
-    // on this connection. DBX_OK when it was asked while a call was
-    // running; DBX_NOT_SUPPORTED when the client cannot cancel; DBX_ERROR
-    // when nothing was running or the client refused. Must not overlap
+    // on this connection. DBX_OK when the client took the request;
+    // DBX_NOT_SUPPORTED when the client cannot cancel; DBX_ERROR when the
+    // connection is not attached or the client refused, as every client
+    // that can cancel does when no call is running ("nothing to cancel"),
+    // so that a late cancel never fails the next call. Must not overlap
     // Connect, Disconnect or the connection's destruction.
     DbxResult Cancel() const noexcept;
-
-    // Marks a call of the user's as running for as long as it lives, so
-    // that Cancel reaches only a running call: a cancel that finds nothing
-    // running would make the client fail the next call instead.
-    class RunningCall {
-    public:
-        explicit RunningCall(Connection& connection) : running_(connection.callRunning_) { running_ = true; }
-        ~RunningCall() { running_ = false; }
-        RunningCall(const RunningCall&) = delete;
-        RunningCall& operator=(const RunningCall&) = delete;
-
-    private:
-        std::atomic<bool>& running_;
-    };
 
     void RecordFailure(const char* text) noexcept;
     // Copies the last failure's text into `buffer` (cut to capacity - 1 and
@@ -110,10 +98,8 @@ private:
     std::vector<Statement*> statements_;
     std::optional<Transaction> userTransaction_;
     std::optional<DatabaseInfo> info_;
-    // For Cancel: the attachment's handle while attached, and whether a
-    // call of the user's is running.
+    // For Cancel: the attachment's handle while attached.
     std::atomic<isc_db_handle> cancelHandle_{0};
-    std::atomic<bool> callRunning_{false};
 };
 
 }  // namespace interbase

@@ -12,8 +12,13 @@ namespace interbase {
 namespace {
 
 constexpr char kDatabaseItems[] = {
-    isc_info_version,      isc_info_ods_version,   isc_info_ods_minor_version, isc_info_db_sql_dialect,
-    isc_info_page_size,    isc_info_forced_writes, isc_info_end,
+    isc_info_version,
+    isc_info_ods_version,
+    isc_info_ods_minor_version,
+    isc_info_db_sql_dialect,
+    isc_info_page_size,
+    isc_info_forced_writes,
+    isc_info_end,
 };
 constexpr char kFirebirdVersionItems[] = {isc_info_firebird_version, isc_info_end};
 

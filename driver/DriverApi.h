@@ -188,11 +188,12 @@ typedef struct DbxDriverApi {
      * connection's own thread is waiting in (fb_cancel_operation with
      * fb_cancel_raise). That call then fails with the client's text
      * ("operation was cancelled"), and the connection stays usable. DBX_OK
-     * when it was asked while a call was running; DBX_NOT_SUPPORTED for a
-     * client before Firebird 2.5; DBX_ERROR when no call was running or the
-     * client refused (such as a server before Firebird 2.5). It leaves no
-     * failure text, and must not overlap connect, disconnect or
-     * freeConnection on the same connection. */
+     * when the client took the request; DBX_NOT_SUPPORTED for a client
+     * before Firebird 2.5; DBX_ERROR when the connection is not attached or
+     * the client refused: when no call is running ("nothing to cancel"), so
+     * that a late cancel does not fail the next call, or for a server before
+     * Firebird 2.5. It leaves no failure text, and must not overlap connect,
+     * disconnect or freeConnection on the same connection. */
     DbxResult (*cancelOperation)(DbxConnection* connection);
 } DbxDriverApi;
 

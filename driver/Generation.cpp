@@ -22,8 +22,7 @@ std::optional<std::size_t> FindWord(std::string_view text, std::string_view word
 {
     for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
         std::size_t matched = 0;
-        while (matched < word.size() &&
-               std::tolower(static_cast<unsigned char>(text[at + matched])) == word[matched]) {
+        while (matched < word.size() && std::tolower(static_cast<unsigned char>(text[at + matched])) == word[matched]) {
             ++matched;
         }
         if (matched == word.size()) {

@@ -27,12 +27,9 @@ Statement* AsStatement(DbxStatement* statement)
     return reinterpret_cast<Statement*>(statement);
 }
 
-// Every call of the user's that can reach the client runs here, marked as
-// running for cancelOperation.
 template <typename Body>
 DbxResult Guarded(Connection& connection, Body&& body) noexcept
 {
-    const Connection::RunningCall running(connection);
     try {
         body();
         return DBX_OK;
