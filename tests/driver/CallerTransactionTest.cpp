@@ -75,8 +75,7 @@ TEST_F(CallerTransactionTest, StatementsRunInItAndOnlyItsEndCommitsOrUndoesThem)
 
         // Afterwards each statement commits on its own again.
         Execute(connection, "DELETE FROM MEMBER");
-        EXPECT_THAT(Last(log.Records(), 3),
-                    ElementsAre("PREPARE DELETE FROM MEMBER", "EXECUTE", "COMMIT"));
+        EXPECT_THAT(Last(log.Records(), 3), ElementsAre("PREPARE DELETE FROM MEMBER", "EXECUTE", "COMMIT"));
         EXPECT_EQ(observer.Scalar(kMembers), "0");
     }
 }
@@ -113,8 +112,8 @@ TEST_F(CallerTransactionTest, AResultReadsItsBlobsInItAndEndsWithIt)
     TestConnection connection(recordingDriver_);
     connection.Open(Database());
     connection.Begin(true);
-    TestStatement source = connection.Prepare(
-        "SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'PRODWAITTRIGGER1'");
+    TestStatement source =
+        connection.Prepare("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'PRODWAITTRIGGER1'");
     ASSERT_TRUE(source.Execute());
     ASSERT_TRUE(source.Fetch());
     EXPECT_EQ(source.Values(), Row{"AS BEGIN END"});
@@ -167,7 +166,8 @@ TEST_F(CallerTransactionTest, WhatCannotBeBegunOrEndedIsRefused)
         {"rollback without one", [](const DbxDriverApi& a, DbxConnection* c) { return a.rollback(c); },
          "No transaction is active"},
         {"read-write on a read-only connection",
-         [](const DbxDriverApi& a, DbxConnection* c) { return a.beginTransaction(c, 0); }, "The connection is read-only"},
+         [](const DbxDriverApi& a, DbxConnection* c) { return a.beginTransaction(c, 0); },
+         "The connection is read-only"},
     };
     for (const auto& refusal : refusals) {
         EXPECT_EQ(refusal.call(api, connection.Get()), DBX_ERROR) << refusal.what;

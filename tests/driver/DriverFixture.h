@@ -45,4 +45,3 @@ protected:
     TestDriver recordingDriver_{RECORDING_CLIENT_PATH};
     TestDriver plainDriver_{kPlainClient};
 };
-

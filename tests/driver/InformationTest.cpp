@@ -90,12 +90,13 @@ TEST_F(InformationTest, TheDatabaseInformationIsWhatTheDatabaseHolds)
         EXPECT_EQ(info.serverGeneration.family, DBX_FAMILY_FIREBIRD);
         EXPECT_STREQ(info.serverGeneration.name, "Firebird 3.0");
         const Row monitored =
-            connection.Query("SELECT MON$ODS_MAJOR, MON$ODS_MINOR, MON$SQL_DIALECT, MON$PAGE_SIZE, MON$FORCED_WRITES "
-                             "FROM MON$DATABASE")
+            connection
+                .Query("SELECT MON$ODS_MAJOR, MON$ODS_MINOR, MON$SQL_DIALECT, MON$PAGE_SIZE, MON$FORCED_WRITES "
+                       "FROM MON$DATABASE")
                 .at(0);
-        EXPECT_EQ(monitored, (Row{std::to_string(info.odsMajor), std::to_string(info.odsMinor),
-                                  std::to_string(info.sqlDialect), std::to_string(info.pageSize),
-                                  std::to_string(info.forcedWrites)}));
+        EXPECT_EQ(monitored,
+                  (Row{std::to_string(info.odsMajor), std::to_string(info.odsMinor), std::to_string(info.sqlDialect),
+                       std::to_string(info.pageSize), std::to_string(info.forcedWrites)}));
         EXPECT_EQ(info.sqlDialect, c.dialect);
         EXPECT_EQ(info.forcedWrites, c.forcedWrites);
         EXPECT_EQ(info.pageSize, 4096);
