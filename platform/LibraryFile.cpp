@@ -16,7 +16,8 @@ bool ReadAt(std::ifstream& file, std::uint64_t offset, char* bytes, std::size_t 
 {
     file.clear();
     file.seekg(static_cast<std::streamoff>(offset));
-    return file.read(bytes, static_cast<std::streamsize>(count)) && file.gcount() == static_cast<std::streamsize>(count);
+    return file.read(bytes, static_cast<std::streamsize>(count)) &&
+           file.gcount() == static_cast<std::streamsize>(count);
 }
 
 std::uint32_t LittleEndian(const char* bytes, std::size_t count)
@@ -78,7 +79,8 @@ Processor FileProcessor(const std::string& path)
         return Processor::Unknown;
     if (magic[0] == 'M' && magic[1] == 'Z')
         return PortableExecutableProcessor(file);
-    if (std::string_view(magic.data(), magic.size()) == "\x7F" "ELF")
+    if (std::string_view(magic.data(), magic.size()) == "\x7F"
+                                                        "ELF")
         return ElfProcessor(file);
     return Processor::Unknown;
 }
@@ -110,8 +112,8 @@ std::optional<std::string> OtherProcessorLibraryText(const std::string& fileName
     const Processor program = ProgramProcessor();
     if (library == Processor::Unknown || library == program)
         return std::nullopt;
-    return FormatText(FailureTexts::kOtherProcessorLibrary, {FileNameOf(fileName), ProcessorName(library),
-                                                             ProcessorName(program), ProcessorName(library)});
+    return FormatText(FailureTexts::kOtherProcessorLibrary,
+                      {FileNameOf(fileName), ProcessorName(library), ProcessorName(program), ProcessorName(library)});
 }
 
 }  // namespace platform

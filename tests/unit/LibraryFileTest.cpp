@@ -39,7 +39,10 @@ std::string PortableExecutable(std::uint32_t machine, std::uint32_t signatureAt 
 // The identification bytes, then the machine at offset 18.
 std::string Elf(char elfClass, char byteOrder, std::uint32_t machine)
 {
-    std::string bytes = std::string("\x7F" "ELF", 4) + elfClass + byteOrder + '\x01';
+    std::string bytes = std::string("\x7F"
+                                    "ELF",
+                                    4) +
+                        elfClass + byteOrder + '\x01';
     Put(bytes, 18, machine, 2);
     bytes.resize(64, '\0');
     return bytes;
