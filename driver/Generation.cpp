@@ -1,6 +1,5 @@
 #include "driver/Generation.h"
 
-#include <cctype>
 #include <optional>
 
 namespace interbase {
@@ -17,12 +16,19 @@ bool IsLetter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// Where `word` starts in `text`, without regard to the case of its letters.
+// ASCII only, whatever the process's locale.
+char LowerCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Where `word` (in lower case) starts in `text`, without regard to the case
+// of its letters.
 std::optional<std::size_t> FindWord(std::string_view text, std::string_view word)
 {
     for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
         std::size_t matched = 0;
-        while (matched < word.size() && std::tolower(static_cast<unsigned char>(text[at + matched])) == word[matched]) {
+        while (matched < word.size() && LowerCase(text[at + matched]) == word[matched]) {
             ++matched;
         }
         if (matched == word.size()) {
