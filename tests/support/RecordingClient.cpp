@@ -338,4 +338,23 @@ ISC_LONG fb_interpret(ISC_SCHAR* buffer, unsigned int capacity, const ISC_STATUS
     FORWARD(fb_interpret, buffer, capacity, status);
 }
 
+ISC_STATUS isc_database_info(ISC_STATUS* status, isc_db_handle* database, short itemsLength, const ISC_SCHAR* items,
+                             short bufferLength, ISC_SCHAR* buffer)
+{
+    FAULT_POINT("isc_database_info", status);
+    FORWARD(isc_database_info, status, database, itemsLength, items, bufferLength, buffer);
+}
+
+void isc_get_client_version(ISC_SCHAR* buffer)
+{
+    FORWARD(isc_get_client_version, buffer);
+}
+
+// Called from another thread than the attachment's, while that one waits
+// in the client: it neither records nor fails on request.
+ISC_STATUS fb_cancel_operation(ISC_STATUS* status, isc_db_handle* database, ISC_USHORT option)
+{
+    FORWARD(fb_cancel_operation, status, database, option);
+}
+
 }  // extern "C"
