@@ -13,6 +13,7 @@ packages=(
   firebird3.0-utils                        # isql-fb, to build the demo and test databases
   firebird3.0-server                       # a real server on loopback, for login and network tests
   xvfb xdotool x11-utils                   # end-to-end tests under a real X server
+  openbox                                  # a real window manager: the Windows program's taskbar entries
   clang libclang-rt-dev llvm               # sanitizer and fuzzing builds, readable sanitizer reports
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix  # the Windows builds (64- and 32-bit)
   wine wine64 fonts-wine                   # the Windows builds' tests (64-bit programs)

@@ -149,6 +149,12 @@ bool ProgramRun::WaitUntilEnabled(HWND window)
     return IsWindowEnabled(window);
 }
 
+bool ProgramRun::WaitFor(HANDLE event) const
+{
+    const HANDLE either[] = {event, process_.hProcess};
+    return WaitForMultipleObjects(2, either, FALSE, INFINITE) == WAIT_OBJECT_0;
+}
+
 int ProgramRun::ExitCode()
 {
     while (Running()) {

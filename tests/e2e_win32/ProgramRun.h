@@ -42,6 +42,9 @@ public:
     // Waits until `window` takes input again; false when the program ended first.
     bool WaitUntilEnabled(HWND window);
 
+    // Waits until `event` is set; false when the program ended first.
+    bool WaitFor(HANDLE event) const;
+
     // Waits until the program has ended and gives its exit code. A box that
     // opens meanwhile is noted and answered with OK, and the main window is
     // then closed, so that the wait ends.

@@ -119,6 +119,47 @@ static ISC_STATUS report_missing_file(ISC_STATUS* status, const char* name, size
     return status[1];
 }
 
+/* Holding a call, for tests that act while the program waits in the client (the end of the log-on
+ * during a statement, say). STANDIN_HOLD_CALLS names exports, separated by commas, and
+ * STANDIN_HOLD_EVENTS a prefix of event names: at the first call of a named export the stand-in
+ * sets the event "<prefix>.<export>.held", waits until the test sets "<prefix>.<export>.release",
+ * and then makes the call. Events that the test has not made hold nothing. */
+static void hold_first_call(const char* export_name, int* called_before)
+{
+    char calls[256];
+    char prefix[128];
+    char name[512];
+    if (*called_before)
+        return;
+    *called_before = 1;
+    if (!GetEnvironmentVariableA("STANDIN_HOLD_CALLS", calls, sizeof calls) ||
+        !GetEnvironmentVariableA("STANDIN_HOLD_EVENTS", prefix, sizeof prefix))
+        return;
+    int listed = 0;
+    for (char* call = strtok(calls, ","); call && !listed; call = strtok(NULL, ","))
+        listed = strcmp(call, export_name) == 0;
+    if (!listed)
+        return;
+    snprintf(name, sizeof name, "%s.%s.held", prefix, export_name);
+    HANDLE held = OpenEventA(EVENT_MODIFY_STATE, FALSE, name);
+    snprintf(name, sizeof name, "%s.%s.release", prefix, export_name);
+    HANDLE release = OpenEventA(SYNCHRONIZE, FALSE, name);
+    if (held && release) {
+        SetEvent(held);
+        WaitForSingleObject(release, INFINITE);
+    }
+    if (held)
+        CloseHandle(held);
+    if (release)
+        CloseHandle(release);
+}
+
+#define HOLD_FIRST_CALL(export_name)                                                                                   \
+    do {                                                                                                               \
+        static int called_before;                                                                                      \
+        hold_first_call(export_name, &called_before);                                                                  \
+    } while (0)
+
 FBW ISC_STATUS fbw_isc_attach_database(ISC_STATUS* status, short name_length, const ISC_SCHAR* name, isc_db_handle* db,
                                        short dpb_length, const ISC_SCHAR* dpb)
 {
@@ -135,6 +176,7 @@ FBW ISC_STATUS fbw_isc_attach_database(ISC_STATUS* status, short name_length, co
 
 FBW ISC_STATUS fbw_isc_detach_database(ISC_STATUS* s, isc_db_handle* db)
 {
+    HOLD_FIRST_CALL("isc_detach_database");
     return isc_detach_database(s, db);
 }
 
@@ -221,6 +263,7 @@ FBW ISC_STATUS fbw_isc_dsql_sql_info(ISC_STATUS* s, isc_stmt_handle* st, short i
 FBW ISC_STATUS fbw_isc_dsql_execute(ISC_STATUS* s, isc_tr_handle* tr, isc_stmt_handle* st, unsigned short version,
                                     const XSQLDA* in)
 {
+    HOLD_FIRST_CALL("isc_dsql_execute");
     return isc_dsql_execute(s, tr, st, version, in);
 }
 
