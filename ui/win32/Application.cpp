@@ -110,7 +110,7 @@ ApplicationBackend::ApplicationBackend(TApplication& application)
 
     WNDCLASSEXA applicationClass{};
     applicationClass.cbSize = sizeof applicationClass;
-    applicationClass.lpfnWndProc = WindowProcedure;
+    applicationClass.lpfnWndProc = ObjectWindow::WindowProcedure;
     applicationClass.hInstance = instance_;
     // The taskbar entry shows this icon.
     applicationClass.hIcon = icon;
@@ -121,7 +121,7 @@ ApplicationBackend::ApplicationBackend(TApplication& application)
 
     WNDCLASSEXA formClass{};
     formClass.cbSize = sizeof formClass;
-    formClass.lpfnWndProc = FormBackend::WindowProcedure;
+    formClass.lpfnWndProc = ObjectWindow::WindowProcedure;
     formClass.hInstance = instance_;
     // Windows takes the small icon of the title bar from the same resource.
     formClass.hIcon = icon;
@@ -139,7 +139,8 @@ ApplicationBackend::ApplicationBackend(TApplication& application)
     // middle of the screen, where the taskbar's previews look for it.
     const DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
     CreateWindowExA(0, MAKEINTATOM(applicationClass_), "", style, GetSystemMetrics(SM_CXSCREEN) / 2,
-                    GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance_, this);
+                    GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance_,
+                    static_cast<ObjectWindow*>(this));
     if (window_ == nullptr) {
         UnregisterClassA(MAKEINTATOM(formClass_), instance_);
         UnregisterClassA(MAKEINTATOM(applicationClass_), instance_);
@@ -153,25 +154,6 @@ ApplicationBackend::~ApplicationBackend()
         DestroyWindow(window_);
     UnregisterClassA(MAKEINTATOM(formClass_), instance_);
     UnregisterClassA(MAKEINTATOM(applicationClass_), instance_);
-}
-
-LRESULT CALLBACK ApplicationBackend::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* created =
-            static_cast<ApplicationBackend*>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
-        created->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* self = reinterpret_cast<ApplicationBackend*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self == nullptr)
-        return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return self->Handle(message, wParam, lParam);
 }
 
 LRESULT ApplicationBackend::Handle(UINT message, WPARAM wParam, LPARAM lParam)

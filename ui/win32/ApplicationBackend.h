@@ -2,6 +2,7 @@
 
 #include "ui/Application.h"
 #include "ui/StaleInput.h"
+#include "ui/win32/ObjectWindow.h"
 
 #include <windows.h>
 
@@ -21,18 +22,14 @@
 // and presses the default button on Enter. Windows tells its time now
 // (GetTickCount) on the clock that stamps input (MSG.time), so the end of a
 // handler's run is read directly.
-class ApplicationBackend {
+class ApplicationBackend : public ObjectWindow {
 public:
     explicit ApplicationBackend(TApplication& application);
     ~ApplicationBackend();
 
-    ApplicationBackend(const ApplicationBackend&) = delete;
-    ApplicationBackend& operator=(const ApplicationBackend&) = delete;
-
     // The backend of `application`, for the backend's windows and its tests.
     static ApplicationBackend& Of(const TApplication& application) { return *application.backend_; }
 
-    HWND Window() const { return window_; }
     ATOM FormClass() const { return formClass_; }
 
     // Shows the application window and `form`, the main form, as the program
@@ -88,8 +85,7 @@ public:
     void DestroyForms();
 
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     bool IsForm(HWND window) const;
     // The form a message is for, null for none.
@@ -111,7 +107,6 @@ private:
     HINSTANCE instance_;
     ATOM applicationClass_ = 0;
     ATOM formClass_ = 0;
-    HWND window_ = nullptr;
     StaleInput staleInput_;
     int handlersRunning_ = 0;
     // The log-on ended while a run held the thread: carried out when it returns.

@@ -58,7 +58,8 @@ FormBackend::FormBackend(TForm& owner) : owner_(owner), nextControlId_(kFirstCon
     // the taskbar: the form has no entry of its own there.
     const ApplicationBackend& application = ApplicationBackend::Of(*Application);
     CreateWindowExA(0, MAKEINTATOM(application.FormClass()), "", style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                    CW_USEDEFAULT, application.Window(), nullptr, GetModuleHandleA(nullptr), this);
+                    CW_USEDEFAULT, application.Window(), nullptr, GetModuleHandleA(nullptr),
+                    static_cast<ObjectWindow*>(this));
     if (window_ == nullptr)
         ThrowSystemError("CreateWindowEx");
 }
@@ -289,24 +290,6 @@ void FormBackend::Close()
     ShowWindow(window_, SW_HIDE);
     if (owner_.closed_)
         owner_.closed_();
-}
-
-LRESULT CALLBACK FormBackend::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* created = static_cast<FormBackend*>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
-        created->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* self = reinterpret_cast<FormBackend*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self == nullptr)
-        return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return self->Handle(message, wParam, lParam);
 }
 
 LRESULT FormBackend::Handle(UINT message, WPARAM wParam, LPARAM lParam)
