@@ -7,13 +7,9 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <regex>
-#include <string>
 
-#include "tests/e2e_win32/ProgramFolder.h"
-#include "tests/e2e_win32/ProgramRun.h"
-#include "tests/fixtures/ConnectionSection.h"
+#include "tests/e2e_win32/FailedRun.h"
 
 namespace {
 
@@ -29,23 +25,14 @@ const char* const kTitle = "\x83\x5C\x83\x74\x83\x67";
 TEST(DoubleByteCodePage, TheProgramsFolderAndTitleEndAtRealSeparatorsOnly)
 {
     ASSERT_EQ(GetACP(), 932u) << "Wine takes the ANSI code page from the locale: run with LC_ALL=ja_JP.UTF-8";
-    ProgramFolder folder(kProgramName, "fbclient.dll", kFolderName);
-    folder.Write("dbxconnections.ini", ConnectionSection(folder.DatabasePath() + ".missing").Text());
-    folder.Write("dbxdrivers.ini", DriverSection("dbexpint.dll", "fbclient.dll"));
-
-    ProgramRun program(folder.ProgramPath());
-    const HWND window = program.MainWindow();
-    ASSERT_NE(window, nullptr);
-    program.ClickButton();
-    const std::optional<ProgramRun::Box> box = program.WaitForBox();
-    ASSERT_TRUE(box.has_value()) << "no box: the program ended with " << program.ExitCode();
-    EXPECT_EQ(box->caption, kTitle);
-    EXPECT_TRUE(std::regex_search(box->text, std::regex("POSDATA\\.FDB\\.missing\"\nError while trying to open file")))
-        << box->text;
-    program.PressOk(*box);
-    ASSERT_TRUE(program.WaitUntilEnabled(window));
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.ExitCode(), 0);
+    const FailedRun run = RunThatFails(ProgramFolder(kProgramName, "fbclient.dll", kFolderName));
+    ASSERT_TRUE(run.box.has_value()) << "no box: the program ended with " << run.exitCode;
+    EXPECT_EQ(run.box->caption, kTitle);
+    // The database's text; its last line, the system's own, is Japanese here.
+    const std::regex missingDatabase("^I/O error during \"open\" operation for file \".*POSDATA\\.FDB\\.missing\"\n"
+                                     "Error while trying to open file\n");
+    EXPECT_TRUE(std::regex_search(run.box->text, missingDatabase)) << run.box->text;
+    EXPECT_EQ(run.exitCode, 0);
 }
 
 }  // namespace

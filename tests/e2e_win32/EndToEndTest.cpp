@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/RemovalList.h"
+#include "tests/e2e_win32/FailedRun.h"
 #include "tests/e2e_win32/ProgramFolder.h"
 #include "tests/e2e_win32/ProgramRun.h"
 #include "tests/fixtures/ConnectionSection.h"
@@ -136,27 +137,15 @@ TEST(WindowsEndToEnd, FailedRunShowsOneBoxAndTheWindowStays)
     for (const NameCase& name : {NameCase{"EmptyTrigger.exe", "Emptytrigger"}, NameCase{"TOOL.EXE", "Tool"},
                                  NameCase{"T\xDCV.EXE", "T\xFCv"}}) {
         SCOPED_TRACE(name.fileName);
-        ProgramFolder folder(name.fileName, "fbclient.dll");
-        folder.Write("dbxconnections.ini", ConnectionSection(MissingDatabase(folder)).Text());
-        folder.Write("dbxdrivers.ini", Drivers("fbclient.dll"));
-        ProgramRun program(folder.ProgramPath());
-        const HWND window = program.MainWindow();
-        ASSERT_NE(window, nullptr);
-
-        program.ClickButton();
-        const std::optional<ProgramRun::Box> box = program.WaitForBox();
-        ASSERT_TRUE(box.has_value()) << "no box: the program ended with " << program.ExitCode();
-        EXPECT_EQ(box->caption, name.title);
-        EXPECT_TRUE(std::regex_match(box->text, text)) << box->text;
-        EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
-        EXPECT_FALSE(IsWindowEnabled(window));
-        program.PressOk(*box);
-
-        EXPECT_TRUE(IsWindowVisible(window));
-        ASSERT_TRUE(program.WaitUntilEnabled(window));
-        PostMessageA(window, WM_CLOSE, 0, 0);
-        EXPECT_EQ(program.ExitCode(), 0);
-        EXPECT_TRUE(program.BoxesAnsweredAtExit().empty()) << program.BoxesAnsweredAtExit().front().text;
+        const FailedRun run = RunThatFails(ProgramFolder(name.fileName, "fbclient.dll"));
+        ASSERT_TRUE(run.box.has_value()) << "no box: the program ended with " << run.exitCode;
+        EXPECT_EQ(run.box->caption, name.title);
+        EXPECT_TRUE(std::regex_match(run.box->text, text)) << run.box->text;
+        EXPECT_EQ(run.box->buttons, std::vector<std::string>{"OK"});
+        EXPECT_FALSE(run.windowEnabledWhileOpen);
+        EXPECT_TRUE(run.windowShownAfterTheBox);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.laterBoxes.empty()) << run.laterBoxes.front().text;
     }
 }
 

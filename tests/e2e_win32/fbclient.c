@@ -79,14 +79,26 @@ static int is_drive_path(const char* name, size_t len)
            (name[2] == '\\' || name[2] == '/');
 }
 
-/* NULL when Wine has no such drive or folder. */
-static char* unix_path_of(const char* name, size_t len)
+/* Whether the attachment's parameters say that the file name is UTF-8 (isc_dpb_utf8_filename), as
+ * the Windows client reads them; else the name is in the ANSI code page. Version 1: a version
+ * byte, then items of a tag, a length byte and the value. */
+static UINT code_page_of_name(short dpb_length, const ISC_SCHAR* dpb)
 {
-    int wide_len = MultiByteToWideChar(CP_ACP, 0, name, (int)len, NULL, 0);
+    for (int at = 1; at + 1 < dpb_length; at += 2 + (unsigned char)dpb[at + 1]) {
+        if (dpb[at] == isc_dpb_utf8_filename)
+            return CP_UTF8;
+    }
+    return CP_ACP;
+}
+
+/* NULL when Wine has no such drive or folder. */
+static char* unix_path_of(const char* name, size_t len, UINT code_page)
+{
+    int wide_len = MultiByteToWideChar(code_page, 0, name, (int)len, NULL, 0);
     WCHAR* wide = calloc((size_t)wide_len + 1, sizeof(WCHAR));
     if (!wide)
         return NULL;
-    MultiByteToWideChar(CP_ACP, 0, name, (int)len, wide, wide_len);
+    MultiByteToWideChar(code_page, 0, name, (int)len, wide, wide_len);
     char* dos_device_path = wine_get_unix_file_name(wide);
     free(wide);
     if (!dos_device_path)
@@ -166,7 +178,7 @@ FBW ISC_STATUS fbw_isc_attach_database(ISC_STATUS* status, short name_length, co
     size_t len = name_length ? (size_t)name_length : strlen(name);
     if (!is_drive_path(name, len))
         return isc_attach_database(status, name_length, name, db, dpb_length, dpb);
-    char* unix_name = unix_path_of(name, len);
+    char* unix_name = unix_path_of(name, len, code_page_of_name(dpb_length, dpb));
     if (!unix_name)
         return report_missing_file(status, name, len);
     ISC_STATUS rc = isc_attach_database(status, 0, unix_name, db, dpb_length, dpb);

@@ -61,12 +61,18 @@ else()
   message(STATUS "Wine cannot run this build's programs here: the tests that need it are skipped")
 endif()
 
+# et_skipped_test(<name> <reason>): a test that only says why it cannot run
+# here, and counts as skipped.
+function(et_skipped_test name reason)
+  add_test(NAME ${name} COMMAND sh -c "echo 'Skipped: ${reason}'; exit 77")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+endfunction()
+
 function(et_discover_tests target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "GUI" "SUFFIX" "PROPERTIES")
   if(NOT EMPTYTRIGGER_WINE_RUNS)
-    add_test(NAME ${target}_under_wine${arg_SUFFIX}
-             COMMAND sh -c "echo 'Skipped: Wine on this machine cannot run ${CMAKE_SYSTEM_PROCESSOR} Windows programs'; exit 77")
-    set_tests_properties(${target}_under_wine${arg_SUFFIX} PROPERTIES SKIP_RETURN_CODE 77)
+    et_skipped_test(${target}_under_wine${arg_SUFFIX}
+                    "Wine on this machine cannot run ${CMAKE_SYSTEM_PROCESSOR} Windows programs")
     return()
   endif()
   set(properties FIXTURES_REQUIRED wine_session ${arg_PROPERTIES})
