@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
@@ -147,6 +148,35 @@ TEST(WindowsEndToEnd, FailedRunShowsOneBoxAndTheWindowStays)
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.laterBoxes.empty()) << run.laterBoxes.front().text;
     }
+}
+
+// Started minimised, as a shortcut's "Run: Minimised" starts it, the
+// program's taskbar entry is minimised and its window out of sight;
+// restoring the entry, as a click on it does, brings the window.
+TEST(WindowsEndToEnd, StartedMinimisedTheWindowWaitsForTheEntry)
+{
+    ProgramFolder folder("EmptyTrigger.exe", "fbclient.dll");
+    ProgramRun program(folder.ProgramPath(), SW_SHOWMINNOACTIVE);
+    const HWND entry = program.WindowCaptioned("Emptytrigger");
+    const HWND window = program.WindowCaptioned("FormEmptyTrigger");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(window, nullptr);
+    // Waits, a few seconds at the most, for the program to get there.
+    const auto eventually = [](const std::function<bool()>& condition) {
+        for (int tries = 0; tries < 500 && !condition(); ++tries)
+            Sleep(20);
+        return condition();
+    };
+    // Shown minimised once the program's loop runs.
+    EXPECT_TRUE(eventually([entry] { return IsIconic(entry) != FALSE; }));
+    EXPECT_FALSE(IsWindowVisible(window));
+
+    PostMessageA(entry, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(eventually([window] { return IsWindowVisible(window) != FALSE; }));
+    EXPECT_FALSE(IsIconic(entry));
+    EXPECT_TRUE(IsWindowVisible(window));
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.ExitCode(), 0);
 }
 
 // A call of the client library that the stand-in holds at its first call

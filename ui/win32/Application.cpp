@@ -135,8 +135,9 @@ ApplicationBackend::ApplicationBackend(TApplication& application)
 
     // A pop-up window is made with the size asked for, none here; its title
     // bar and system menu give the taskbar entry its caption and menu, and
-    // the minimise box lets the entry minimise the application. In the
-    // middle of the screen, where the taskbar's previews look for it.
+    // the minimise box lets the entry minimise the application. With no size
+    // it covers nothing (a window system that cannot show an empty window
+    // shows a single point, in the middle of the screen).
     const DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
     CreateWindowExA(0, MAKEINTATOM(applicationClass_), "", style, GetSystemMetrics(SM_CXSCREEN) / 2,
                     GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance_,
@@ -353,8 +354,9 @@ void ApplicationBackend::ShowMainForm(HWND form)
     const int asked = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
     // The start state is the application's: a program started minimised is
     // a minimised taskbar entry, its form out of sight until it is restored.
-    // Windows takes the start state for the first window shown when asked
-    // for a plain showing; neither window is, so each gets what it is given.
+    // Windows may put the start state in place of a first plain showing
+    // (SW_SHOWNORMAL, SW_SHOWDEFAULT); neither window is shown so, and each
+    // gets what it is given.
     if (asked == SW_MINIMIZE || asked == SW_SHOWMINIMIZED || asked == SW_SHOWMINNOACTIVE || asked == SW_FORCEMINIMIZE) {
         ShowWindow(window_, SW_SHOWMINNOACTIVE);
         ShowWindow(form, SW_SHOWNOACTIVATE);
