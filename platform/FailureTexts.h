@@ -48,6 +48,8 @@ inline constexpr std::string_view kUnknownFailure = "Unknown failure";
 // The start-up failure display
 inline constexpr std::string_view kApplicationErrorCaption = "Application Error";
 inline constexpr std::string_view kStartupFailure = "Exception %s in module %s at %s.";
+// When no module holds the code that raised the failure, or it is not known.
+inline constexpr std::string_view kStartupFailureUnknownPlace = "Exception %s at an unknown address.";
 
 }  // namespace FailureTexts
 

@@ -39,6 +39,11 @@ IniFile IniFile::Read(const std::string& path)
 
 std::optional<IniFile> IniFile::ReadExisting(const std::string& path)
 {
+    // An empty path names no file. It is never opened: what the system says
+    // about it differs (Windows' runtime reports an invalid argument, not a
+    // missing file), and a missing file is what it stands for here.
+    if (path.empty())
+        return std::nullopt;
     std::string contents;
     if (!ReadRegularFile(path, &contents))
         return std::nullopt;

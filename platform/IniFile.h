@@ -29,8 +29,9 @@ public:
     // cannot exhaust the memory.
     static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
-    // Only a regular file is read: a path that names nothing, a folder, a
-    // device or a pipe reads as a file with no sections, at once. A regular
+    // Only a regular file is read: a path that names nothing (the empty path
+    // too), a folder, a device or a pipe reads as a file with no sections, at
+    // once. A regular
     // file that cannot be read, or that is larger than kMaxFileSize, raises
     // EFOpenError naming its full path.
     static IniFile Read(const std::string& path);
