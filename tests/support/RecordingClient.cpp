@@ -25,8 +25,19 @@
 // conflict on no wait transaction"). That one call returns the code with
 // the status vector {isc_arg_gds, code, isc_arg_end}, and the statement log
 // gets "FAULT" after the call's own record. Every other call is forwarded.
+//
+// EMPTYTRIGGER_ACTION runs a shell command at one call, for what happens
+// around the program while it works (its backup's folder removed, say):
+//   <call>:<occurrence>:<command>
+// <call> and <occurrence> as for EMPTYTRIGGER_FAULT; <command> (the rest of
+// the value, colons and all) is run with /bin/sh -c in the program's
+// working folder, and waited for, before that call is forwarded (or
+// faulted). A malformed setting, or a command that cannot be started, ends
+// the test program.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +53,8 @@
 #pragma GCC visibility push(default)
 #include <ibase.h>
 #pragma GCC visibility pop
+
+extern char** environ;
 
 namespace {
 
@@ -164,7 +177,45 @@ bool Faulted(const char* call, ISC_STATUS* status)
     return true;
 }
 
+// EMPTYTRIGGER_ACTION's command, when this call of `call` is the one.
+void RunAction(const char* call)
+{
+    static std::string setting;
+    static long calls = 0;
+    const char* now = std::getenv("EMPTYTRIGGER_ACTION");
+    if (setting != (now ? now : "")) {
+        setting = now ? now : "";
+        calls = 0;
+    }
+    if (setting.empty()) {
+        return;
+    }
+    const std::size_t first = setting.find(':');
+    const std::size_t second = first == std::string::npos ? first : setting.find(':', first + 1);
+    char* end = nullptr;
+    const long occurrence = second == std::string::npos ? 0 : std::strtol(setting.c_str() + first + 1, &end, 10);
+    if (occurrence < 1 || end != setting.c_str() + second) {
+        std::fprintf(stderr, "recordingclient: EMPTYTRIGGER_ACTION=%s is not <call>:<occurrence>:<command>\n",
+                     setting.c_str());
+        std::abort();
+    }
+    if (setting.compare(0, first, call) != 0 || std::strlen(call) != first || ++calls != occurrence) {
+        return;
+    }
+    std::string command = setting.substr(second + 1);
+    char shell[] = "/bin/sh";
+    char option[] = "-c";
+    char* arguments[] = {shell, option, command.data(), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, shell, nullptr, nullptr, arguments, environ) != 0 || waitpid(child, &status, 0) != child) {
+        std::fprintf(stderr, "recordingclient: cannot run %s\n", command.c_str());
+        std::abort();
+    }
+}
+
 #define FAULT_POINT(call, status)                                                                                      \
+    RunAction(call);                                                                                                   \
     if (Faulted(call, status)) {                                                                                       \
         return status[1];                                                                                              \
     }
