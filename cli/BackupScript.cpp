@@ -116,19 +116,19 @@ bool SplitWords(std::string_view line, std::size_t count, std::vector<std::strin
 }
 
 // The entry exactly as the writer lays it out.
-std::string EntryText(std::size_t number, std::string_view table, std::string_view trigger, const std::string& create,
-                      const std::optional<std::string>& comment)
+std::string EntryText(const BackupItem& item)
 {
-    const std::string terminator = ChooseTerminator({create, comment.value_or(""), "COMMIT", "SET TERM ; "});
+    const std::string& create = *item.create;
+    const std::string terminator = ChooseTerminator({create, item.comment.value_or(""), "COMMIT", "SET TERM ; "});
 
     std::string body = std::string(kSetTerm) + terminator + " ;\n" + create + terminator + "\n";
-    if (comment)
-        body += *comment + terminator + "\n";
+    if (item.comment)
+        body += *item.comment + terminator + "\n";
     body += "COMMIT" + terminator + "\nSET TERM ; " + terminator + "\n";
 
-    const std::string label = std::to_string(number);
-    return std::string(kBegin) + label + " " + std::string(table) + " " + std::string(trigger) + " " +
-           std::to_string(body.size()) + "\n" + body + std::string(kEnd) + label + " " + Hex8(Crc32(body)) + "\n";
+    const std::string label = std::to_string(item.number);
+    return std::string(kBegin) + label + " " + item.table + " " + item.trigger + " " + std::to_string(body.size()) +
+           "\n" + body + std::string(kEnd) + label + " " + Hex8(Crc32(body)) + "\n";
 }
 
 std::string UnrecoverableWords(std::size_t number, std::string_view table, std::string_view trigger)
@@ -451,13 +451,12 @@ private:
         const std::size_t endLineStart = lf.rfind('\n', lf.size() - 2) + 1;
         const std::string_view body = std::string_view(lf).substr(bodyStart, endLineStart - bodyStart);
         if (ParseBody(body, item)) {
-            for (const auto& [create, comment] : Variants(item)) {
-                const std::string written = EntryText(item.number, item.table, item.trigger, create, comment);
+            for (const BackupItem& variant : Variants(item)) {
+                const std::string written = BackupItemText(variant);
                 const bool same =
                     Converted() ? EveryLfAsCrLf(written) == entry || BareLfAsCrLf(written) == entry : written == entry;
                 if (same) {
-                    item.create = create;
-                    item.comment = comment;
+                    item = variant;
                     return;
                 }
             }
@@ -473,19 +472,23 @@ private:
         Damaged(entryStart, CliTexts::kNotAsWritten);
     }
 
-    // The statements as read, and, in a file converted to CR LF, with the
-    // CR LF line ends that the catalog's texts may have had.
-    std::vector<std::pair<std::string, std::optional<std::string>>> Variants(const BackupItem& item) const
+    // The item as read, and, in a file converted to CR LF, with the CR LF
+    // line ends that the catalog's texts may have had.
+    std::vector<BackupItem> Variants(const BackupItem& item) const
     {
-        std::vector<std::pair<std::string, std::optional<std::string>>> variants = {{*item.create, item.comment}};
+        std::vector<BackupItem> variants = {item};
         if (!Converted())
             return variants;
-        const std::string create = WithCrLfFrom(*item.create, item.create->find('\n') + 1);
-        const std::optional<std::string> comment =
-            item.comment ? std::optional<std::string>(WithCrLfFrom(*item.comment, 0)) : std::nullopt;
-        variants.emplace_back(create, item.comment);
-        variants.emplace_back(*item.create, comment);
-        variants.emplace_back(create, comment);
+        BackupItem source = item;
+        source.create = WithCrLfFrom(*item.create, item.create->find('\n') + 1);
+        variants.push_back(source);
+        if (item.comment) {
+            BackupItem description = item;
+            description.comment = WithCrLfFrom(*item.comment, 0);
+            variants.push_back(description);
+            description.create = source.create;
+            variants.push_back(description);
+        }
         return variants;
     }
 
@@ -538,14 +541,19 @@ std::string BackupHeader(std::string_view database, std::string_view startedUtc,
 
 std::string BackupEntry(std::size_t number, const TriggerDefinition& definition)
 {
-    return EntryText(number, definition.table, definition.name, CreateStatement(definition),
-                     CommentStatement(definition));
+    return EntryText(BackupItem{number, definition.table, definition.name, CreateStatement(definition),
+                                CommentStatement(definition)});
 }
 
 std::string UnrecoverableLine(std::size_t number, std::string_view table, std::string_view trigger)
 {
     const std::string words = UnrecoverableWords(number, table, trigger);
     return std::string(kUnrecoverable) + words + " " + Hex8(Crc32(words)) + "\n";
+}
+
+std::string BackupItemText(const BackupItem& item)
+{
+    return item.create ? EntryText(item) : UnrecoverableLine(item.number, item.table, item.trigger);
 }
 
 std::string DefaultBackupName(std::string_view database, std::string_view startedUtc)

@@ -101,6 +101,11 @@ struct BackupItem {
     std::optional<std::string> comment;
 };
 
+// The text that holds `item` in a backup, exactly as the writer lays it out
+// (with LF line ends): its entry, or, for one without statements, its
+// unrecoverable line.
+std::string BackupItemText(const BackupItem& item);
+
 struct Backup {
     // The character set of the texts, in which they must go back; its
     // canonical upper-case name.

@@ -4,6 +4,7 @@
 // it was written rather than bring back a part of it.
 #include "app/RemovalList.h"
 #include "cli/BackupScript.h"
+#include "cli/CliErrors.h"
 #include "tests/cli/CliShop.h"
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/NonRegularFiles.h"
@@ -168,6 +169,42 @@ INSTANTIATE_TEST_SUITE_P(Removals, CliBackupRemovedTest,
                                            Removal{"FileSystemUnmountedLazily", "mnt/b.sql",
                                                    "cp mnt/b.sql kept.sql && umount -l mnt", true}),
                          [](const auto& info) { return info.param.name; });
+
+// A real run's backup cut where a crash can cut it, and changed where a
+// disk or a hand can change it: around the header and the first entries,
+// in the middle and at the end (every byte of the file would take minutes).
+// A cut reads as the entries wholly before it; a change is damage.
+TEST(CliBackupFileTest, ARealBackupCutReadsAsTheEntriesBeforeTheCutAndChangedIsDamage)
+{
+    TestDatabase database;
+    CliShop shop(database.Path());
+    ASSERT_EQ(shop.Run({"run", "--backup", "real.sql"}).exitCode, 0);
+    const std::string text = FileText(shop.Folder() / "real.sql");
+    // Where each entry starts (no source of the demo shop holds a marker).
+    std::vector<std::size_t> starts;
+    for (std::size_t at = text.find("\n-- emptytrigger: begin "); at != std::string::npos;
+         at = text.find("\n-- emptytrigger: begin ", at + 1))
+        starts.push_back(at + 1);
+    ASSERT_EQ(starts.size(), 108u);
+    starts.push_back(text.size());
+
+    for (const auto& [from, to] : {std::pair{std::size_t{0}, starts[3]}, std::pair{starts[52], starts[55]},
+                                   std::pair{starts[105], text.size()}}) {
+        for (std::size_t cut = from; cut < to; ++cut) {
+            const Backup backup = ParseBackup(std::string_view(text).substr(0, cut), "real.sql");
+            const auto after = std::upper_bound(starts.begin(), starts.end(), cut);
+            const std::size_t whole =
+                after == starts.begin() ? 0 : static_cast<std::size_t>(after - starts.begin()) - 1;
+            ASSERT_EQ(backup.items.size(), whole) << "cut at " << cut;
+            EXPECT_EQ(backup.incompleteEntryIgnored, cut > starts[0] && cut != starts[whole]) << "cut at " << cut;
+        }
+    }
+    for (std::size_t at = starts[53]; at < starts[55]; ++at) {
+        std::string changed = text;
+        changed[at] = static_cast<char>(changed[at] ^ 0x01);
+        EXPECT_THROW(ParseBackup(changed, "real.sql"), EDamagedBackup) << "byte " << at;
+    }
+}
 
 // The program as a technician runs it, bounded: a read that waits for ever
 // (on a pipe, say) fails the test instead of hanging it.
