@@ -249,6 +249,9 @@ public:
         while (at_ < text_.size()) {
             const Line line = LineAt(at_);
             if (!line.ended) {
+                // Nothing but the CR of a blank line's CR LF is no entry.
+                if (line.text.empty())
+                    break;
                 if (!IsCutMarkerLine(line.text))
                     Damaged(at_, CliTexts::kNotAnEntry);
                 backup_.incompleteEntryIgnored = true;

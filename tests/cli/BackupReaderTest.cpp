@@ -72,15 +72,6 @@ std::string HardBackup()
     return text;
 }
 
-// The items' triggers, in order.
-std::vector<std::string> Triggers(const Backup& backup)
-{
-    std::vector<std::string> triggers;
-    for (const BackupItem& item : backup.items)
-        triggers.push_back(item.trigger);
-    return triggers;
-}
-
 std::string EveryLfAsCrLf(const std::string& text)
 {
     std::string converted;
@@ -419,9 +410,10 @@ TEST(BackupReaderTest, FirstFormatBackupsStayReadable)
     const Backup backup = ParseBackup(firstFormat, "b.sql");
 
     EXPECT_EQ(backup.characterSet, "UTF8");
-    EXPECT_EQ(Triggers(backup),
-              (std::vector<std::string>{"REC_MASTERTRIGGER2", "INSTORAGE_SUBWTSTORY1", "INSTORAGE_SUBWTSTORY2"}));
+    ASSERT_EQ(backup.items.size(), 3u);
+    EXPECT_EQ(backup.items[1].trigger, "INSTORAGE_SUBWTSTORY1");
     EXPECT_EQ(backup.items[1].create, std::nullopt);
+    EXPECT_EQ(backup.items[2].create, CreateStatement(Trigger(3, "AS\nBEGIN\nEND", "d")));
     // What the first format never wrote is no part of it.
     EXPECT_THROW(ParseBackup(Replaced(Header(), "backup 2", "backup 1") +
                                  UnrecoverableLine(2, "INSTORAGE_SUB", "INSTORAGE_SUBWTSTORY1"),
