@@ -96,7 +96,8 @@ void DurableFile::Append(std::string_view bytes)
 
 // The handle is open without FILE_SHARE_DELETE (OpenForAppending), so
 // Windows itself keeps the file, and its folder, where they are for as long
-// as it is open: nothing to ask.
+// as it is open: nothing to ask. (Wine refuses to delete or rename the file,
+// but lets its folder be moved.)
 bool DurableFile::IsStillAtItsPath() const
 {
     return true;
