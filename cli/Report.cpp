@@ -1,5 +1,7 @@
 #include "cli/Report.h"
 
+#include "platform/CodePage.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -12,10 +14,10 @@ std::string Found(const ReportEntry& entry)
     return *entry.found ? "present" : "absent";
 }
 
-std::string Padded(std::string text, std::size_t width)
+std::string Padded(std::string text, std::size_t width, bool right = false)
 {
     if (text.size() < width)
-        text.append(width - text.size(), ' ');
+        text.insert(right ? 0 : text.size(), width - text.size(), ' ');
     return text;
 }
 
@@ -43,10 +45,12 @@ std::vector<std::pair<std::string, std::size_t>> Totals(const Report& report)
     return totals;
 }
 
+// JSON is UTF-8: a text that is not (a database path written on Windows)
+// is read as the driver reads it, as Windows-1252.
 std::string JsonString(const std::string& text)
 {
     std::string json = "\"";
-    for (const char c : text) {
+    for (const char c : platform::ToUtf8(text)) {
         switch (c) {
         case '"':
             json += "\\\"";
@@ -161,10 +165,8 @@ std::string TableText(const Report& report)
         if (text.empty())
             text =
                 "  No  " + Padded("Table", tableWidth) + "  " + Padded("Trigger", triggerWidth) + "  Found    Result\n";
-        char number[8];
-        std::snprintf(number, sizeof number, "%4zu", entry.number);
-        text += number + std::string("  ") + Padded(entry.table, tableWidth) + "  " +
-                Padded(entry.trigger, triggerWidth) + "  " + Padded(Found(entry), 7) + "  " +
+        text += Padded(std::to_string(entry.number), 4, /*right=*/true) + "  " + Padded(entry.table, tableWidth) +
+                "  " + Padded(entry.trigger, triggerWidth) + "  " + Padded(Found(entry), 7) + "  " +
                 std::string(ResultText(entry.result)) + "\n";
     }
 

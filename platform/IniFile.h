@@ -50,15 +50,6 @@ public:
     const std::vector<Section>& Sections() const { return sections_; }
 
 private:
-    // Appends the bytes of the regular file at `path` to `contents`; false
-    // when the path names no regular file. A pipe is never waited on. One
-    // definition per system.
-    static bool ReadRegularFile(const std::string& path, std::string* contents);
-    // Appends what was read, refusing to grow beyond kMaxFileSize.
-    static void AppendRead(const std::string& path, std::string* contents, const char* bytes, std::size_t count);
-    [[noreturn]] static void RaiseCannotOpen(const std::string& path, int error);
-    [[noreturn]] static void RaiseTooLarge(const std::string& path);
-
     std::vector<Section> sections_;
 };
 
