@@ -1,6 +1,19 @@
 #include "app/FrmEmptyTrigger.h"
 
+#include "ui/Application.h"
+
 TFormEmptyTrigger* FormEmptyTrigger = nullptr;
+
+namespace {
+
+// A run holds the thread, so it asks between its statements whether the
+// user's session is ending; it then stops, and the application ends.
+class StopAtSessionEnd : public RemovalObserver {
+public:
+    bool StopRequested() const override { return Application->SessionEnding(); }
+};
+
+}  // namespace
 
 TFormEmptyTrigger::TFormEmptyTrigger() : Button1(*this)
 {
@@ -28,6 +41,9 @@ void TFormEmptyTrigger::DropTrigger(std::string_view trigger)
 
 void TFormEmptyTrigger::Button1Click(TObject* /*Sender*/)
 {
-    Session.Removal.RemoveListedTriggers();
-    Close();
+    StopAtSessionEnd untilSessionEnd;
+    // A run stopped as the session ends leaves the closing to the
+    // application's end.
+    if (Session.Removal.RemoveListedTriggers(untilSessionEnd) == RunOutcome::Completed)
+        Close();
 }

@@ -24,7 +24,8 @@ public:
 
     // Removes every listed trigger that is present, then closes the window.
     // Catches nothing: a failure ends the run where it happens and is shown
-    // by the application, and what was removed before it stays removed.
+    // by the application, and what was removed before it stays removed. When
+    // the user's session ends, the run stops after the statement under way.
     void Button1Click(TObject* Sender);
 };
 

@@ -79,8 +79,7 @@ std::vector<PresentTrigger> ReadPresentTriggers(TSQLConnection& connection, cons
         // The inline text where it came, the BLOB read otherwise.
         std::optional<std::string> source = inlineTexts ? Text(*statement, "SOURCE_TEXT") : std::nullopt;
         row.Set("RDB$TRIGGER_SOURCE", source ? source : Text(*statement, "RDB$TRIGGER_SOURCE"));
-        std::optional<std::string> description =
-            inlineTexts ? Text(*statement, "DESCRIPTION_TEXT") : std::nullopt;
+        std::optional<std::string> description = inlineTexts ? Text(*statement, "DESCRIPTION_TEXT") : std::nullopt;
         row.Set("RDB$DESCRIPTION", description ? description : Text(*statement, "RDB$DESCRIPTION"));
         const std::size_t number = static_cast<std::size_t>(listed - kRemovalList.begin()) + 1;
         found[number] = PresentTrigger{number, ReadTriggerDefinition(row, table, name)};
@@ -115,8 +114,9 @@ std::optional<std::string> TriggerBeingDropped(TSQLConnection& connection, const
 {
     if (!server.IsFirebirdFrom(2, 0))
         return std::nullopt;
-    const std::unique_ptr<SqlStatement> statement = connection.Prepare(
-        std::string("SELECT RDB$GET_CONTEXT('USER_SESSION', '") + kContextName + "') AS TRIGGER_NAME FROM RDB$DATABASE");
+    const std::unique_ptr<SqlStatement> statement =
+        connection.Prepare(std::string("SELECT RDB$GET_CONTEXT('USER_SESSION', '") + kContextName +
+                           "') AS TRIGGER_NAME FROM RDB$DATABASE");
     statement->Execute();
     if (!statement->Fetch())
         return std::nullopt;

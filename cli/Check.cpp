@@ -150,8 +150,8 @@ void CheckLibraries(Findings& findings, const TSQLConnection& connection, const 
 {
     const std::string& driver = connection.DriverLibraryPath();
     if (driver.empty()) {
-        findings.Add(Mark::Fail, "driver", failure.value_or(FormatText(FailureTexts::kUnableToLoad,
-                                                                        {connection.LibraryName})));
+        findings.Add(Mark::Fail, "driver",
+                     failure.value_or(FormatText(FailureTexts::kUnableToLoad, {connection.LibraryName})));
         return;
     }
     findings.Add(Mark::Ok, "driver", driver);
@@ -191,9 +191,9 @@ void CheckDatabase(Findings& findings, TSQLConnection& connection, const Databas
         OneValue(connection, "SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE").value_or("NONE");
     std::string text = info.serverGeneration.name + " server (" + info.serverVersion + "), ODS " +
                        std::to_string(info.odsMajor) + "." + std::to_string(info.odsMinor) + ", dialect " +
-                       std::to_string(info.sqlDialect) + " (the definition's: " +
-                       (definitionDialect.empty() ? "3" : definitionDialect) + "), character set " + characterSet +
-                       ", page size " + std::to_string(info.pageSize);
+                       std::to_string(info.sqlDialect) +
+                       " (the definition's: " + (definitionDialect.empty() ? "3" : definitionDialect) +
+                       "), character set " + characterSet + ", page size " + std::to_string(info.pageSize);
     if (info.forcedWrites)
         text += std::string(", forced writes ") + (*info.forcedWrites ? "on" : "off");
     const bool dialectsDiffer = info.sqlDialect != 0 && std::to_string(info.sqlDialect) !=
@@ -236,7 +236,7 @@ void CheckBackupFolder(Findings& findings)
 {
     const std::string probe = ".emptytrigger-write-test";
     try {
-        platform::DurableFile::CreateNew(probe);
+        platform::DurableFile::CreateNew(probe, "");
         std::remove(probe.c_str());
         findings.Add(Mark::Ok, "backup", "a backup can be written in the current folder");
     } catch (const std::system_error& failure) {
@@ -266,6 +266,7 @@ Report PerformCheck(const CommandLine& line, CommandControl& control)
     try {
         connection.Open();
         report.connected = true;
+        control.ClientCanCancel(connection.ClientInfo()->canCancel);
     } catch (const Exception& error) {
         failure = error.Message();
     }

@@ -25,3 +25,19 @@ public:
     using Exception::Exception;
     const char* ClassName() const noexcept override { return "EBackupError"; }
 };
+
+// A backup file whose header or one of whose entries was changed or damaged
+// after it was written (rather than cut short by the end of the file).
+class EDamagedBackup : public EBackupError {
+public:
+    using EBackupError::EBackupError;
+    const char* ClassName() const noexcept override { return "EDamagedBackup"; }
+};
+
+// A backup entry names a trigger this tool never removes, or stands where
+// the removal order puts no such entry: exit code 3.
+class EUnlistedEntry : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EUnlistedEntry"; }
+};

@@ -24,8 +24,49 @@ inline constexpr std::string_view kCannotCreateBackup = "Cannot create the backu
 inline constexpr std::string_view kCannotWriteBackup = "Cannot write the backup file '%s': %s";
 inline constexpr std::string_view kCannotReadBackup = "Cannot read the backup file '%s': %s";
 inline constexpr std::string_view kNotABackup = "'%s' is not a backup written by emptytrigger-cli";
+inline constexpr std::string_view kBackupGone =
+    "The backup file '%s' is no longer there: it, or its folder, was removed, moved, replaced or unmounted while the "
+    "run went on. Nothing more was dropped; the entries of the triggers dropped so far went with that file";
+
+// Why a backup file is not read
+inline constexpr std::string_view kNotARegularFile = "it is not a regular file";
+inline constexpr std::string_view kLargerThan = "it is larger than %s, more than any backup holds";
+
+// A backup that was changed or damaged after it was written: where, and why
+inline constexpr std::string_view kDamagedHeader =
+    "The header of the backup file '%s' is damaged at line %s. Nothing was restored.";
 inline constexpr std::string_view kDamagedEntry =
-    "Entry %s of the backup file '%s' is damaged, and entries follow it; nothing was restored";
+    "Entry %s of the backup file '%s' is damaged at line %s (%s). Nothing was restored.";
+inline constexpr std::string_view kNoReadableEntry =
+    "The backup file '%s' holds no readable entry after its header: line %s is damaged (%s). Nothing was restored.";
+inline constexpr std::string_view kNotAnEntry = "the line is neither an entry nor a blank line";
+inline constexpr std::string_view kUnreadableMarker = "its marker line is unreadable";
+inline constexpr std::string_view kEndMissing = "its end is missing";
+inline constexpr std::string_view kLengthMismatch = "its length does not match";
+inline constexpr std::string_view kChecksumMismatch = "its checksum does not match";
+inline constexpr std::string_view kEndLineMismatch = "its end line does not match its begin line";
+inline constexpr std::string_view kNotAsWritten = "its statements are not as a backup lays them out";
+
+// Entries that restore does not bring back unless told to
+inline constexpr std::string_view kUnlistedEntry =
+    "Entry %s of the backup file '%s' is trigger %s on table %s, which this tool never removes. Nothing was "
+    "restored; run again with --allow-unlisted to restore it all the same.";
+inline constexpr std::string_view kMisnumberedEntry =
+    "Entry %s of the backup file '%s' is numbered %s, but this tool removes trigger %s on table %s as number %s. "
+    "Nothing was restored; run again with --allow-unlisted to restore it all the same.";
+inline constexpr std::string_view kEntryOutOfOrder =
+    "Entry %s of the backup file '%s' (number %s) does not come after number %s in the order in which this tool "
+    "removes triggers. Nothing was restored; run again with --allow-unlisted to restore it all the same.";
+
+// A command ended by the user (Ctrl+C) or the system
+inline constexpr std::string_view kInterruptedRun =
+    "Interrupted: %s of the listed triggers were dropped, and nothing more. The backup file '%s' holds %s entries: "
+    "every trigger dropped, and beyond them any whose drop was not sent.";
+inline constexpr std::string_view kInterruptedRunWithoutBackup =
+    "Interrupted: %s of the listed triggers were dropped, and nothing more. There is no backup of them (--no-backup).";
+inline constexpr std::string_view kInterruptedRestore =
+    "Interrupted: %s triggers were restored from the backup file '%s', and nothing more. Restoring the same file "
+    "again brings back the rest.";
 
 // run --atomic
 inline constexpr std::string_view kAtomicDropRefused =
@@ -38,15 +79,16 @@ inline constexpr std::string_view kAtomicStillPresent =
     "The drops were committed, but the catalog still shows these triggers: %s";
 
 // A run stopped from outside
-inline constexpr std::string_view kInterrupted =
-    "Interrupted: nothing was sent to the database after the interrupt, and a statement that was running was "
-    "cancelled; %s triggers had been dropped or restored before it.";
-inline constexpr std::string_view kInterruptedBackup = "The backup file '%s' holds every trigger that was dropped.";
 inline constexpr std::string_view kStatementTimedOut =
     "The database did not answer within %s seconds, so the statement was cancelled";
+inline constexpr std::string_view kInterruptedCannotCancel =
+    "Interrupted, and the statement that was running could not be cancelled (the server did not answer the cancel, "
+    "or this client library cannot cancel: Firebird 2.5 and later can). The program ends here; every trigger "
+    "dropped so far is committed, and in the backup file when there is one.";
 inline constexpr std::string_view kCannotCancel =
-    "The database did not answer within %s seconds, and this client library cannot cancel a statement (Firebird "
-    "2.5 and later can): the program ends here. Every trigger dropped so far is in the backup file.";
+    "The database did not answer within %s seconds, and the statement could not be cancelled (the server did not "
+    "answer the cancel either, or this client library cannot cancel: Firebird 2.5 and later can). The program ends "
+    "here; every trigger dropped so far is committed, and in the backup file when there is one.";
 
 // check: each failing finding in a technician's words, the database's own
 // text after it where there is one
@@ -61,7 +103,8 @@ inline constexpr std::string_view kCheckClientTooOldForPassword =
 inline constexpr std::string_view kCheckNothingListens = "no server answers at %s: %s";
 inline constexpr std::string_view kCheckServerSilent =
     "the server did not answer within the connect timeout (%s seconds): %s";
-inline constexpr std::string_view kCheckDatabaseNotFound = "the database file was not found or cannot be opened: %s: %s";
+inline constexpr std::string_view kCheckDatabaseNotFound =
+    "the database file was not found or cannot be opened: %s: %s";
 inline constexpr std::string_view kCheckNoMonitoring =
     "not known: the server has no monitoring tables (Firebird 2.1 and later have them)";
 inline constexpr std::string_view kCheckOtherAttachments =
@@ -87,8 +130,8 @@ inline constexpr std::string_view kResumeUnreadable = "Cannot read the fleet rep
 inline constexpr std::string_view kShopTimedOut =
     "The shop did not finish within %s seconds, so its statement was cancelled";
 inline constexpr std::string_view kShopStuck =
-    "The shop did not finish within %s seconds, and this client library cannot cancel a statement; it was left "
-    "running";
+    "The shop did not finish within %s seconds, and its statement could not be cancelled (the server did not "
+    "answer the cancel either, or this client library cannot cancel); it was left running";
 
 // The command line
 inline constexpr std::string_view kUsageHint = "Try 'emptytrigger-cli --help'.";

@@ -2,7 +2,9 @@
 
 #include "db/SqlConnection.h"
 
-CommandControl::CommandControl() : started_(Clock::now()), lastStep_(started_.time_since_epoch().count()) {}
+CommandControl::CommandControl() : started_(Clock::now()), lastStep_(started_.time_since_epoch().count())
+{
+}
 
 CommandControl::Registration::Registration(CommandControl& control, TSQLConnection& connection) : control_(control)
 {
@@ -33,5 +35,10 @@ bool CommandControl::CancelStatement()
     // Held while the cancel runs, so that the connection cannot be destroyed
     // under it: the command's thread waits at the end of the registration.
     const std::lock_guard lock(mutex_);
-    return connection_ == nullptr || true; // TEMP
+    if (canCancel_ == 0)
+        return false;
+    // Refused when nothing runs, which leaves nothing to cancel.
+    if (connection_ != nullptr)
+        connection_->CancelOperation();
+    return true;
 }

@@ -44,9 +44,13 @@ public:
     StopCause Cause() const { return cause_; }
     int LimitSeconds() const { return limitSeconds_; }
 
+    // The command's thread, once connected: whether its client can cancel a
+    // statement (clients before Firebird 2.5 cannot).
+    void ClientCanCancel(bool can) { canCancel_ = can ? 1 : 0; }
+
     // Any thread: cancels the statement the connection is waiting on, if
-    // any. False when the connection's client cannot cancel (clients before
-    // Firebird 2.5); true otherwise, also when nothing was running.
+    // any. False when the connection's client is known not to be able to
+    // cancel; true otherwise, also when nothing was running.
     bool CancelStatement();
 
 private:
@@ -54,6 +58,7 @@ private:
     std::atomic<Clock::rep> lastStep_;
     std::atomic<StopCause> cause_{StopCause::None};
     std::atomic<int> limitSeconds_{0};
+    std::atomic<int> canCancel_{-1};  // not known until connected
     std::mutex mutex_;
     TSQLConnection* connection_ = nullptr;
 };

@@ -285,13 +285,15 @@ std::string_view CommandName(Command command)
 std::string UsageText()
 {
     return R"(Usage: emptytrigger-cli [options] plan
-       emptytrigger-cli [options] run [--backup FILE | --no-backup] [--allow-unrecoverable]
-       emptytrigger-cli [options] restore FILE
+       emptytrigger-cli [options] run [--backup FILE | --no-backup] [--atomic] [--allow-unrecoverable]
+       emptytrigger-cli [options] restore [--allow-unlisted] FILE
+       emptytrigger-cli [options] check
+       emptytrigger-cli fleet plan|run|check --targets FILE [fleet options]
 
 The command-line companion of EmptyTrigger: it removes the same built-in list
 of 108 triggers (on 43 tables) from a Tavlin shop database, over the same
 connection and with the same statements as the EmptyTrigger window, and adds a
-look ahead and a way back.
+look ahead, a way back, a diagnosis and a run over a whole chain of shops.
 
 Commands:
   plan       Probe every listed trigger and show, in list order, which are
@@ -305,14 +307,35 @@ Commands:
              Create the triggers of a backup file again, each in a transaction
              of its own; those already present are skipped. After a failure,
              remove its cause and restore again to finish.
+  check      Say why a run will or will not work on this machine: the
+             definition files, the driver and client libraries, the database,
+             the other attachments, the listed triggers present, the backup
+             folder. One line each, marked ok, warn or fail. Changes nothing.
+  fleet plan|run|check
+             The command for every shop of a targets file (a connection
+             definitions file with one section per shop), several at a time.
 
 Options of run:
   --backup FILE          Write the backup to FILE, which must not exist yet.
                          Default: a new file <database>-<UTC time>.sql in the
                          current folder. An existing file is never overwritten.
   --no-backup            Write no backup.
+  --atomic               All or nothing, and few round trips: one statement
+                         reads the present triggers, the whole backup is
+                         written, then every drop goes in one transaction,
+                         committed once. Any failure rolls all of it back.
   --allow-unrecoverable  Drop a trigger that cannot be backed up (its source
                          text is not stored) instead of stopping before it.
+
+Options of restore:
+  --allow-unlisted       Also create entries that name a trigger this tool
+                         never removes, or that stand out of the list's order.
+
+Options of run, restore and fleet:
+  --statement-timeout SECONDS
+                         Cancel a statement that takes longer (default 120),
+                         where the client library can cancel (Firebird 2.5
+                         and later); the command then ends with exit code 1.
 
 Connection (by default the window's: the connection definition "Tavlin" from
 the connection definitions file, the driver from the driver definitions file,
@@ -325,19 +348,35 @@ both found through the registry values or beside the program):
   EMPTYTRIGGER_PASSWORD when it is set and not empty. It is never taken from
   the command line, and never shown or written anywhere.
 
+Fleet options:
+  --targets FILE         The shops: one section per shop, with the keys of
+                         [Tavlin] (DriverName, Database, User_Name, ...).
+  --only NAME,...        Only these shops.
+  --parallel N           Shops at once (default 4).
+  --backup-dir DIR       fleet run: a backup per shop in DIR, named after its
+                         section (default: the current folder).
+  --report FILE          Append one JSON line per shop to FILE, on the disk
+                         as each shop finishes.
+  --resume FILE          Skip the shops an earlier report shows done.
+  --shop-timeout SECONDS Give up on a shop after this long (default 300).
+  --no-backup, --atomic, --allow-unrecoverable go to each shop's run. A
+  shop's password is its section's Password, or EMPTYTRIGGER_PASSWORD, or
+  EMPTYTRIGGER_PASSWORD_<SECTION> (upper case, other characters as "_"),
+  the last winning.
+
 Output:
-  --json                 Print one JSON report: per entry the table, the
-                         trigger, whether it was found, the action and the
-                         result; the totals; the failure text.
+  --json                 Print one JSON report (fleet: one JSON line per
+                         shop) instead of the table.
   --help                 Show this text.
-  On a terminal a progress line shows each entry as it is handled; piped,
-  only the results are printed. Failure texts go to stderr.
+  On a terminal a progress line shows each entry (fleet: each shop) as it is
+  handled; piped, only the results are printed. Failure texts go to stderr.
 
 Exit codes:
-  0  done
+  0  done (check: a run can go ahead; fleet: every shop done or had nothing
+     to do)
   1  a failure; its text is on stderr, and nothing after it was attempted
-  2  the command line is wrong
-  3  refused: a trigger to be dropped cannot be backed up; nothing more was
-     dropped
+  2  the command line, or a fleet's targets file, is wrong
+  3  refused: a trigger to be dropped cannot be backed up, or a backup entry
+     names a trigger this tool never removes; nothing more was changed
 )";
 }

@@ -166,8 +166,8 @@ std::optional<std::size_t> BlobLimit(const TSQLConnection& connection)
 // back. A trigger that cannot be backed up otherwise refuses the run.
 class BackupKeeper {
 public:
-    BackupKeeper(BackupWriter& backup, bool allowUnrecoverable, std::optional<std::size_t> blobLimit)
-        : backup_(backup), allowUnrecoverable_(allowUnrecoverable), blobLimit_(blobLimit)
+    BackupKeeper(BackupWriter& backup, Report& report, bool allowUnrecoverable, std::optional<std::size_t> blobLimit)
+        : backup_(backup), report_(report), allowUnrecoverable_(allowUnrecoverable), blobLimit_(blobLimit)
     {
     }
 
@@ -182,6 +182,7 @@ public:
         } else {
             backup_.Append(number, definition);
         }
+        report_.backupEntries = backup_.EntriesWritten();
     }
 
 private:
@@ -199,6 +200,7 @@ private:
     }
 
     BackupWriter& backup_;
+    Report& report_;
     bool allowUnrecoverable_;
     std::optional<std::size_t> blobLimit_;
 };
@@ -235,10 +237,11 @@ std::string TextCharacterSet(const TSQLConnection& connection)
     return set.empty() || platform::EqualsIgnoringCase(set, "NONE") ? "UTF8" : set;
 }
 
-void Open(RemovalSession& session, Report& report)
+void Open(RemovalSession& session, Report& report, CommandControl& control)
 {
     session.SQLConnection1.Open();
     report.connected = true;
+    control.ClientCanCancel(session.SQLConnection1.ClientInfo()->canCancel);
     report.database = session.Database();
     // The client library puts its own interrupt handlers in place at its
     // first attach; they shut the client down under the running statement.
@@ -257,7 +260,7 @@ void Walked(RunOutcome outcome)
 void Plan(RemovalSession& session, Report& report, Progress& progress, CommandControl& control)
 {
     report.entries = ListedEntries();
-    Open(session, report);
+    Open(session, report, control);
     ReportingObserver observer(report, progress, control, false);
     WalkEntries(report, [&] { Walked(session.Removal.ProbeListedTriggers(observer)); });
 }
@@ -311,7 +314,8 @@ void RunAtomically(RemovalSession& session, Report& report, BackupKeeper* keeper
         // The whole backup is on the disk before the first change is sent.
         if (control.StopRequested())
             throw EStopped();
-        statements = triggers.empty() ? std::vector<std::string>() : DropStatements(triggers, server, Dialect(connection));
+        statements =
+            triggers.empty() ? std::vector<std::string>() : DropStatements(triggers, server, Dialect(connection));
         for (const std::string& statement : statements) {
             session.Execute(statement);
             control.Step();
@@ -362,19 +366,18 @@ void RunAtomically(RemovalSession& session, Report& report, BackupKeeper* keeper
         throw EDatabaseError(FormatText(CliTexts::kAtomicStillPresent, {stillThere}));
 }
 
-void Run(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress,
-         CommandControl& control)
+void Run(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress, CommandControl& control)
 {
     report.entries = ListedEntries();
     const std::string started = UtcNow();
-    Open(session, report);
+    Open(session, report, control);
     std::optional<BackupWriter> backup;
     std::optional<BackupKeeper> keeper;
     if (!line.noBackup) {
         const std::string path = line.backupFile.value_or(DefaultBackupName(report.database, started));
         backup.emplace(path, report.database, started, TextCharacterSet(session.SQLConnection1));
         report.backup = path;
-        keeper.emplace(*backup, line.allowUnrecoverable, BlobLimit(session.SQLConnection1));
+        keeper.emplace(*backup, report, line.allowUnrecoverable, BlobLimit(session.SQLConnection1));
     }
     if (line.atomic) {
         RunAtomically(session, report, keeper ? &*keeper : nullptr, control);
@@ -394,13 +397,14 @@ void Restore(RemovalSession& session, const CommandLine& line, Report& report, P
 {
     report.backup = line.restoreFile;
     const Backup backup = ReadBackup(line.restoreFile);
+    RefuseUnlistedEntries(backup, line.restoreFile, line.allowUnlisted);
     report.incompleteEntryIgnored = backup.incompleteEntryIgnored;
     for (const BackupItem& item : backup.items)
         report.entries.emplace_back(item.number, item.table, item.trigger);
     // The texts go back in the character set they were read in: for UTF-8,
     // an attachment without one would store every non-ASCII byte as "?".
     session.SQLConnection1.ParamOverrides.push_back("ServerCharSet=" + backup.characterSet);
-    Open(session, report);
+    Open(session, report, control);
     WalkEntries(report, [&] {
         for (std::size_t i = 0; i < backup.items.size(); ++i) {
             if (control.StopRequested())
@@ -448,11 +452,13 @@ std::string StopText(const CommandControl& control, const Report& report)
     case Cause::None:
         break;
     }
-    const std::size_t done = report.Count(EntryResult::Dropped) + report.Count(EntryResult::Restored);
-    std::string text = FormatText(CliTexts::kInterrupted, {std::to_string(done)});
-    if (report.backup && report.command == Command::Run)
-        text += " " + FormatText(CliTexts::kInterruptedBackup, {*report.backup});
-    return text;
+    if (report.command == Command::Restore)
+        return FormatText(CliTexts::kInterruptedRestore,
+                          {std::to_string(report.Count(EntryResult::Restored)), report.backup.value_or("")});
+    const std::string dropped = std::to_string(report.Count(EntryResult::Dropped));
+    if (!report.backup)
+        return FormatText(CliTexts::kInterruptedRunWithoutBackup, {dropped});
+    return FormatText(CliTexts::kInterruptedRun, {dropped, *report.backup, std::to_string(report.backupEntries)});
 }
 
 }  // namespace
@@ -483,6 +489,9 @@ Report PerformCommand(const CommandLine& line, bool showProgress, CommandControl
             break;
         }
     } catch (const EUnrecoverableTrigger& failure) {
+        report.failure = failure.Message();
+        report.outcome = CommandOutcome::Refused;
+    } catch (const EUnlistedEntry& failure) {
         report.failure = failure.Message();
         report.outcome = CommandOutcome::Refused;
     } catch (const EBackupError& failure) {
@@ -521,12 +530,15 @@ int RunCommand(const CommandLine& line)
             // Nothing can end the statement from here; what was done is durable
             // (each drop is committed, the backup synced before it), so the
             // program ends at once with the reason.
-            Print(stderr, FormatText(CliTexts::kCannotCancel, {std::to_string(line.statementTimeoutSeconds)}) + "\n");
+            Print(stderr, (control.Cause() == CommandControl::StopCause::Interrupted
+                               ? std::string(CliTexts::kInterruptedCannotCancel)
+                               : FormatText(CliTexts::kCannotCancel, {std::to_string(control.LimitSeconds())})) +
+                              "\n");
             std::_Exit(static_cast<int>(CommandOutcome::Failed));
         });
         report = PerformCommand(line, true, control);
     }
-    Print(stdout, line.json                                             ? JsonText(report)
+    Print(stdout, line.json                                           ? JsonText(report)
                   : report.entries.empty() && report.findings.empty() ? std::string()
                                                                       : TableText(report));
     if (report.failure)

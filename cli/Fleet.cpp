@@ -120,14 +120,12 @@ public:
         const std::lock_guard lock(mutex_);
         std::string line = "[" + std::to_string(results_.size()) + "/" + std::to_string(total_) + " shops] " +
                            std::to_string(failures_) + " failed";
-        const auto slowest = std::min_element(running_.begin(), running_.end(), [](const auto& a, const auto& b) {
-            return a->started < b->started;
-        });
+        const auto slowest = std::min_element(running_.begin(), running_.end(),
+                                              [](const auto& a, const auto& b) { return a->started < b->started; });
         if (slowest != running_.end())
             line += "; slowest: " + (*slowest)->shop + ", " +
-                    std::to_string(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() -
-                                                                                     (*slowest)->started)
-                                       .count()) +
+                    std::to_string(
+                        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - (*slowest)->started).count()) +
                     " s";
         return line;
     }
@@ -208,7 +206,7 @@ void RunShop(const std::shared_ptr<FleetState>& state, const std::shared_ptr<Sho
             ShopResult result;
             result.shop = run->shop;
             result.command = run->line.command;
-            result.failure = FormatText(CliTexts::kShopStuck, {std::to_string(shopTimeout)});
+            result.failure = FormatText(CliTexts::kShopStuck, {std::to_string(run->control.LimitSeconds())});
             result.seconds = SecondsSince(run->started);
             state->GiveUp(run, result);
         });
@@ -223,7 +221,7 @@ void CheckBackupFolder(const std::string& folder)
 {
     const std::string probe = folder + "/.emptytrigger-write-test";
     try {
-        platform::DurableFile::CreateNew(probe);
+        platform::DurableFile::CreateNew(probe, "");
     } catch (const std::system_error& failure) {
         throw EUsageError(FormatText(CliTexts::kBackupFolderUnwritable, {folder, failure.code().message()}));
     }
@@ -274,8 +272,7 @@ std::string SummaryText(const std::vector<std::string>& shops, const std::map<st
         }
         const ShopResult& result = found->second;
         char figures[64];
-        std::snprintf(figures, sizeof figures, "  %7zu  %10zu  %7.1f", result.present, result.changed,
-                      result.seconds);
+        std::snprintf(figures, sizeof figures, "  %7zu  %10zu  %7.1f", result.present, result.changed, result.seconds);
         const std::string outcome(ShopOutcomeText(result.outcome));
         text += Padded(shop, width) + "  " + Padded(outcome, 14) + figures;
         if (result.failure)
@@ -284,7 +281,8 @@ std::string SummaryText(const std::vector<std::string>& shops, const std::map<st
         ++totals[outcome];
     }
     text += std::to_string(shops.size()) + " shops";
-    for (const char* kind : {"done", "nothing to do", "done before", "failed", "unreachable", "refused", "not started"}) {
+    for (const char* kind :
+         {"done", "nothing to do", "done before", "failed", "unreachable", "refused", "not started"}) {
         if (totals[kind] != 0)
             text += ", " + std::to_string(totals[kind]) + " " + kind;
     }
@@ -312,7 +310,8 @@ int RunFleet(const CommandLine& line)
             try {
                 reportFile.emplace(platform::DurableFile::OpenForAppend(*line.reportFile));
             } catch (const std::system_error& failure) {
-                throw EUsageError(FormatText(CliTexts::kReportUnwritable, {*line.reportFile, failure.code().message()}));
+                throw EUsageError(
+                    FormatText(CliTexts::kReportUnwritable, {*line.reportFile, failure.code().message()}));
             }
         }
     } catch (const EUsageError& failure) {

@@ -14,10 +14,10 @@ std::string Found(const ReportEntry& entry)
     return *entry.found ? "present" : "absent";
 }
 
-std::string Padded(std::string text, std::size_t width)
+std::string Padded(std::string text, std::size_t width, bool right = false)
 {
     if (text.size() < width)
-        text.append(width - text.size(), ' ');
+        text.insert(right ? 0 : text.size(), width - text.size(), ' ');
     return text;
 }
 
@@ -148,13 +148,12 @@ std::string CheckText(const Report& report)
 
 std::string CheckJson(const Report& report)
 {
-    std::string json = "{\n  \"command\": \"check\",\n  \"database\": " + JsonString(report.database) +
-                       ",\n  \"findings\": [";
+    std::string json =
+        "{\n  \"command\": \"check\",\n  \"database\": " + JsonString(report.database) + ",\n  \"findings\": [";
     for (std::size_t i = 0; i < report.findings.size(); ++i) {
         const CheckFinding& finding = report.findings[i];
         json += std::string(i == 0 ? "\n" : ",\n") + "    {\"item\": " + JsonString(finding.item) +
-                ", \"mark\": " + JsonString(MarkText(finding.mark)) + ", \"text\": " + JsonString(finding.text) +
-                "}";
+                ", \"mark\": " + JsonString(MarkText(finding.mark)) + ", \"text\": " + JsonString(finding.text) + "}";
     }
     return json + "\n  ],\n  \"can_run\": " + (report.outcome == CommandOutcome::Done ? "true" : "false") + "\n}\n";
 }
@@ -179,11 +178,9 @@ std::string TableText(const Report& report)
         if (text.empty())
             text =
                 "  No  " + Padded("Table", tableWidth) + "  " + Padded("Trigger", triggerWidth) + "  Found    Result\n";
-        // Right-aligned in four columns, never cut.
-        std::string number = std::to_string(entry.number);
-        number.insert(0, number.size() < 4 ? 4 - number.size() : 0, ' ');
-        text += number + "  " + Padded(entry.table, tableWidth) + "  " + Padded(entry.trigger, triggerWidth) + "  " +
-                Padded(Found(entry), 7) + "  " + std::string(ResultText(entry.result)) + "\n";
+        text += Padded(std::to_string(entry.number), 4, /*right=*/true) + "  " + Padded(entry.table, tableWidth) +
+                "  " + Padded(entry.trigger, triggerWidth) + "  " + Padded(Found(entry), 7) + "  " +
+                std::string(ResultText(entry.result)) + "\n";
     }
 
     text += std::to_string(report.entries.size()) + " entries";

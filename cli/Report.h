@@ -63,6 +63,7 @@ struct Report {
     Command command = Command::Help;
     std::string database;
     std::optional<std::string> backup;
+    std::size_t backupEntries = 0;  // run: the entries written to the backup
     std::vector<ReportEntry> entries;
     bool incompleteEntryIgnored = false;  // restore: a last backup entry cut short
     // The connection was opened: a failure came after the database answered.

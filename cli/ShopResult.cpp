@@ -70,10 +70,10 @@ std::string ShopJsonLine(const ShopResult& result)
     return "{\"shop\": " + JsonString(result.shop) + ", \"command\": " + JsonString(CommandName(result.command)) +
            ", \"database\": " + JsonString(result.database) +
            ", \"outcome\": " + JsonString(ShopOutcomeText(result.outcome)) +
-           ", \"present\": " + std::to_string(result.present) +
-           ", \"" + (result.command == Command::Plan ? "would_drop" : "dropped") +
-           "\": " + std::to_string(result.changed) + ", \"backup\": " + optional(result.backup) +
-           ", \"failure\": " + optional(result.failure) + ", \"seconds\": " + seconds + "}\n";
+           ", \"present\": " + std::to_string(result.present) + ", \"" +
+           (result.command == Command::Plan ? "would_drop" : "dropped") + "\": " + std::to_string(result.changed) +
+           ", \"backup\": " + optional(result.backup) + ", \"failure\": " + optional(result.failure) +
+           ", \"seconds\": " + seconds + "}\n";
 }
 
 std::set<std::string> FinishedShops(std::string_view reportText, Command command)

@@ -40,7 +40,10 @@ void Watchdog::Watch()
         if (cause == CommandControl::StopCause::None)
             continue;
         control_.RequestStop(cause, seconds);
-        if (!control_.CancelStatement() && stuck_)
+        const bool cancelled = control_.CancelStatement();
+        if (cancelled && wake_.wait_for(lock, kCancelGrace, [this] { return ending_; }))
+            return;
+        if (stuck_)
             stuck_();
         return;
     }

@@ -13,11 +13,14 @@
 // statement takes longer than the statement timeout, when the command as a
 // whole takes longer than its own limit, or (where asked) when the user
 // interrupts: the command is asked to stop, with the cause, and the
-// statement it waits on is cancelled. Where the client cannot cancel,
-// `stuck` is called instead; the command's thread then stays blocked until
-// the database answers.
+// statement it waits on is cancelled. Where the client cannot cancel, or
+// where the command has not come back kCancelGrace after the cancel (a
+// server that hangs answers no cancel either), `stuck` is called; the
+// command's thread then stays blocked until the database answers.
 class Watchdog {
 public:
+    static constexpr std::chrono::seconds kCancelGrace{10};
+
     struct Limits {
         int statementSeconds = 120;
         std::optional<int> commandSeconds;

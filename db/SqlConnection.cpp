@@ -19,6 +19,12 @@ bool IsTrueFlag(const std::string& value)
     return platform::EqualsIgnoringCase(platform::Trimmed(value), "TRUE");
 }
 
+ProductGeneration FromDriver(const DbxGeneration& generation)
+{
+    return ProductGeneration{static_cast<DbxFamily>(generation.family), generation.major, generation.minor,
+                             generation.name ? generation.name : ""};
+}
+
 DbxIsolation IsolationLevel(const std::string& value)
 {
     if (platform::EqualsIgnoringCase(value, "repeatableread"))
@@ -80,7 +86,14 @@ void TSQLConnection::Close()
     for (SqlStatement* statement : statements_)
         statement->Discard();
     statements_.clear();
-    session_.reset();
+    // Taken from under a cancel that may be using it, then released outside
+    // the lock: a slow disconnect must not hold up the canceller.
+    std::unique_ptr<DriverSession> closing;
+    {
+        const std::lock_guard lock(cancelLock_);
+        closing = std::move(session_);
+    }
+    closing.reset();
     paramsLoaded_ = false;
 }
 
@@ -180,6 +193,7 @@ void TSQLConnection::Connect()
     const std::string blobSize = platform::TrimmedText(ParamValue("BlobSize"));
     session->Check(session->api->setBlobSize(session->connection, blobSize.empty() ? -1 : StrToInt(blobSize)));
 
+    const std::lock_guard lock(cancelLock_);
     session_ = std::move(session);
 }
 
@@ -189,6 +203,8 @@ void TSQLConnection::StartDriver(DriverSession& session)
     session.library = heldLibrary_ ? std::move(heldLibrary_) : platform::SharedLibrary::Load(libraryName);
     if (!session.library)
         throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, {libraryName}));
+    // Known from here on, also when the driver then cannot load its client.
+    driverLibraryPath_ = session.library->FilePath();
     const std::string entryName = platform::TrimmedText(GetDriverFunc);
     auto entry = reinterpret_cast<DbxGetDriverFunc>(session.library->Find(entryName));
     if (!entry) {
@@ -206,6 +222,10 @@ void TSQLConnection::StartDriver(DriverSession& session)
             session.driver = nullptr;
         throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, {VendorLib}));
     }
+    DbxClientInfo client{};
+    session.api->clientInfo(session.driver, &client);
+    clientInformation_ = ClientInformation{client.path ? client.path : "", client.versionText ? client.versionText : "",
+                                           FromDriver(client.generation), client.canCancel != 0};
 }
 
 void TSQLConnection::HandOverOptions(DriverSession& session)
@@ -267,4 +287,57 @@ std::unique_ptr<SqlStatement> TSQLConnection::Prepare(const std::string& text)
     std::unique_ptr<SqlStatement> statement(new SqlStatement(*this, *session_, handle));
     Register(*statement);
     return statement;
+}
+
+void TSQLConnection::StartTransaction(bool readOnly)
+{
+    Open();
+    Check(session_->api->beginTransaction(session_->connection, readOnly ? 1 : 0));
+}
+
+void TSQLConnection::Commit()
+{
+    EndTransaction(&DbxDriverApi::commit);
+}
+
+void TSQLConnection::Rollback()
+{
+    EndTransaction(&DbxDriverApi::rollback);
+}
+
+// A closed connection has no transaction to end: it rolled back what it had.
+void TSQLConnection::EndTransaction(DbxResult (*DbxDriverApi::*end)(DbxConnection*))
+{
+    if (!session_)
+        throw EDatabaseError(std::string(FailureTexts::kNoActiveTransaction));
+    Check((session_->api->*end)(session_->connection));
+}
+
+bool TSQLConnection::InTransaction() const
+{
+    if (!session_)
+        return false;
+    int active = 0;
+    session_->api->inTransaction(session_->connection, &active);
+    return active != 0;
+}
+
+DatabaseInformation TSQLConnection::DatabaseInfo()
+{
+    Open();
+    DbxDatabaseInfo info{};
+    Check(session_->api->databaseInfo(session_->connection, &info));
+    return DatabaseInformation{info.serverVersion ? info.serverVersion : "",
+                               FromDriver(info.serverGeneration),
+                               info.odsMajor,
+                               info.odsMinor,
+                               info.sqlDialect,
+                               info.pageSize,
+                               info.forcedWrites < 0 ? std::nullopt : std::optional<bool>(info.forcedWrites != 0)};
+}
+
+bool TSQLConnection::CancelOperation()
+{
+    const std::lock_guard lock(cancelLock_);
+    return session_ && session_->api->cancelOperation(session_->connection) == DBX_OK;
 }

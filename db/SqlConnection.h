@@ -1,9 +1,12 @@
 #pragma once
 
+#include "db/ConnectionInformation.h"
 #include "driver/DriverApi.h"
 #include "platform/SharedLibrary.h"
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,10 @@ struct DriverSession;
 // open until it is destroyed, or until the driver reports the attachment
 // gone (the server restarted, the network dropped): then it closes itself,
 // so that the next statement connects afresh.
+//
+// A connection belongs to one thread; several connections may work on
+// several threads at once. The one call for another thread is
+// CancelOperation.
 class TSQLConnection {
 public:
     // Looks up the connection definitions file's path now; a failed lookup
@@ -76,12 +83,46 @@ public:
     // regard to case; empty when there is none.
     std::string ParamValue(const std::string& key) const;
 
+    // A transaction the caller controls; each opens the connection first if
+    // needed. While one is active, every statement of the connection runs
+    // in it and nothing is committed per statement; without one, each
+    // statement commits on its own as always. A failing statement leaves it
+    // active, to be rolled back; a commit the database refuses leaves it
+    // active as well. Closing the connection rolls it back. StartTransaction
+    // fails when one is active already, or when a read-write one is asked
+    // while ReadOnly is set.
+    void StartTransaction(bool readOnly);
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // What the server tells about the database (its version, on-disk
+    // structure, dialect, page size, forced writes); opens the connection
+    // if needed. The driver asks the server once per attachment.
+    DatabaseInformation DatabaseInfo();
+    // The client library that the last connect attempt's driver loaded:
+    // there once the driver started, whether or not the attach succeeded,
+    // and kept after the connection closes; nullopt before.
+    std::optional<ClientInformation> ClientInfo() const { return clientInformation_; }
+    // The driver library's file, in full, as the last attempt that loaded it
+    // found it; empty before.
+    const std::string& DriverLibraryPath() const { return driverLibraryPath_; }
+
+    // For another thread than the connection's own: cancels the statement
+    // that the connection's thread is waiting on (a lock, a slow server),
+    // which then fails with the client's text; the connection stays open
+    // and usable. True when the client was asked to cancel; false when the
+    // client cannot (before Firebird 2.5, see ClientInfo), or nothing was
+    // running on an open connection.
+    bool CancelOperation();
+
 private:
     // Discards every statement still prepared, disconnects and releases the
     // driver, and clears the parameters-loaded flag. The connection itself
     // commits and rolls back nothing; freeing a statement ends the driver's
     // transaction for it (committing what had completed, rolling back what
-    // had not). Nothing when closed. Only at destruction and when the
+    // had not), and the driver rolls back a transaction of the caller's
+    // that is still active. Nothing when closed. Only at destruction and when the
     // attachment is lost: otherwise the connection stays open for the
     // program's life.
     void Close();
@@ -100,6 +141,8 @@ private:
     // name.
     void StartDriver(DriverSession& session);
     void HandOverOptions(DriverSession& session);
+    // Commit or rollback of the caller's transaction.
+    void EndTransaction(DbxResult (*DbxDriverApi::*end)(DbxConnection*));
     void Register(SqlStatement& statement);
 
     std::string name_;
@@ -109,7 +152,11 @@ private:
     // failed (see StartDriver).
     std::unique_ptr<platform::SharedLibrary> heldLibrary_;
     // What the driver gave an attempt that succeeded; set exactly while the
-    // connection is open.
+    // connection is open. Set and cleared under cancelLock_, which
+    // CancelOperation holds while it uses the session from another thread.
     std::unique_ptr<DriverSession> session_;
+    std::mutex cancelLock_;
     std::vector<SqlStatement*> statements_;
+    std::optional<ClientInformation> clientInformation_;
+    std::string driverLibraryPath_;
 };

@@ -65,24 +65,77 @@ ClientLibrary::ClientLibrary(const std::string& fileName)
     Resolve(openBlob2, "isc_open_blob2");
     Resolve(getSegment, "isc_get_segment");
     Resolve(closeBlob, "isc_close_blob");
-    Resolve(interpret, "fb_interpret");
+    ResolveOptional(databaseInfo, "isc_database_info");
+    ResolveOptional(cancelOperation, "fb_cancel_operation");
+    ResolveOptional(interpret_, "fb_interpret");
+    ResolveOptional(interpretUnbounded_, "isc_interprete");
+    if (!interpret_ && !interpretUnbounded_) {
+        throw DriverError("The client library lacks isc_interprete");
+    }
+    path_ = library_->FilePath();
+    ReadVersion();
+}
+
+// The client's own word for its generation. The call came with Firebird 1.5
+// and InterBase 7; a client without it is of the generation before. Its
+// numeric twin isc_get_client_major_version is no help: every Firebird
+// client answers 6, the InterBase version Firebird started from.
+void ClientLibrary::ReadVersion()
+{
+    decltype(&isc_get_client_version) clientVersion = nullptr;
+    ResolveOptional(clientVersion, "isc_get_client_version");
+    generationName_ = generation_.Name();
+    if (!clientVersion) {
+        return;
+    }
+    // The call copies the text without a length: the room is many times
+    // that of the longest text a client gives ("LI-V6.3.11.33637 Firebird
+    // 3.0" and the like), and its end is made sure of.
+    char text[1024] = {};
+    clientVersion(text);
+    text[sizeof text - 1] = '\0';
+    versionText_ = text;
+    generation_ = Generation::FromVersionText(versionText_);
+    generationName_ = generation_.Name();
 }
 
 template <typename Function>
 void ClientLibrary::Resolve(Function& function, const char* name)
 {
-    function = reinterpret_cast<Function>(library_->Find(name));
+    ResolveOptional(function, name);
     if (!function) {
         throw DriverError(std::string("The client library lacks ") + name);
     }
 }
 
+template <typename Function>
+void ClientLibrary::ResolveOptional(Function& function, const char* name)
+{
+    function = reinterpret_cast<Function>(library_->Find(name));
+}
+
 std::string ClientLibrary::Message(const ISC_STATUS* status) const
 {
-    std::string text;
-    char line[1024];
+    // isc_interprete is told no room. The clients' own printing of a status
+    // vector gives it 1024 bytes a line, and Firebird's version of the call
+    // writes no more than that; the older clients format a line without a
+    // bound, so that a long argument (a file name) may run past that room:
+    // they are given four times as much.
+    char line[4096];
     const ISC_STATUS* cursor = status;
-    while (interpret(line, sizeof line, &cursor) > 0) {
+    const auto next = [&] {
+        if (interpret_) {
+            return interpret_(line, 1024, &cursor) > 0;
+        }
+        // The call's pointer is not to const for old callers' sake; it only
+        // reads the vector.
+        ISC_STATUS* unbounded = const_cast<ISC_STATUS*>(cursor);
+        const bool more = interpretUnbounded_(line, &unbounded) > 0;
+        cursor = unbounded;
+        return more;
+    };
+    std::string text;
+    while (next()) {
         if (!text.empty()) {
             text += '\n';
         }

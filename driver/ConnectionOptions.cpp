@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include "driver/AttachItems.h"
 #include "driver/DriverError.h"
 #include "driver/ParameterBuffer.h"
 #include "platform/CodePage.h"
@@ -25,6 +26,16 @@ bool NamesHost(const std::string& database)
     }
     const auto colon = database.find(':');
     return colon != std::string::npos && colon > 1;
+}
+
+// A setting, in the system's code page, as `client` takes text: in UTF-8
+// where the client is told so (Firebird 2.5 and later). Older clients take
+// the file name and the login in the system's code page, as they came, and
+// pass them on unchanged: a name or a password beyond ASCII then works only
+// where the server and its files use that same code page.
+std::string ClientText(const std::string& setting, const Generation& client)
+{
+    return ClientTakesAttachItem(isc_dpb_utf8_filename, client) ? platform::ToUtf8(setting) : setting;
 }
 
 }  // namespace
@@ -94,10 +105,7 @@ void ConnectionOptions::Set(std::int32_t option, std::int32_t value, const char*
 // and port ignored: it is the more specific of the two settings. A port
 // without a host name is ignored as well, since without a host the database
 // is opened by the engine inside this process and no port is involved.
-//
-// The settings are text of the system's code page; the client is given the
-// string in UTF-8, which AttachParameters declares.
-std::string ConnectionOptions::DatabaseString(const std::string& database) const
+std::string ConnectionOptions::DatabaseString(const std::string& database, const Generation& client) const
 {
     std::string name = database;
     if (!hostName_.empty() && !NamesHost(database)) {
@@ -107,45 +115,62 @@ std::string ConnectionOptions::DatabaseString(const std::string& database) const
         }
         name = server + ":" + name;
     }
-    return platform::ToUtf8(name);
+    return ClientText(name, client);
 }
 
-std::string ConnectionOptions::AttachParameters(const std::string& user, const std::string& password) const
+std::string ConnectionOptions::AttachParameters(const std::string& user, const std::string& password,
+                                                const Generation& client) const
 {
     ParameterBuffer dpb(isc_dpb_version1);
-    // The file name and the login texts are UTF-8. Without this tag the
-    // client converts them from the character set of the process's locale,
-    // which fails for any non-ASCII text under the C locale ("Bad
-    // international character in tag isc_dpb_password") and garbles what the
-    // locale reads differently; with it they reach the server as given. A
-    // server compares a password in UTF-8, as it was stored. The tag is one
-    // with an empty value, not a bare tag: version 1 reads a length after it.
-    dpb.AddText(isc_dpb_utf8_filename, "");
+    const auto text = [&](int tag, const std::string& value) {
+        if (ClientTakesAttachItem(tag, client)) {
+            dpb.AddText(tag, value);
+        }
+    };
+    const auto integer = [&](int tag, std::int32_t value) {
+        if (ClientTakesAttachItem(tag, client)) {
+            dpb.AddInteger(tag, value);
+        }
+    };
+    // Where the client knows the tag, the file name and the login texts are
+    // UTF-8. Without it a Firebird client converts them from the character
+    // set of the process's locale, which fails for any non-ASCII text under
+    // the C locale ("Bad international character in tag isc_dpb_password")
+    // and garbles what the locale reads differently; with it they reach the
+    // server as given. A server compares a password in UTF-8, as it was
+    // stored. The tag is one with an empty value, not a bare tag: version 1
+    // reads a length after it.
+    text(isc_dpb_utf8_filename, "");
     if (!user.empty()) {
-        dpb.AddText(isc_dpb_user_name, platform::ToUtf8(user));
+        text(isc_dpb_user_name, ClientText(user, client));
     }
     if (!password.empty()) {
-        dpb.AddText(isc_dpb_password, platform::ToUtf8(password));
+        text(isc_dpb_password, ClientText(password, client));
     }
     if (!roleName_.empty()) {
-        dpb.AddText(isc_dpb_sql_role_name, platform::ToUtf8(roleName_));
+        text(isc_dpb_sql_role_name, ClientText(roleName_, client));
     }
     if (!characterSet_.empty()) {
-        dpb.AddText(isc_dpb_lc_ctype, characterSet_);
+        text(isc_dpb_lc_ctype, characterSet_);
     }
-    dpb.AddInteger(isc_dpb_sql_dialect, dialect_);
+    integer(isc_dpb_sql_dialect, dialect_);
     // Seconds. It bounds the attach as a whole, the wait for the server's
     // answer included, not just the opening of the network connection.
-    dpb.AddInteger(isc_dpb_connect_timeout, connectionTimeout_ > 0 ? connectionTimeout_ : kDefaultConnectTimeout);
+    integer(isc_dpb_connect_timeout, connectionTimeout_ > 0 ? connectionTimeout_ : kDefaultConnectTimeout);
     return dpb.Bytes();
 }
 
 std::string ConnectionOptions::TransactionParameters() const
 {
+    return TransactionParameters(readOnly_);
+}
+
+std::string ConnectionOptions::TransactionParameters(bool readOnly) const
+{
     ParameterBuffer tpb(isc_tpb_version3);
     // Read-only is the database's own refusal of every change, metadata
     // included, rather than a promise of the program's.
-    tpb.AddTag(readOnly_ ? isc_tpb_read : isc_tpb_write);
+    tpb.AddTag(readOnly ? isc_tpb_read : isc_tpb_write);
     if (isolation_ == DBX_REPEATABLE_READ) {
         tpb.AddTag(isc_tpb_concurrency);
     } else {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/DriverApi.h"
+#include "driver/Generation.h"
 
 namespace interbase {
 
@@ -22,12 +23,17 @@ public:
     void Set(std::int32_t option, std::int32_t value, const char* text);
 
     // The database string the client attaches to, with the host and port
-    // put in front of a local path.
-    std::string DatabaseString(const std::string& database) const;
+    // put in front of a local path, in the encoding `client` takes.
+    std::string DatabaseString(const std::string& database, const Generation& client) const;
     // Name and password go in only when given, so that an embedded or
-    // trusted login is not handed an empty one.
-    std::string AttachParameters(const std::string& user, const std::string& password) const;
+    // trusted login is not handed an empty one. Each item goes in only when
+    // `client` knows it (AttachItems).
+    std::string AttachParameters(const std::string& user, const std::string& password, const Generation& client) const;
+    // The parameters of the transaction each statement runs in by itself:
+    // read-only when the read-only option is set.
     std::string TransactionParameters() const;
+    // The same isolation and lock waiting, read-only or read-write as asked.
+    std::string TransactionParameters(bool readOnly) const;
 
     unsigned short Dialect() const { return static_cast<unsigned short>(dialect_); }
     bool CommitRetain() const { return commitRetain_; }

@@ -13,14 +13,21 @@
  * attachment or the database was shut down): nothing more can be done on
  * that connection but freeing its statements, disconnecting and freeing it.
  *
- * Transactions belong to the driver: each statement's effect is committed
- * when the statement completes, that is after execute for a statement
- * without a result, and when the result is closed (closeCursor or
- * freeStatement) for one with a result.
+ * Transactions belong to the driver unless the caller begins one: each
+ * statement's effect is committed when the statement completes, that is
+ * after execute for a statement without a result, and when the result is
+ * closed (closeCursor or freeStatement) for one with a result. While the
+ * caller has a transaction active on a connection (beginTransaction), every
+ * statement prepared or executed on that connection runs in it and nothing
+ * is committed until the caller commits.
  *
  * Strings are single-byte, NUL-terminated. Handles are owned by the caller
  * and released with the matching free/release call, statements before their
  * connection, connections before their driver.
+ *
+ * Threads: a driver serves connections on several threads at once; each
+ * connection, with its statements, is used by one thread at a time. The one
+ * call made from another thread is cancelOperation.
  */
 #ifndef EMPTYTRIGGER_DRIVER_API_H
 #define EMPTYTRIGGER_DRIVER_API_H
@@ -32,13 +39,14 @@
 extern "C" {
 #endif
 
-#define DBX_DRIVER_API_VERSION 2
+#define DBX_DRIVER_API_VERSION 3
 
 typedef struct DbxDriver DbxDriver;
 typedef struct DbxConnection DbxConnection;
 typedef struct DbxStatement DbxStatement;
 
-typedef enum DbxResult { DBX_OK = 0, DBX_ERROR = 1, DBX_CONNECTION_LOST = 2 } DbxResult;
+/* DBX_NOT_SUPPORTED: the client library lacks what the call needs. */
+typedef enum DbxResult { DBX_OK = 0, DBX_ERROR = 1, DBX_CONNECTION_LOST = 2, DBX_NOT_SUPPORTED = 3 } DbxResult;
 
 /* Connection options, handed over before connect. Text options pass `text`
  * (value 0); flags pass 0 or 1 and integers their value in `value` (text
@@ -68,6 +76,47 @@ typedef enum DbxOption {
 } DbxOption;
 
 typedef enum DbxIsolation { DBX_READ_COMMITTED = 0, DBX_REPEATABLE_READ = 1, DBX_DIRTY_READ = 2 } DbxIsolation;
+
+/* The release line of a client library or a server. A client library
+ * without isc_get_client_version is InterBase 6.x or Firebird 1.0, which
+ * know the same calls. A Firebird version text is read for Firebird's own
+ * number, never the InterBase number every Firebird reports (6). */
+typedef enum DbxFamily {
+    DBX_FAMILY_INTERBASE6_OR_FIREBIRD1 = 0,
+    DBX_FAMILY_INTERBASE = 1,
+    DBX_FAMILY_FIREBIRD = 2
+} DbxFamily;
+
+typedef struct DbxGeneration {
+    int32_t family; /* a DbxFamily */
+    int32_t major;  /* 0 where the version text gave no number */
+    int32_t minor;
+    const char* name; /* "Firebird 2.5", "InterBase 7.5", "InterBase 6.x or Firebird 1.0" */
+} DbxGeneration;
+
+/* The client library the driver loaded. The texts stay valid until the
+ * driver is released. */
+typedef struct DbxClientInfo {
+    const char* path;        /* the file loaded, in full; "" where the system cannot tell */
+    const char* versionText; /* isc_get_client_version's text; "" for a client without the call */
+    DbxGeneration generation;
+    int32_t canCancel; /* 1 when cancelOperation can work (fb_cancel_operation, Firebird 2.5 on) */
+} DbxClientInfo;
+
+/* What the server tells about the attached database. The texts stay valid
+ * while the connection stays attached. */
+typedef struct DbxDatabaseInfo {
+    /* isc_info_firebird_version where the server is Firebird, else
+     * isc_info_version: the server's own text, such as
+     * "LI-V3.0.11.33637 Firebird 3.0" */
+    const char* serverVersion;
+    DbxGeneration serverGeneration; /* read from that text */
+    int32_t odsMajor;               /* the on-disk structure; 0 where not told */
+    int32_t odsMinor;
+    int32_t sqlDialect;   /* the database's; 0 where not told */
+    int32_t pageSize;     /* bytes; 0 where not told */
+    int32_t forcedWrites; /* 1 on, 0 off, -1 not told */
+} DbxDatabaseInfo;
 
 typedef struct DbxDriverApi {
     uint32_t version; /* DBX_DRIVER_API_VERSION */
@@ -106,8 +155,46 @@ typedef struct DbxDriverApi {
      * 0 when the driver has no text for it. */
     size_t (*lastError)(DbxConnection* connection, char* buffer, size_t capacity);
 
+    /* Ends what is still open (a transaction the caller began is rolled
+     * back), then detaches. */
     DbxResult (*disconnect)(DbxConnection* connection);
     void (*freeConnection)(DbxConnection* connection);
+
+    /* Since version 3. */
+
+    /* Fills `info` about the client library; works before and after connect. */
+    void (*clientInfo)(DbxDriver* driver, DbxClientInfo* info);
+
+    /* After connect: begins a transaction the caller controls, read-only
+     * (isc_tpb_read) when `readOnly` is 1, with the connection's isolation
+     * and lock waiting. DBX_ERROR when one is active already, or when a
+     * read-write one is asked of a connection made read-only
+     * (DBX_OPT_READ_ONLY). A statement that fails in it leaves it active,
+     * for the caller to commit or roll back. */
+    DbxResult (*beginTransaction)(DbxConnection* connection, int readOnly);
+    /* End the caller's transaction, and with it the result of every
+     * statement that runs in it. DBX_ERROR when none is active. A commit the
+     * client refuses leaves the transaction active. */
+    DbxResult (*commit)(DbxConnection* connection);
+    DbxResult (*rollback)(DbxConnection* connection);
+    /* 1 in *active while the caller's transaction is active. */
+    void (*inTransaction)(DbxConnection* connection, int* active);
+
+    /* After connect: fills `info` about the database (isc_database_info),
+     * asked of the server once per attachment. */
+    DbxResult (*databaseInfo)(DbxConnection* connection, DbxDatabaseInfo* info);
+
+    /* The one call meant for another thread: cancels the call that the
+     * connection's own thread is waiting in (fb_cancel_operation with
+     * fb_cancel_raise). That call then fails with the client's text
+     * ("operation was cancelled"), and the connection stays usable. DBX_OK
+     * when the client took the request; DBX_NOT_SUPPORTED for a client
+     * before Firebird 2.5; DBX_ERROR when the connection is not attached or
+     * the client refused: when no call is running ("nothing to cancel"), so
+     * that a late cancel does not fail the next call, or for a server before
+     * Firebird 2.5. It leaves no failure text, and must not overlap connect,
+     * disconnect or freeConnection on the same connection. */
+    DbxResult (*cancelOperation)(DbxConnection* connection);
 } DbxDriverApi;
 
 /* The entry function. Loads the client library `vendorLib` and returns the

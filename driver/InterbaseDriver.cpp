@@ -47,6 +47,12 @@ std::string TextOf(const char* text)
     return text ? text : "";
 }
 
+// A generation for the C interface; `name` must outlive its use.
+DbxGeneration ToDbx(const Generation& generation, const std::string& name)
+{
+    return DbxGeneration{static_cast<int32_t>(generation.family), generation.major, generation.minor, name.c_str()};
+}
+
 void ReleaseDriver(DbxDriver* driver)
 {
     delete AsClient(driver);
@@ -152,6 +158,57 @@ void FreeConnection(DbxConnection* connection)
     delete AsConnection(connection);
 }
 
+void ClientInfo(DbxDriver* driver, DbxClientInfo* info)
+{
+    const ClientLibrary& client = *AsClient(driver);
+    *info = DbxClientInfo{client.Path().c_str(), client.VersionText().c_str(),
+                          ToDbx(client.ClientGeneration(), client.GenerationName()),
+                          client.cancelOperation != nullptr ? 1 : 0};
+}
+
+DbxResult BeginTransaction(DbxConnection* connection, int readOnly)
+{
+    Connection& target = *AsConnection(connection);
+    return Guarded(target, [&] { target.Begin(readOnly != 0); });
+}
+
+DbxResult Commit(DbxConnection* connection)
+{
+    Connection& target = *AsConnection(connection);
+    return Guarded(target, [&] { target.Commit(); });
+}
+
+DbxResult Rollback(DbxConnection* connection)
+{
+    Connection& target = *AsConnection(connection);
+    return Guarded(target, [&] { target.Rollback(); });
+}
+
+void InTransaction(DbxConnection* connection, int* active)
+{
+    *active = AsConnection(connection)->UserTransaction() != nullptr ? 1 : 0;
+}
+
+DbxResult DatabaseInfo(DbxConnection* connection, DbxDatabaseInfo* info)
+{
+    Connection& target = *AsConnection(connection);
+    return Guarded(target, [&] {
+        const interbase::DatabaseInfo& known = target.Info();
+        *info = DbxDatabaseInfo{known.ServerVersion().c_str(),
+                                ToDbx(known.server, known.serverName),
+                                known.odsMajor,
+                                known.odsMinor,
+                                known.dialect,
+                                known.pageSize,
+                                known.forcedWrites};
+    });
+}
+
+DbxResult CancelOperation(DbxConnection* connection)
+{
+    return AsConnection(connection)->Cancel();
+}
+
 constexpr DbxDriverApi kApi = {
     DBX_DRIVER_API_VERSION,
     ReleaseDriver,
@@ -171,6 +228,13 @@ constexpr DbxDriverApi kApi = {
     LastError,
     Disconnect,
     FreeConnection,
+    ClientInfo,
+    BeginTransaction,
+    Commit,
+    Rollback,
+    InTransaction,
+    DatabaseInfo,
+    CancelOperation,
 };
 
 }  // namespace

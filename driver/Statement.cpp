@@ -9,11 +9,14 @@ namespace interbase {
 Statement::Statement(Connection& connection, const char* sql) : connection_(connection), client_(connection.Client())
 {
     const unsigned short dialect = connection_.Options().Dialect();
-    transaction_.emplace(client_, connection_.Database(), connection_.Options().TransactionParameters());
+    Transaction* user = connection_.UserTransaction();
+    if (!user) {
+        transaction_.emplace(client_, connection_.Database(), connection_.Options().TransactionParameters());
+    }
     handle_.emplace(client_, connection_.Database());
     // Length 0: the client takes the text up to its NUL, byte for byte.
-    client_.Check(client_.dsqlPrepare, transaction_->Handle(), handle_->Get(), static_cast<unsigned short>(0), sql,
-                  dialect, row_.Descriptor());
+    client_.Check(client_.dsqlPrepare, user ? user->Handle() : transaction_->Handle(), handle_->Get(),
+                  static_cast<unsigned short>(0), sql, dialect, row_.Descriptor());
     if (row_.Grow()) {
         client_.Check(client_.dsqlDescribe, handle_->Get(), dialect, row_.Descriptor());
     }
@@ -53,6 +56,9 @@ bool Statement::ReturnsRows()
 
 bool Statement::Execute()
 {
+    if (Transaction* user = connection_.UserTransaction()) {
+        return ExecuteInUserTransaction(*user);
+    }
     isc_stmt_handle* statement = Handle();
     // A statement executed again after its commit runs in a new transaction.
     if (!transaction_) {
@@ -63,10 +69,24 @@ bool Statement::Execute()
                   static_cast<const XSQLDA*>(nullptr));
     if (returnsRows_) {
         cursorOpen_ = true;
+        cursorInUserTransaction_ = false;
         return true;
     }
     Complete();
     return false;
+}
+
+bool Statement::ExecuteInUserTransaction(Transaction& user)
+{
+    isc_stmt_handle* statement = Handle();
+    // The statement's own transaction, from a prepare before the user's
+    // began, holds nothing uncommitted: it ends rather than stay open beside.
+    Abandon();
+    client_.Check(client_.dsqlExecute, user.Handle(), statement, connection_.Options().Dialect(),
+                  static_cast<const XSQLDA*>(nullptr));
+    cursorOpen_ = returnsRows_;
+    cursorInUserTransaction_ = returnsRows_;
+    return returnsRows_;
 }
 
 bool Statement::Fetch()
@@ -87,10 +107,13 @@ const std::string& Statement::ColumnText(std::int32_t index)
 {
     return row_.Text(index, connection_.Options().TrimChar(), [this](const ISC_QUAD& id) {
         // A BLOB id is good only in the transaction that fetched it.
-        if (!cursorOpen_ || !transaction_) {
+        Transaction* fetchedIn = cursorInUserTransaction_ ? connection_.UserTransaction()
+                                 : transaction_           ? &*transaction_
+                                                          : nullptr;
+        if (!cursorOpen_ || !fetchedIn) {
             throw DriverError("A BLOB can be read only while its result set is open");
         }
-        return ReadBlobText(client_, connection_.Database(), transaction_->Handle(), id, connection_.BlobLimit());
+        return ReadBlobText(client_, connection_.Database(), fetchedIn->Handle(), id, connection_.BlobLimit());
     });
 }
 
@@ -100,6 +123,11 @@ void Statement::CloseCursor()
         return;
     }
     cursorOpen_ = false;
+    if (cursorInUserTransaction_) {
+        // The transaction is the user's to end.
+        handle_->CloseCursor();
+        return;
+    }
     try {
         handle_->CloseCursor();
     } catch (const DriverError&) {
@@ -109,6 +137,19 @@ void Statement::CloseCursor()
         throw;
     }
     Complete();
+}
+
+void Statement::EndUserTransactionResult() noexcept
+{
+    if (!cursorOpen_ || !cursorInUserTransaction_) {
+        return;
+    }
+    cursorOpen_ = false;
+    try {
+        handle_->CloseCursor();
+    } catch (const DriverError&) {
+        // The transaction's end closes it all the same.
+    }
 }
 
 void Statement::Complete()

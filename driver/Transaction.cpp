@@ -37,4 +37,9 @@ void Transaction::CommitRetaining()
     client_.Check(client_.commitRetaining, &handle_);
 }
 
+void Transaction::Rollback()
+{
+    client_.Check(client_.rollbackTransaction, &handle_);
+}
+
 }  // namespace interbase

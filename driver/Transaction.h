@@ -26,6 +26,8 @@ public:
     void Commit();
     // Makes its effect permanent and keeps it active.
     void CommitRetaining();
+    // Undoes its effect and ends it; it stays active when the client refuses.
+    void Rollback();
 
 private:
     const ClientLibrary& client_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -13,8 +14,8 @@ struct CodeLocation {
     std::uintptr_t offset;
 };
 
-// The module holding the code at `address`. A null address, or one that no
-// loaded module holds, gives the program file with offset 0.
-CodeLocation LocateCode(const void* address);
+// The module holding the code at `address`; none for a null address or one
+// that no loaded module holds.
+std::optional<CodeLocation> LocateCode(const void* address);
 
 }  // namespace platform

@@ -5,16 +5,16 @@
 
 namespace platform {
 
-CodeLocation LocateCode(const void* address)
+std::optional<CodeLocation> LocateCode(const void* address)
 {
     HMODULE module = nullptr;
     // UNCHANGED_REFCOUNT: only asking, the module stays as loaded as it was.
     const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
     if (address == nullptr || !GetModuleHandleExA(flags, static_cast<LPCSTR>(address), &module) || module == nullptr)
-        return {FileNameOf(ProgramFilePath()), 0};
+        return std::nullopt;
     // A module's handle is its load address.
     const auto offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(module);
-    return {FileNameOf(ModuleFilePath(module)), offset};
+    return CodeLocation{FileNameOf(ModuleFilePath(module)), offset};
 }
 
 }  // namespace platform

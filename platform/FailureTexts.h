@@ -28,6 +28,14 @@ inline constexpr std::string_view kMissingDatabase = "Missing Database property"
 inline constexpr std::string_view kUnableToLoad = "Unable to Load %s";
 inline constexpr std::string_view kUnableToFindProcedure = "Unable to Find Procedure %s";
 inline constexpr std::string_view kErrorMappingFailed = "SQL Error: Error mapping failed";
+// The library's file name, its processor, this program's, and again the
+// library's: "fbclient.dll is a 32-bit library; this is the 64-bit
+// EmptyTrigger: use the 32-bit package".
+inline constexpr std::string_view kOtherProcessorLibrary =
+    "%s is a %s library; this is the %s EmptyTrigger: use the %s package";
+
+// Transactions the caller controls
+inline constexpr std::string_view kNoActiveTransaction = "No transaction is active";
 
 // The query
 inline constexpr std::string_view kCursorNotReturned = "Cursor not returned from Query";
@@ -40,6 +48,8 @@ inline constexpr std::string_view kUnknownFailure = "Unknown failure";
 // The start-up failure display
 inline constexpr std::string_view kApplicationErrorCaption = "Application Error";
 inline constexpr std::string_view kStartupFailure = "Exception %s in module %s at %s.";
+// When no module holds the code that raised the failure, or it is not known.
+inline constexpr std::string_view kStartupFailureUnknownPlace = "Exception %s at an unknown address.";
 
 }  // namespace FailureTexts
 

@@ -3,9 +3,10 @@
 #include "platform/Exception.h"
 #include "platform/FailureTexts.h"
 #include "platform/FullPath.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
-#include <cstring>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -14,24 +15,6 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-void IniFile::RaiseCannotOpen(const std::string& path, int error)
-{
-    throw EFOpenError(FormatText(FailureTexts::kCannotOpenFile, {FullPath(path), std::strerror(error)}));
-}
-
-void IniFile::RaiseTooLarge(const std::string& path)
-{
-    const std::string limit = std::to_string(kMaxFileSize / (1024 * 1024)) + " MiB";
-    throw EFOpenError(FormatText(FailureTexts::kFileTooLarge, {FullPath(path), limit}));
-}
-
-void IniFile::AppendRead(const std::string& path, std::string* contents, const char* bytes, std::size_t count)
-{
-    if (count > kMaxFileSize - contents->size())
-        RaiseTooLarge(path);
-    contents->append(bytes, count);
-}
-
 IniFile IniFile::Read(const std::string& path)
 {
     return ReadExisting(path).value_or(IniFile());
@@ -39,9 +22,22 @@ IniFile IniFile::Read(const std::string& path)
 
 std::optional<IniFile> IniFile::ReadExisting(const std::string& path)
 {
-    std::string contents;
-    if (!ReadRegularFile(path, &contents))
+    // An empty path names no file. It is never opened: what the system says
+    // about it differs (Windows' runtime reports an invalid argument, not a
+    // missing file), and a missing file is what it stands for here.
+    if (path.empty())
         return std::nullopt;
+    std::string contents;
+    try {
+        if (ReadRegularFile(path, kMaxFileSize, contents) != FileKind::Regular)
+            return std::nullopt;
+    } catch (const std::system_error& failure) {
+        if (failure.code() == std::errc::file_too_large) {
+            const std::string limit = std::to_string(kMaxFileSize / (1024 * 1024)) + " MiB";
+            throw EFOpenError(FormatText(FailureTexts::kFileTooLarge, {FullPath(path), limit}));
+        }
+        throw EFOpenError(FormatText(FailureTexts::kCannotOpenFile, {FullPath(path), failure.code().message()}));
+    }
     return Parse(contents);
 }
 

@@ -29,8 +29,9 @@ public:
     // cannot exhaust the memory.
     static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
-    // Only a regular file is read: a path that names nothing, a folder, a
-    // device or a pipe reads as a file with no sections, at once. A regular
+    // Only a regular file is read: a path that names nothing (the empty path
+    // too), a folder, a device or a pipe reads as a file with no sections, at
+    // once. A regular
     // file that cannot be read, or that is larger than kMaxFileSize, raises
     // EFOpenError naming its full path.
     static IniFile Read(const std::string& path);
@@ -49,15 +50,6 @@ public:
     const std::vector<Section>& Sections() const { return sections_; }
 
 private:
-    // Appends the bytes of the regular file at `path` to `contents`; false
-    // when the path names no regular file. A pipe is never waited on. One
-    // definition per system.
-    static bool ReadRegularFile(const std::string& path, std::string* contents);
-    // Appends what was read, refusing to grow beyond kMaxFileSize.
-    static void AppendRead(const std::string& path, std::string* contents, const char* bytes, std::size_t count);
-    [[noreturn]] static void RaiseCannotOpen(const std::string& path, int error);
-    [[noreturn]] static void RaiseTooLarge(const std::string& path);
-
     std::vector<Section> sections_;
 };
 

@@ -4,15 +4,18 @@ namespace platform {
 
 std::string ProgramFolder()
 {
-    const std::string file = ProgramFilePath();
-    const std::size_t separator = file.rfind(kPathSeparator);
-    return separator == std::string::npos ? std::string() : file.substr(0, separator);
+    return FolderOf(ProgramFilePath());
 }
 
-std::string FileNameOf(const std::string& path)
+std::string FileNameOf(std::string_view path)
 {
-    const std::size_t separator = path.rfind(kPathSeparator);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+    return std::string(path.substr(FileNameStart(path)));
+}
+
+std::string FolderOf(std::string_view path)
+{
+    const std::size_t start = FileNameStart(path);
+    return start == 0 ? std::string() : std::string(path.substr(0, start - 1));
 }
 
 }  // namespace platform

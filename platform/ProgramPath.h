@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -19,7 +21,16 @@ std::string ProgramFilePath();
 // The folder that holds the program's file, without a trailing separator.
 std::string ProgramFolder();
 
+// Where the last part of `path` begins: just after its last separator, or 0
+// when it has none. A path is text in the system's code page; on Windows a
+// double-byte character of the ANSI code page (932, 936, 950) may have the
+// separator's byte as its second byte, and then separates nothing.
+std::size_t FileNameStart(std::string_view path);
+
 // The last part of `path`, after its last separator.
-std::string FileNameOf(const std::string& path);
+std::string FileNameOf(std::string_view path);
+
+// The part of `path` before its last separator; empty when it has none.
+std::string FolderOf(std::string_view path);
 
 }  // namespace platform

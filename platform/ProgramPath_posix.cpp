@@ -21,4 +21,11 @@ std::string ProgramFilePath()
     }
 }
 
+std::size_t FileNameStart(std::string_view path)
+{
+    // UTF-8 never uses the separator's byte inside a character.
+    const std::size_t separator = path.rfind(kPathSeparator);
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
 }  // namespace platform

@@ -27,6 +27,8 @@ public:
 
     // The exported symbol of that name, or nullptr.
     void* Find(const std::string& name) const;
+    // The full path of the file the system loaded; empty when it cannot tell.
+    std::string FilePath() const;
 
 private:
     SharedLibrary(void* handle, Lifetime lifetime) : handle_(handle), lifetime_(lifetime) {}

@@ -1,6 +1,9 @@
 #include "platform/SharedLibrary.h"
 
+#include "platform/FullPath.h"
+
 #include <dlfcn.h>
+#include <link.h>
 
 namespace platform {
 
@@ -21,6 +24,16 @@ SharedLibrary::~SharedLibrary()
 void* SharedLibrary::Find(const std::string& name) const
 {
     return dlsym(handle_, name.c_str());
+}
+
+std::string SharedLibrary::FilePath() const
+{
+    // The loader's own record of the file: the path it was opened by, or
+    // the one its search found.
+    link_map* map = nullptr;
+    if (dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr || map->l_name == nullptr || *map->l_name == '\0')
+        return std::string();
+    return FullPath(map->l_name);
 }
 
 }  // namespace platform

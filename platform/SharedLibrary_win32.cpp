@@ -1,5 +1,7 @@
 #include "platform/SharedLibrary.h"
 
+#include "platform/ModuleFile_win32.h"
+
 #include <windows.h>
 
 namespace platform {
@@ -19,6 +21,11 @@ SharedLibrary::~SharedLibrary()
 void* SharedLibrary::Find(const std::string& name) const
 {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name.c_str()));
+}
+
+std::string SharedLibrary::FilePath() const
+{
+    return ModuleFilePath(static_cast<HMODULE>(handle_));
 }
 
 }  // namespace platform

@@ -20,6 +20,10 @@
 #   firebird-test-server.sh private-kill PORT
 #       end it with SIGKILL, as a crash or a power cut would, and wait until
 #       it is gone
+#   firebird-test-server.sh private-freeze PORT
+#   firebird-test-server.sh private-thaw PORT
+#       stop it with SIGSTOP, as a machine that hangs would leave it (the
+#       port takes connections, nothing answers), and let it go on again
 #   firebird-test-server.sh private-stop PORT
 #       stop it and remove what private-start made (the last stop does so
 #       as well for any left behind)
@@ -262,6 +266,16 @@ private_kill() {
     say "killed the private server (pid $pid) on port $1"
 }
 
+# private_signal PORT SIGNAL: SIGSTOP freezes the server as a hung machine
+# would (the port still takes connections, nothing answers), SIGCONT lets it
+# go on.
+private_signal() {
+    local root pid
+    root=$(private_root "$1")
+    pid=$(our_server_pid "$root/server.pid") || die "no private server runs on port $1"
+    kill "-$2" "$pid"
+}
+
 private_stop() {
     local root
     root=$(private_root "$1")
@@ -333,5 +347,7 @@ case ${1:-} in
     private-start) private_start "${2:-}" ;;
     private-kill) private_kill "${2:-}" ;;
     private-stop) private_stop "${2:-}" ;;
-    *) echo "usage: $me start|stop|private-start PORT|private-kill PORT|private-stop PORT" >&2; exit 2 ;;
+    private-freeze) private_signal "${2:-}" STOP ;;
+    private-thaw) private_signal "${2:-}" CONT ;;
+    *) echo "usage: $me start|stop|private-start PORT|private-kill PORT|private-freeze PORT|private-thaw PORT|private-stop PORT" >&2; exit 2 ;;
 esac

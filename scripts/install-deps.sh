@@ -8,17 +8,21 @@ packages=(
   clang-format git                         # the style check (scripts/format.sh)
   nlohmann-json3-dev                       # reading the command-line tool's JSON reports in its tests
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core  # the window (offscreen and X11 platforms, a font)
+  libxcb1-dev                              # the X connection's state: a display that is gone
   libfbclient2 firebird-dev                # the database client and its C API header
   firebird3.0-server-core                  # the embedded engine (databases opened in-process)
   firebird3.0-utils                        # isql-fb, to build the demo and test databases
   firebird3.0-server                       # a real server on loopback, for login and network tests
   xvfb xdotool x11-utils                   # end-to-end tests under a real X server
+  openbox                                  # a window manager that frames the windows in the end-to-end tests and
+                                           # lists the Windows program's taskbar entries
   clang libclang-rt-dev llvm               # sanitizer and fuzzing builds, readable sanitizer reports
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix  # the Windows builds (64- and 32-bit)
   wine wine64 fonts-wine                   # the Windows builds' tests (64-bit programs)
   wine64-tools libwine-dev                 # winegcc and the 64-bit Wine libraries it links: the Firebird client stand-in
                                            # of the Windows end-to-end tests (a recommendation only, which the i386
                                            # libwine-dev installed beside it can leave out)
+  locales                                  # localedef: the Japanese locale below
 )
 
 # 32-bit Windows programs need 32-bit Wine (wine32:i386), which runs only
@@ -55,9 +59,25 @@ missing() {
       grep -Eq "^($architectures) install ok installed$" || echo "$package"
   done
 }
+# Wine takes a process's ANSI code page from its locale and names files in
+# the locale's character set: the Windows tests under the Japanese code page
+# (932) run in ja_JP.UTF-8, which must exist for file names to reach the disk.
+japanese_locale() {
+  locale -a 2>/dev/null | grep -qx 'ja_JP.utf8' && return
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing locale: ja_JP.UTF-8. Make it as root (localedef -i ja_JP -f UTF-8 ja_JP.UTF-8)." >&2
+    return 1
+  fi
+  echo "Making the locale ja_JP.UTF-8"
+  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+}
+
 mapfile -t missing_native < <(missing "${packages[@]}")
 mapfile -t missing_i386 < <(missing "${packages_i386[@]}")
-[[ ${#missing_native[@]} -eq 0 && ${#missing_i386[@]} -eq 0 ]] && exit 0
+if [[ ${#missing_native[@]} -eq 0 && ${#missing_i386[@]} -eq 0 ]]; then
+  japanese_locale
+  exit
+fi
 
 if [[ $(id -u) -ne 0 ]]; then
   all=("${missing_native[@]}" "${missing_i386[@]}")
@@ -81,3 +101,4 @@ if [[ ${#missing_i386[@]} -gt 0 ]]; then
   apt-get install -y -qq --no-install-recommends -o 'Dpkg::Options::=--path-exclude=/usr/share/lintian/overrides/*' \
     "${missing_i386[@]}" >/dev/null
 fi
+japanese_locale

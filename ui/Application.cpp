@@ -4,7 +4,10 @@
 
 #include "ui/DispatchGuard.h"
 #include "ui/FailureBox.h"
+#include "ui/FailureBoxText.h"
 #include "ui/Form.h"
+
+#include <cstdio>
 
 TApplication* Application = nullptr;
 
@@ -27,5 +30,9 @@ void TApplication::Dispatch(const std::function<void()>& handler) noexcept
 
 void TApplication::HandleException(const std::exception& failure)
 {
+    if (SessionEnding()) {
+        std::fprintf(stderr, "%s: %s\n", title_.c_str(), FailureBoxText(failure.what()).c_str());
+        return;
+    }
     ReportFailure(failure, title_);
 }

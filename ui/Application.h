@@ -50,6 +50,16 @@ public:
     // ends. Either way the terminate flag is set on return.
     void Run();
 
+    // True once the user's session is ending: the system has asked the
+    // program to end, or its display is gone. The application then ends as
+    // soon as the handler that runs has returned, and an open failure box
+    // closes. A handler that holds the thread for long (a removal run) asks
+    // between its steps and returns early; nothing is taken off the queue
+    // meanwhile, so asking is how it learns. Where the window system tells
+    // of the session's end only by a message, which a handler that holds the
+    // thread never takes, this stays false until the message is taken.
+    bool SessionEnding() const;
+
     // Posts the quit request and returns at once; the flag is set when the
     // loop takes the request, that is after the current handler has returned.
     void Terminate();
@@ -61,12 +71,15 @@ public:
     // Input given while the handler ran is dropped (see StaleInput).
     void Dispatch(const std::function<void()>& handler) noexcept;
 
-    // Shows the failure in the failure box, captioned with the title.
+    // Shows the failure in the failure box, captioned with the title. As the
+    // session ends nobody is left to answer a box: the text goes to the
+    // standard error stream (the session's log) instead.
     void HandleException(const std::exception& failure);
 
 private:
     // A window system that ends the application from its side (Windows, as
-    // the user's log-on ends) does so through the backend.
+    // the user's log-on ends; X11, as the display goes) does so through the
+    // backend.
     friend class ApplicationBackend;
 
     void Adopt(std::unique_ptr<TForm> form);

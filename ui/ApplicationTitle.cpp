@@ -5,8 +5,7 @@
 
 std::string ApplicationTitle(std::string_view programPath)
 {
-    const std::size_t separator = programPath.rfind(platform::kPathSeparator);
-    std::string_view name = separator == std::string_view::npos ? programPath : programPath.substr(separator + 1);
-    name = name.substr(0, name.find('.'));
-    return platform::LowerCaseAfterFirstCharacter(name);
+    // A full stop is never the second byte of a double-byte character.
+    const std::string name = platform::FileNameOf(programPath);
+    return platform::LowerCaseAfterFirstCharacter(std::string_view(name).substr(0, name.find('.')));
 }

@@ -3,6 +3,7 @@
 #include "platform/CodeLocation.h"
 #include "platform/Exception.h"
 #include "platform/FailureTexts.h"
+#include "platform/ThrowSite.h"
 #include "platform/TypeName.h"
 
 #include <cinttypes>
@@ -27,13 +28,19 @@ std::string StartupFailureText(const std::exception& failure)
 {
     const auto* own = dynamic_cast<const Exception*>(&failure);
     const std::string className = own != nullptr ? own->ClassName() : platform::TypeNameOf(typeid(failure));
-    const platform::CodeLocation place = platform::LocateCode(own != nullptr ? own->RaiseAddress() : nullptr);
+    // The program's own failures note where they are made; any other is
+    // known by where it was thrown, if at all.
+    const void* raised =
+        own != nullptr ? own->RaiseAddress() : platform::ThrowSiteOf(dynamic_cast<const void*>(&failure));
+    const std::optional<platform::CodeLocation> place = platform::LocateCode(raised);
 
     std::string message = failure.what();
     if (!message.empty() && message.back() != '.')
         message += '.';
 
-    std::string text = FormatText(FailureTexts::kStartupFailure, {className, place.moduleFileName, Hex8(place.offset)});
+    std::string text = place.has_value() ? FormatText(FailureTexts::kStartupFailure,
+                                                      {className, place->moduleFileName, Hex8(place->offset)})
+                                         : FormatText(FailureTexts::kStartupFailureUnknownPlace, {className});
     text += "\r\n";
     text += message;
     text += "\r\n";

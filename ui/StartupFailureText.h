@@ -11,7 +11,9 @@
 // failure's text, followed by "." unless it is empty or already ends in ".".
 // At most 1024 characters.
 //
-// A std::exception that is not one of the program's own carries neither class
-// name nor raising address: it is named by its C++ type, and the program file
-// with offset 00000000 stands for the module.
+// A std::exception that is not one of the program's own is named by its C++
+// type, and placed where it was thrown. Where that is not known (an object
+// that was never thrown, a throw in a library linked at run time), the first
+// line says so instead of naming a place:
+//     Exception <class> at an unknown address.
 std::string StartupFailureText(const std::exception& failure);

@@ -117,8 +117,8 @@ TEST(AtomicRunTest, AKillAtAnyMomentLeavesAllOrNone)
             run->Wait();
         }
         const std::size_t left = ListedLeft(ReadTriggerCatalog(database.Path()));
-        EXPECT_TRUE(left == 0 || left == 108) << left << " listed triggers left after a kill at " << milliseconds
-                                              << " ms";
+        EXPECT_TRUE(left == 0 || left == 108)
+            << left << " listed triggers left after a kill at " << milliseconds << " ms";
         none += left == 108 ? 1 : 0;
         all += left == 0 ? 1 : 0;
     }

@@ -49,14 +49,14 @@ TEST(CheckTest, PassesOnAShopsSetupAndChangesNothing)
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     const json report = ParsedReport(result);
     EXPECT_EQ(Marks(report), (std::vector<std::pair<std::string, std::string>>{{"connections", "ok"},
-                                                                              {"drivers", "ok"},
-                                                                              {"definition", "ok"},
-                                                                              {"driver", "ok"},
-                                                                              {"client", "ok"},
-                                                                              {"database", "ok"},
-                                                                              {"attachments", "ok"},
-                                                                              {"triggers", "ok"},
-                                                                              {"backup", "ok"}}));
+                                                                               {"drivers", "ok"},
+                                                                               {"definition", "ok"},
+                                                                               {"driver", "ok"},
+                                                                               {"client", "ok"},
+                                                                               {"database", "ok"},
+                                                                               {"attachments", "ok"},
+                                                                               {"triggers", "ok"},
+                                                                               {"backup", "ok"}}));
     EXPECT_EQ(report.at("can_run"), true);
     const std::string text = report.dump();
     for (const char* part : {"registry value 'Connection Registry File'", "librecordingclient.so (64-bit)",
@@ -130,7 +130,9 @@ TEST_P(CheckTroubleTest, FirstFailingFindingSaysWhy)
 void WriteOtherProcessorLibrary(const std::filesystem::path& path)
 {
     std::string header(64, '\0');
-    header.replace(0, 4, "\x7f" "ELF");
+    header.replace(0, 4,
+                   "\x7f"
+                   "ELF");
     header[4] = 1;   // 32-bit
     header[5] = 1;   // little-endian
     header[6] = 1;   // version
@@ -142,30 +144,29 @@ void WriteOtherProcessorLibrary(const std::filesystem::path& path)
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, CheckTroubleTest,
-    ::testing::Values(
-        Trouble{"MissingDefinitionFile",
-                [](CliShop& shop, const std::string&) {
-                    shop.Files().WriteRegistry(
-                        IniFiles::RegistryText("/nowhere/dbxconnections.ini", shop.Files().DriversPath()));
-                },
-                "connections", "file not found: /nowhere/dbxconnections.ini"},
-        Trouble{"MissingClient",
-                [](CliShop& shop, const std::string&) {
-                    shop.Files().WriteDrivers(DriverSection("libdbexpint.so", "libnosuchclient.so"));
-                },
-                "client", "the client library libnosuchclient.so was not found"},
-        Trouble{"ClientOfTheOtherProcessor",
-                [](CliShop& shop, const std::string&) {
-                    const std::filesystem::path library = shop.Folder() / "libfbclient32.so";
-                    WriteOtherProcessorLibrary(library);
-                    shop.Files().WriteDrivers(DriverSection("libdbexpint.so", library.string()));
-                },
-                "client", "is a 32-bit library; this is the 64-bit EmptyTrigger"},
-        Trouble{"MissingDatabase",
-                [](CliShop& shop, const std::string& database) {
-                    shop.Files().WriteConnections(ConnectionSection(database + ".gone").Text());
-                },
-                "database", "the database file was not found"}),
+    ::testing::Values(Trouble{"MissingDefinitionFile",
+                              [](CliShop& shop, const std::string&) {
+                                  shop.Files().WriteRegistry(IniFiles::RegistryText("/nowhere/dbxconnections.ini",
+                                                                                    shop.Files().DriversPath()));
+                              },
+                              "connections", "file not found: /nowhere/dbxconnections.ini"},
+                      Trouble{"MissingClient",
+                              [](CliShop& shop, const std::string&) {
+                                  shop.Files().WriteDrivers(DriverSection("libdbexpint.so", "libnosuchclient.so"));
+                              },
+                              "client", "the client library libnosuchclient.so was not found"},
+                      Trouble{"ClientOfTheOtherProcessor",
+                              [](CliShop& shop, const std::string&) {
+                                  const std::filesystem::path library = shop.Folder() / "libfbclient32.so";
+                                  WriteOtherProcessorLibrary(library);
+                                  shop.Files().WriteDrivers(DriverSection("libdbexpint.so", library.string()));
+                              },
+                              "client", "is a 32-bit library; this is the 64-bit EmptyTrigger"},
+                      Trouble{"MissingDatabase",
+                              [](CliShop& shop, const std::string& database) {
+                                  shop.Files().WriteConnections(ConnectionSection(database + ".gone").Text());
+                              },
+                              "database", "the database file was not found"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CheckTroubleTest, SilentServerIsNamedAfterTheConnectTimeout)

@@ -1,15 +1,14 @@
 // The parts of the command-line companion that its process tests cannot
 // single out: the trigger type encoding against what the database writes,
 // the backup script's reading of cut and damaged files, the restore's
-// all-or-nothing statement, the read-only connection, the driver's BLOB
-// size and the durable file.
+// all-or-nothing statement, the read-only connection and the driver's BLOB
+// size.
 #include "cli/BackupScript.h"
 #include "cli/CliErrors.h"
 #include "cli/RecreationBlock.h"
 #include "cli/TriggerDefinition.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
-#include "platform/DurableFile.h"
 #include "removal/RemovalList.h"
 #include "removal/TriggerRemoval.h"
 #include "tests/cli/CliShop.h"
@@ -19,9 +18,6 @@
 #include "tests/fixtures/WriteFile.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <system_error>
 
 namespace {
 
@@ -165,14 +161,14 @@ TEST(BackupScriptTest, EveryCutInsideTheLastEntryLeavesItOut)
     EXPECT_EQ(ParseBackup(whole, "b.sql").items.size(), 2u);
 }
 
-TEST(BackupScriptTest, DamageIsLeftOutOnlyInTheLastEntry)
+// A crash cuts the last entry short; it does not change it. Damage is
+// refused wherever it is.
+TEST(BackupScriptTest, DamageIsRefusedEvenInTheLastEntry)
 {
     const std::string whole = BackupOf({Definition("AS BEGIN END", std::nullopt), Definition("AS BEGIN END", "x")});
     std::string damagedLast = whole;
     damagedLast[damagedLast.rfind("AS BEGIN END")] = 'a';
-    const Backup backup = ParseBackup(damagedLast, "b.sql");
-    EXPECT_EQ(backup.items.size(), 1u);
-    EXPECT_TRUE(backup.incompleteEntryIgnored);
+    EXPECT_THROW(ParseBackup(damagedLast, "b.sql"), EDamagedBackup);
 
     std::string damagedFirst = whole;
     damagedFirst[damagedFirst.find("AS BEGIN END")] = 'a';
@@ -180,8 +176,8 @@ TEST(BackupScriptTest, DamageIsLeftOutOnlyInTheLastEntry)
         ParseBackup(damagedFirst, "b.sql");
         ADD_FAILURE() << "a damaged entry with another after it was read";
     } catch (const EBackupError& failure) {
-        EXPECT_EQ(failure.Message(),
-                  "Entry 1 of the backup file 'b.sql' is damaged, and entries follow it; nothing was restored");
+        EXPECT_EQ(failure.Message(), "The backup file 'b.sql' holds no readable entry after its header: line 12 is "
+                                     "damaged (its checksum does not match). Nothing was restored.");
     }
 }
 
@@ -199,7 +195,7 @@ TEST(BackupScriptTest, UnrecoverableLinesAndAnEmptyFileRead)
     // A marker naming something that is not a catalog name is not ours.
     std::string quoted = text;
     quoted.replace(quoted.rfind("PRODUCTTRIGGER5"), 15, "X' OR '1'='1");
-    EXPECT_TRUE(ParseBackup(quoted, "b.sql").incompleteEntryIgnored);
+    EXPECT_THROW(ParseBackup(quoted, "b.sql"), EDamagedBackup);
     EXPECT_THROW(ParseBackup("-- emptytrigger: begin 1 A B 3\nabc", "b.sql"), EBackupError);
 }
 
@@ -272,29 +268,6 @@ TEST(BlobSizeTest, TheDriverReadsUpToTheConnectionsBlobSize)
     Connected shop(database.Path());
     ASSERT_FALSE(shop.removal.IsTriggerAbsent("PRODUCT", "PRODUCTTRIGGER4"));
     EXPECT_TRUE(shop.SQLQuery1.FieldByName("RDB$DESCRIPTION").IsNull);
-}
-
-TEST(DurableFileTest, CreatesOnlyANewFileAndAppendsToIt)
-{
-    TempDirectory folder;
-    const std::string path = (folder.Path() / "backup.sql").string();
-    {
-        platform::DurableFile file = platform::DurableFile::CreateNew(path);
-        file.Append("one\n");
-        file.Append("two\n");
-    }
-    std::ifstream written(path, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>()), "one\ntwo\n");
-
-    try {
-        platform::DurableFile::CreateNew(path);
-        ADD_FAILURE() << "an existing file was opened";
-    } catch (const std::system_error& failure) {
-        EXPECT_EQ(failure.code(), std::errc::file_exists);
-    }
-    EXPECT_EQ(std::filesystem::file_size(path), 8u);
-    EXPECT_THROW(platform::DurableFile::CreateNew((folder.Path() / "no-such-folder" / "b.sql").string()),
-                 std::system_error);
 }
 
 }  // namespace

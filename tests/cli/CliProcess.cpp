@@ -116,8 +116,13 @@ bool CliProcess::Running()
 
 void CliProcess::Kill()
 {
+    Signal(SIGKILL);
+}
+
+void CliProcess::Signal(int signal)
+{
     if (!exitCode_)
-        kill(pid_, SIGKILL);
+        kill(pid_, signal);
 }
 
 CliResult CliProcess::Wait()

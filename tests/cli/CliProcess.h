@@ -34,6 +34,8 @@ public:
 
     bool Running();
     void Kill();
+    // Sends `signal`, as a user's Ctrl+C (SIGINT) or a session's end would.
+    void Signal(int signal);
     CliResult Wait();
 
 private:

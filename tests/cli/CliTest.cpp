@@ -525,8 +525,9 @@ TEST(CliUnrecoverableTest, AllowedItIsDroppedAndRestoreSaysItCannotComeBack)
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), Surviving(original)), "");
-    EXPECT_NE(ReadText(shop.Folder() / "b.sql").find("-- emptytrigger: unrecoverable 5 PRODUCT PRODWAITTRIGGER2\n"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadText(shop.Folder() / "b.sql").find("-- emptytrigger: unrecoverable 5 PRODUCT PRODWAITTRIGGER2 17571f70\n"),
+        std::string::npos);
 
     const CliResult restore = shop.Run({"restore", "b.sql", "--json"});
 
@@ -698,7 +699,8 @@ INSTANTIATE_TEST_SUITE_P(
                       text[text.find("INSTORAGE_SUBWTSTORY2 FOR")] = 'X';  // entry 3 of 108
                       return WriteFile(folder, "damaged.sql", text);
                   },
-                  "Entry 3 of the backup file '%s' is damaged, and entries follow it; nothing was restored"}),
+                  "Entry 3 of the backup file '%s' is damaged at line 30 (its checksum does not match). Nothing was "
+                  "restored."}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CliRestoreTest, LastEntryCutShortIsLeftOutAndTheRestComesBack)

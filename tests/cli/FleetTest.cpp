@@ -138,8 +138,8 @@ public:
     std::vector<std::string> RunArguments() const
     {
         std::filesystem::create_directories(BackupFolder());
-        return {"fleet",    "run",     "--targets",          TargetsPath().string(), "--parallel", "4",
-                "--report", ReportPath().string(), "--backup-dir", BackupFolder().string()};
+        return {"fleet", "run",      "--targets",           TargetsPath().string(), "--parallel",
+                "4",     "--report", ReportPath().string(), "--backup-dir",         BackupFolder().string()};
     }
 
 private:

@@ -1,7 +1,8 @@
 // A stand-in driver library that records what the connection hands it: the
 // client library name, every option in order, the login, and the BLOB size.
 // It reaches no database; connect succeeds unless the database is "refuse",
-// and prepare always fails with a fixed text. Tests load it by file name
+// and prepare, transactions and database information always fail with a
+// fixed text. It names no client library and cancels nothing. Tests load it by file name
 // exactly as the real driver is loaded, so the whole connect procedure runs.
 #include "driver/DriverApi.h"
 
@@ -120,11 +121,42 @@ void FreeConnection(DbxConnection* connection)
     delete connection;
 }
 
+void ClientInfo(DbxDriver*, DbxClientInfo* info)
+{
+    *info = DbxClientInfo{"", "", {DBX_FAMILY_INTERBASE6_OR_FIREBIRD1, 6, 0, "InterBase 6.x or Firebird 1.0"}, 0};
+}
+
+DbxResult NoTransactions(DbxConnection* connection)
+{
+    connection->lastError = "no transactions here";
+    return DBX_ERROR;
+}
+DbxResult NoTransaction(DbxConnection* connection, int)
+{
+    return NoTransactions(connection);
+}
+void NeverInTransaction(DbxConnection*, int* active)
+{
+    *active = 0;
+}
+
+DbxResult NoDatabaseInfo(DbxConnection* connection, DbxDatabaseInfo*)
+{
+    connection->lastError = "no database here";
+    return DBX_ERROR;
+}
+
+DbxResult NoCancel(DbxConnection*)
+{
+    return DBX_NOT_SUPPORTED;
+}
+
 // clang-format off
 const DbxDriverApi kApi = {
     DBX_DRIVER_API_VERSION, ReleaseDriver, CreateConnection, SetOption, Connect, SetBlobSize,
     Prepare, Unsupported, Unsupported, NoColumns, NoName, NoNull, NoText, NoCursor, NoStatement,
     LastError, Disconnect, FreeConnection,
+    ClientInfo, NoTransaction, NoTransactions, NoTransactions, NeverInTransaction, NoDatabaseInfo, NoCancel,
 };
 // clang-format on
 

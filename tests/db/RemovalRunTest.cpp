@@ -218,4 +218,40 @@ TEST_P(RefusedDropTest, StopsAtTheRefusedEntryAndTheNextRunFinishesTheJob)
 INSTANTIATE_TEST_SUITE_P(Entries, RefusedDropTest, ::testing::Values(1u, 54u, 108u),
                          [](const auto& info) { return "Entry" + std::to_string(info.param); });
 
+// Asks to stop once it has been asked `allowed` times, that is before the
+// statement after the first `allowed` ones.
+class StopAfter : public RemovalObserver {
+public:
+    explicit StopAfter(std::size_t allowed) : allowed_(allowed) {}
+    bool StopRequested() const override { return asked_++ >= allowed_; }
+
+private:
+    std::size_t allowed_;
+    mutable std::size_t asked_ = 0;
+};
+
+// An observer's stop request is asked before each statement: the run sends
+// nothing more, raises nothing, and what was dropped stays dropped; a stop
+// between a probe and its drop leaves that trigger in place.
+TEST(RemovalRunTest, AStopRequestEndsTheRunBeforeTheNextStatement)
+{
+    struct StopCase {
+        std::size_t statements;    // sent before the stop
+        std::size_t firstInPlace;  // the first listed entry still there
+    };
+    for (const StopCase& c : {StopCase{0, 1}, StopCase{1, 1}, StopCase{2, 2}, StopCase{107, 54}, StopCase{215, 108}}) {
+        SCOPED_TRACE(c.statements);
+        TestDatabase database;
+        Shop shop(database.Path());
+        StopAfter observer(c.statements);
+
+        EXPECT_EQ(FailureOf([&] { shop.Removal().RemoveListedTriggers(observer); }), std::nullopt);
+
+        auto expected = ProbesAndDrops();
+        expected.resize(c.statements);
+        EXPECT_EQ(shop.Statements(), expected);
+        EXPECT_EQ(database.Triggers(), TriggersFromEntry(c.firstInPlace));
+    }
+}
+
 }  // namespace

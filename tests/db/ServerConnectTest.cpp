@@ -1,5 +1,6 @@
 // The removal run through a real Firebird server on loopback: a refused
-// login, a user the database refuses a drop, and a complete run.
+// login, a user the database refuses a drop, and a complete run; and what
+// the server tells of itself.
 #include "removal/RemovalList.h"
 #include "tests/db/ServerDatabaseTest.h"
 #include "tests/db/ShopFixture.h"
@@ -59,6 +60,20 @@ TEST_F(ServerConnectTest, OwnerRemovesEveryListedTrigger)
 
     EXPECT_EQ(shop.Statements().size(), 2 * kRemovalList.size());
     EXPECT_EQ(database->Triggers(), TestDatabase::SurvivingTriggers());
+}
+
+// Over the network the client adds texts of its own after the server's:
+// the server's comes first, and it is the one told.
+TEST_F(ServerConnectTest, TheServerTellsItsOwnVersion)
+{
+    Shop& shop = Login(settings->owner, settings->ownerPassword);
+
+    const DatabaseInformation info = shop.Connection().DatabaseInfo();
+
+    EXPECT_NE(info.serverVersion.find("Firebird 3.0"), std::string::npos) << info.serverVersion;
+    EXPECT_EQ(info.serverVersion.find('/'), std::string::npos) << info.serverVersion;
+    EXPECT_EQ(info.serverGeneration.name, "Firebird 3.0");
+    EXPECT_EQ(info.sqlDialect, 3);
 }
 
 }  // namespace

@@ -5,15 +5,20 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "driver/AttachItems.h"
 #include "driver/ConnectionOptions.h"
+#include "driver/DatabaseInfo.h"
 #include "driver/DriverError.h"
+#include "driver/Generation.h"
 #include "driver/InfoAnswer.h"
 #include "driver/OutputRow.h"
 #include "tests/support/ParameterItems.h"
@@ -21,9 +26,12 @@
 namespace {
 
 using interbase::ConnectionOptions;
+using interbase::DatabaseInfo;
 using interbase::DriverError;
+using interbase::Generation;
 using interbase::LeadingInfoInteger;
 using interbase::OutputRow;
+using Family = Generation::Family;
 
 constexpr char kType = isc_info_sql_stmt_type;
 
@@ -150,6 +158,73 @@ TEST(DriverOptionsTest, AnOptionNumberTheDriverDoesNotKnowIsRefused)
     EXPECT_EQ(options.TransactionParameters(), ConnectionOptions().TransactionParameters());
 }
 
+const Generation kEarliest{};
+const Generation kInterBase75{Family::InterBase, 7, 5};
+const Generation kInterBase2007{Family::InterBase, 8, 0};
+const Generation kFirebird15{Family::Firebird, 1, 5};
+const Generation kFirebird21{Family::Firebird, 2, 1};
+const Generation kFirebird25{Family::Firebird, 2, 5};
+const Generation kFirebird3{Family::Firebird, 3, 0};
+const Generation kFirebird5{Family::Firebird, 5, 0};
+
+// The texts clients and servers give: isc_get_client_version's (Firebird
+// puts the InterBase version it claims, 6.3, in front), the servers'
+// isc_info_version and isc_info_firebird_version.
+TEST(GenerationTest, AVersionTextNamesItsGeneration)
+{
+    const struct {
+        std::string text;
+        Generation generation;
+        std::string name;
+    } cases[] = {
+        {"WI-V6.3.6.5026 Firebird 1.5", kFirebird15, "Firebird 1.5"},
+        {"WI-V6.3.7.18237 Firebird 2.0", {Family::Firebird, 2, 0}, "Firebird 2.0"},
+        {"WI-V6.3.7.18553 Firebird 2.1", kFirebird21, "Firebird 2.1"},
+        {"WI-V6.3.0.4870 Firebird 2.5", kFirebird25, "Firebird 2.5"},
+        {"LI-V6.3.11.33637 Firebird 3.0", kFirebird3, "Firebird 3.0"},
+        {"WI-V6.3.1.1469 Firebird 5.0", kFirebird5, "Firebird 5.0"},
+        {"WI-T6.3.0.1 Firebird 4.0 Beta 1", {Family::Firebird, 4, 0}, "Firebird 4.0"},
+        // The servers' own texts.
+        {"LI-V3.0.11.33637 Firebird 3.0", kFirebird3, "Firebird 3.0"},
+        {"WI-V6.2.972 Firebird 1.0.3", {Family::Firebird, 1, 0}, "Firebird 1.0"},
+        {"WI-V7.5.1.80", kInterBase75, "InterBase 7.5"},
+        {"WI-V8.0.0.123", kInterBase2007, "InterBase 8.0"},
+        {"LI-V6.0.1.6", {Family::InterBase, 6, 0}, "InterBase 6.0"},
+        {"WI-V14.4.0.129", {Family::InterBase, 14, 4}, "InterBase 14.4"},
+        {"InterBase 2007", kInterBase2007, "InterBase 8.0"},
+        {"InterBase XE3 Update 1", {Family::InterBase, 11, 0}, "InterBase 11.0"},
+        {"Firebird", {Family::Firebird, 0, 0}, "Firebird"},
+        {"", {Family::InterBase, 0, 0}, "InterBase"},
+        {"some-thing else", {Family::InterBase, 0, 0}, "InterBase"},
+    };
+    for (const auto& c : cases) {
+        const Generation read = Generation::FromVersionText(c.text);
+        EXPECT_EQ(read, c.generation) << c.text;
+        EXPECT_EQ(read.Name(), c.name) << c.text;
+    }
+    EXPECT_EQ(kEarliest.Name(), "InterBase 6.x or Firebird 1.0");
+    EXPECT_TRUE(kFirebird25.IsFirebirdFrom(2, 5));
+    EXPECT_TRUE(kFirebird3.IsFirebirdFrom(2, 5));
+    EXPECT_FALSE(kFirebird21.IsFirebirdFrom(2, 5));
+    EXPECT_FALSE((Generation{Family::InterBase, 14, 0}.IsFirebirdFrom(2, 5)));
+}
+
+// The one table of parameter items by generation: no item above the numbers
+// InterBase and Firebird share reaches a client that is not Firebird, and an
+// item the table does not list reaches nobody.
+TEST(AttachItemsTest, NoItemBeyondTheSharedNumbersReachesAClientThatIsNotFirebird)
+{
+    for (const interbase::AttachItem& item : interbase::AttachItems()) {
+        for (const Generation& client :
+             {kEarliest, kInterBase75, kInterBase2007, Generation{Family::InterBase, 14, 0}}) {
+            if (item.tag > interbase::kLastSharedAttachItem) {
+                EXPECT_FALSE(interbase::ClientTakesAttachItem(item.tag, client)) << item.tag << " " << client.Name();
+            }
+        }
+    }
+    EXPECT_THROW(interbase::ClientTakesAttachItem(isc_dpb_num_buffers, kFirebird3), DriverError);
+}
+
 // The attachment's parameters as tag and value, in order.
 std::multimap<int, std::string> AttachItems(const std::string& buffer)
 {
@@ -161,16 +236,28 @@ std::multimap<int, std::string> AttachItems(const std::string& buffer)
     return items;
 }
 
-// The settings come in the system's code page, and reach the client in
-// UTF-8, which it is told they are in. On Windows that is the ANSI code page
-// (Windows-1252 here); elsewhere UTF-8 stays as it is and any other text is
-// taken for Windows-1252.
-TEST(DriverOptionsTest, NamesAndTheLoginReachTheClientInUtf8)
+// The settings come in the system's code page. A client from Firebird 2.5 on
+// gets them in UTF-8 and is told so; on Windows that is the ANSI code page
+// (Windows-1252 here), elsewhere UTF-8 stays as it is and any other text is
+// taken for Windows-1252. An older client gets them as they came, and no
+// item it does not know.
+TEST(DriverOptionsTest, EachClientGetsTheItemsItKnowsAndTheLoginInItsEncoding)
 {
+    const std::vector<int> shared = {isc_dpb_user_name,     isc_dpb_password,    isc_dpb_lc_ctype,
+                                     isc_dpb_sql_role_name, isc_dpb_sql_dialect, isc_dpb_connect_timeout};
+    std::vector<int> withUtf8 = shared;
+    withUtf8.push_back(isc_dpb_utf8_filename);
+    const struct {
+        Generation client;
+        std::vector<int> tags;
+    } generations[] = {
+        {kEarliest, shared},   {kInterBase75, shared},  {kInterBase2007, shared}, {kFirebird15, shared},
+        {kFirebird21, shared}, {kFirebird25, withUtf8}, {kFirebird3, withUtf8},   {kFirebird5, withUtf8},
+    };
     const struct {
         std::string setting;
         std::string utf8;
-    } cases[] = {
+    } texts[] = {
         {"ASCII", "ASCII"},
         {"caf\xE9", "caf\xC3\xA9"},      // Latin-1 é
         {"\x80uro", "\xE2\x82\xACuro"},  // Windows-1252 €
@@ -181,16 +268,109 @@ TEST(DriverOptionsTest, NamesAndTheLoginReachTheClientInUtf8)
          "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"},  // пароль
 #endif
     };
-    for (const auto& c : cases) {
-        ConnectionOptions options;
-        options.Set(DBX_OPT_ROLE_NAME, 0, c.setting.c_str());
-        const auto items = AttachItems(options.AttachParameters(c.setting, c.setting));
-        ASSERT_EQ(items.count(isc_dpb_utf8_filename), 1u) << c.setting;
-        EXPECT_EQ(items.find(isc_dpb_utf8_filename)->second, "");
-        EXPECT_EQ(items.find(isc_dpb_user_name)->second, c.utf8);
-        EXPECT_EQ(items.find(isc_dpb_password)->second, c.utf8);
-        EXPECT_EQ(items.find(isc_dpb_sql_role_name)->second, c.utf8);
-        EXPECT_EQ(options.DatabaseString("/data/" + c.setting + ".fdb"), "/data/" + c.utf8 + ".fdb");
+    for (const auto& [client, tags] : generations) {
+        for (const auto& text : texts) {
+            SCOPED_TRACE(client.Name() + ": " + text.setting);
+            ConnectionOptions options;
+            options.Set(DBX_OPT_ROLE_NAME, 0, text.setting.c_str());
+            options.Set(DBX_OPT_SERVER_CHARSET, 0, "WIN1252");
+            const auto items = AttachItems(options.AttachParameters(text.setting, text.setting, client));
+            std::vector<int> sent;
+            for (const auto& [tag, value] : items)
+                sent.push_back(tag);
+            std::vector<int> expected = tags;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(sent, expected);
+
+            const bool utf8 = items.count(isc_dpb_utf8_filename) == 1;
+            const std::string login = utf8 ? text.utf8 : text.setting;
+            if (utf8) {
+                EXPECT_EQ(items.find(isc_dpb_utf8_filename)->second, "");
+            }
+            EXPECT_EQ(items.find(isc_dpb_user_name)->second, login);
+            EXPECT_EQ(items.find(isc_dpb_password)->second, login);
+            EXPECT_EQ(items.find(isc_dpb_sql_role_name)->second, login);
+            EXPECT_EQ(items.find(isc_dpb_lc_ctype)->second, "WIN1252");
+            EXPECT_EQ(options.DatabaseString("/data/" + text.setting + ".fdb", client), "/data/" + login + ".fdb");
+        }
+    }
+}
+
+// An answer to isc_database_info as a server gives it.
+std::string Item(char item, const std::string& value)
+{
+    return std::string{item, static_cast<char>(value.size() & 0xFF), static_cast<char>(value.size() >> 8)} + value;
+}
+
+std::string Integer(std::int32_t value)
+{
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes += static_cast<char>((static_cast<std::uint32_t>(value) >> shift) & 0xFF);
+    return bytes;
+}
+
+// A version item: a count, then each text with its length byte.
+std::string Versions(const std::vector<std::string>& texts)
+{
+    std::string value(1, static_cast<char>(texts.size()));
+    for (const std::string& text : texts)
+        value += static_cast<char>(text.size()) + text;
+    return value;
+}
+
+// What each kind of server says, and what a broken answer gives: an item a
+// server does not know leaves its field unknown, a truncated answer asks
+// for more room, and a length past the answer is refused, never read.
+TEST(DatabaseInfoTest, AnswersOfEachServerAreReadAndBrokenOnesRefused)
+{
+    const std::string firebird3 =
+        Item(isc_info_version, Versions({"LI-V6.3.11.33637 Firebird 3.0", "LI-V6.3.11.33637 Firebird 3.0/tcp"})) +
+        Item(isc_info_ods_version, Integer(12)) + Item(isc_info_ods_minor_version, Integer(0)) +
+        Item(isc_info_db_sql_dialect, Integer(3)) + Item(isc_info_page_size, Integer(8192)) +
+        Item(isc_info_forced_writes, Integer(1)) + std::string(1, isc_info_end);
+    DatabaseInfo info;
+    ASSERT_TRUE(interbase::ReadDatabaseInfo(firebird3.data(), firebird3.size(), info));
+    EXPECT_EQ(info.versionText, "LI-V6.3.11.33637 Firebird 3.0");
+    EXPECT_EQ(info.ServerVersion(), "LI-V6.3.11.33637 Firebird 3.0");
+    EXPECT_EQ(std::vector({info.odsMajor, info.odsMinor, info.dialect, info.pageSize, info.forcedWrites}),
+              std::vector<std::int32_t>({12, 0, 3, 8192, 1}));
+    const std::string ownVersion =
+        Item(isc_info_firebird_version, Versions({"LI-V3.0.11.33637 Firebird 3.0"})) + std::string(1, isc_info_end);
+    ASSERT_TRUE(interbase::ReadDatabaseInfo(ownVersion.data(), ownVersion.size(), info));
+    EXPECT_EQ(info.ServerVersion(), "LI-V3.0.11.33637 Firebird 3.0");
+    info.Settle();
+    EXPECT_EQ(info.server, kFirebird3);
+
+    // An old server that knows no dialects: the item comes back as an
+    // error naming it, and the answer is padded after its end.
+    const std::string old = Item(isc_info_version, Versions({"WI-V5.6.0.29"})) +
+                            Item(isc_info_error, std::string(1, isc_info_db_sql_dialect) + Integer(isc_infunk)) +
+                            Item(isc_info_forced_writes, std::string(1, 0)) + std::string(1, isc_info_end) +
+                            std::string(20, '\0');
+    DatabaseInfo oldInfo;
+    ASSERT_TRUE(interbase::ReadDatabaseInfo(old.data(), old.size(), oldInfo));
+    EXPECT_EQ(oldInfo.dialect, 0);
+    EXPECT_EQ(oldInfo.forcedWrites, 0);
+    EXPECT_EQ(oldInfo.ServerVersion(), "WI-V5.6.0.29");
+
+    const std::string truncated = Item(isc_info_ods_version, Integer(11)) + std::string(1, isc_info_truncated);
+    DatabaseInfo partial;
+    EXPECT_FALSE(interbase::ReadDatabaseInfo(truncated.data(), truncated.size(), partial));
+
+    const std::string refused[] = {
+        Item(isc_info_page_size, Integer(4096)),               // no end
+        Item(isc_info_page_size, Integer(4096)).substr(0, 5),  // a length past the answer
+        Item(isc_info_version, Versions({"WI-V7.5.1.80"})).substr(0, 8) + std::string(1, isc_info_end),
+        Item(isc_info_version, std::string(1, 1) + std::string(1, 40) + "short") + std::string(1, isc_info_end),
+        Item(isc_info_version, std::string(1, 0)) + std::string(1, isc_info_end),      // no text
+        Item(isc_info_page_size, Integer(4096) + "x") + std::string(1, isc_info_end),  // five bytes
+        std::string(),
+    };
+    for (const std::string& answer : refused) {
+        DatabaseInfo ignored;
+        EXPECT_THROW(interbase::ReadDatabaseInfo(answer.data(), answer.size(), ignored), DriverError)
+            << ::testing::PrintToString(answer);
     }
 }
 

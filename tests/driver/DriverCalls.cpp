@@ -34,6 +34,13 @@ TestDriver::~TestDriver()
     api_->releaseDriver(driver_);
 }
 
+DbxClientInfo TestDriver::ClientInfo() const
+{
+    DbxClientInfo info{};
+    api_->clientInfo(driver_, &info);
+    return info;
+}
+
 TestConnection::TestConnection(const TestDriver& driver) : api_(driver.Api())
 {
     if (api_.createConnection(driver.Get(), &connection_) != DBX_OK) {
@@ -76,6 +83,43 @@ std::string TestConnection::LastError() const
     std::string text(api_.lastError(connection_, nullptr, 0), '\0');
     api_.lastError(connection_, text.data(), text.size() + 1);
     return text;
+}
+
+void TestConnection::Begin(bool readOnly)
+{
+    if (api_.beginTransaction(connection_, readOnly ? 1 : 0) != DBX_OK) {
+        throw std::runtime_error("beginTransaction: " + LastError());
+    }
+}
+
+void TestConnection::Commit()
+{
+    if (api_.commit(connection_) != DBX_OK) {
+        throw std::runtime_error("commit: " + LastError());
+    }
+}
+
+void TestConnection::Rollback()
+{
+    if (api_.rollback(connection_) != DBX_OK) {
+        throw std::runtime_error("rollback: " + LastError());
+    }
+}
+
+bool TestConnection::InTransaction() const
+{
+    int active = -1;
+    api_.inTransaction(connection_, &active);
+    return active == 1;
+}
+
+DbxDatabaseInfo TestConnection::DatabaseInfo()
+{
+    DbxDatabaseInfo info{};
+    if (api_.databaseInfo(connection_, &info) != DBX_OK) {
+        throw std::runtime_error("databaseInfo: " + LastError());
+    }
+    return info;
 }
 
 DbxResult TestConnection::TryPrepare(const std::string& sql, DbxStatement** statement)

@@ -25,6 +25,7 @@ public:
 
     DbxDriver* Get() const { return driver_; }
     const DbxDriverApi& Api() const { return *api_; }
+    DbxClientInfo ClientInfo() const;
 
 private:
     DbxDriver* driver_ = nullptr;
@@ -53,6 +54,13 @@ public:
     void Open(const std::string& database, const std::string& user = "SYSDBA");
     void Disconnect();
     std::string LastError() const;
+
+    // The caller's transaction, each throwing with lastError's text.
+    void Begin(bool readOnly = false);
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+    DbxDatabaseInfo DatabaseInfo();
 
     DbxResult TryPrepare(const std::string& sql, DbxStatement** statement);
     TestStatement Prepare(const std::string& sql);

@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/driver/DriverCalls.h"
-#include "tests/driver/ScratchDatabase.h"
+#include "tests/driver/DriverFixture.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
-#include "tests/support/StatementLog.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -23,37 +21,6 @@ using ::testing::ElementsAreArray;
 using ::testing::StartsWith;
 
 namespace {
-
-constexpr const char* kPlainClient = "libfbclient.so.2";
-
-// The catalog probe as the program sends it: three lines, each ending in CR LF.
-const std::string kProbe = "SELECT * FROM RDB$TRIGGERS \r\n"
-                           " WHERE RDB$RELATION_NAME = 'PRODUCT'\r\n"
-                           " AND RDB$TRIGGER_NAME = 'PRODWAITTRIGGER1'\r\n";
-
-class DriverTest : public ::testing::Test {
-protected:
-    std::string Database() const { return database_.Path().string(); }
-    std::string Attach() const { return "ATTACH " + Database(); }
-    std::vector<std::string> Records() const { return log_.Records(); }
-
-    bool TriggerExists(TestConnection& observer, const std::string& trigger)
-    {
-        return !observer.Query("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = '" + trigger + "'").empty();
-    }
-
-    // The attachment id by which an observer finds `connection` in the
-    // monitoring tables.
-    std::string AttachmentId(TestConnection& connection)
-    {
-        return *connection.Scalar("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
-    }
-
-    ScratchDatabase database_;
-    ScopedStatementLog log_{database_.Directory() / "statements.log"};
-    TestDriver recordingDriver_{RECORDING_CLIENT_PATH};
-    TestDriver plainDriver_{kPlainClient};
-};
 
 TEST_F(DriverTest, ConnectingToAMissingDatabaseFailsWithTheClientsMessage)
 {

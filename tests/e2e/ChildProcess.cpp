@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +54,23 @@ int ChildProcess::Wait()
         Reap(status);
     }
     return exitCode_;
+}
+
+std::optional<int> ChildProcess::WaitFor(std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (Running()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return exitCode_;
+}
+
+void ChildProcess::Signal(int signal)
+{
+    if (!ended_)
+        kill(pid_, signal);
 }
 
 void ChildProcess::Reap(int status)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@ public:
     // Waits for the program to end; its exit code, or 128 + signal number
     // when a signal ended it.
     int Wait();
+    // The same, waiting no longer than `limit`; nullopt when the program
+    // still runs then.
+    std::optional<int> WaitFor(std::chrono::milliseconds limit);
+
+    void Signal(int signal);
 
 private:
     void Reap(int status);

@@ -6,10 +6,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -19,7 +18,9 @@
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/FileOpenWatch.h"
 #include "tests/e2e/VirtualDisplay.h"
+#include "tests/e2e/WindowWait.h"
 #include "tests/fixtures/ConnectionSection.h"
+#include "tests/fixtures/DropRefusal.h"
 #include "tests/fixtures/IniFiles.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
 #include "tests/fixtures/TempDirectory.h"
@@ -34,24 +35,6 @@ using Window = VirtualDisplay::Window;
 const VirtualDisplay::Bounds kDesignedBounds{248, 162, 360, 201};
 const std::string kButtonCentre = "416 234";
 const std::string kClickButton = "mousemove --sync " + kButtonCentre + " click 1";
-
-// Waits until `done` holds; false when the program ended first without it.
-bool WaitUntil(ChildProcess& program, const std::function<bool()>& done)
-{
-    while (!done()) {
-        if (!program.Running())
-            return done();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-Window WaitForWindow(ChildProcess& program, const VirtualDisplay& display, const std::string& title)
-{
-    Window window = 0;
-    WaitUntil(program, [&] { return (window = display.Find(title)) != 0; });
-    return window;
-}
 
 // The text of a message box, selected with the mouse as a user would copy
 // it: a drag from the text's top-left corner (right of the icon) to the
@@ -346,6 +329,116 @@ TEST(EndToEnd, ALongFailureTextKeepsTheBoxOnTheScreen)
         PressOk(run.program, run.display, box, "window_probe");
         run.display.RequestClose(run.window);
         EXPECT_EQ(run.program.Wait(), 0);
+    }
+}
+
+// A folder whose path holds 1,000 line breaks (a hundred folders named
+// "x", line break, ten times over), made in `base`.
+std::filesystem::path FolderOfAThousandLines(const std::filesystem::path& base)
+{
+    std::string name;
+    for (int line = 0; line < 10; ++line)
+        name += "x\n";
+    std::filesystem::path folder = base;
+    for (int level = 0; level < 100; ++level)
+        folder /= name;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Clicks where OK sits, at the bottom-right of the box; true once the box
+// has gone. A click given just before the box moved is given again where OK
+// is now.
+bool ClickOk(ChildProcess& program, const VirtualDisplay& display, Window box, const std::string& title)
+{
+    for (int click = 0; click < 3; ++click) {
+        const VirtualDisplay::Bounds at = display.WindowBounds(box);
+        display.Xdotool("mousemove --sync " + std::to_string(at.x + at.width - 40) + " " +
+                        std::to_string(at.y + at.height - 22) + " click 1");
+        if (WaitUntil(
+                program, [&] { return display.Find(title) == 0; }, std::chrono::seconds(2)))
+            return true;
+        if (display.WindowBounds(box) == at)
+            return false;
+    }
+    return false;
+}
+
+// Under a window manager, which frames a window with a title bar only once
+// it is shown, on a small and a larger screen: a failure text of 1,000
+// lines (the program in a folder whose path has that many line breaks, and
+// no definition files beside it), one with a word of 1,000 characters (the
+// database's refusal), and the start-up failure display with such a word,
+// where no framed window of the program shows the frame beforehand. The
+// box with its frame stays on the screen, and a click where OK sits, at
+// the bottom-right of the box, closes it.
+TEST(EndToEnd, UnderAWindowManagerTheFailureBoxKeepsOkOnTheScreen)
+{
+    const std::string word(1000, 'W');
+    TestDatabase database;
+    DropRefusal refusal(database);
+    refusal.Refuse("REC_MASTERTRIGGER2");
+    database.Execute("ALTER EXCEPTION TEST_DROP_REFUSED '" + word + "'");
+    IniFiles files(ConnectionSection(database.Path()).Text(), DriverSection());
+    TempDirectory folder;
+    const std::filesystem::path tool = FolderOfAThousandLines(folder.Path()) / "TOOL";
+    std::filesystem::copy_file(EMPTYTRIGGER_PATH, tool);
+
+    struct LongTextCase {
+        const char* name;
+        std::string program;
+        std::vector<std::string> arguments;
+        std::string boxTitle;
+        // The registry's values name the definition files; without them the
+        // program looks beside itself.
+        bool registryValues;
+        int exitCode;
+    };
+    const LongTextCase cases[] = {
+        {"1,000 lines", tool.string(), {}, "Tool", false, 0},
+        {"a word of 1,000 characters", EMPTYTRIGGER_PATH, {}, "Emptytrigger", true, 0},
+        {"start-up failure", WINDOW_PROBE_PATH, {"unbuildable"}, "Application Error", true, 1},
+    };
+    ScopedEnvironmentVariable startupFailure("PROBE_FAILURE", word);
+    for (const LongTextCase& c : cases) {
+        files.WriteRegistry(c.registryValues ? IniFiles::RegistryText(files.ConnectionsPath(), files.DriversPath())
+                                             : "[Software\\Borland\\DBExpress]\n");
+        for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1280, 800}}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width) + " x " + std::to_string(height));
+            VirtualDisplay display(std::to_string(width) + "x" + std::to_string(height) + "x24");
+            ChildProcess manager(OPENBOX_PATH, {}, display.Name());
+            ASSERT_TRUE(WaitUntil(manager, [&] { return display.WindowsAreManaged(); }));
+            ChildProcess program(c.program, c.arguments, display.Name());
+
+            Window window = 0;
+            if (c.exitCode == 0) {
+                window = WaitForWindow(program, display, "FormEmptyTrigger");
+                ASSERT_NE(window, 0u);
+                const VirtualDisplay::Bounds bounds = display.WindowBounds(window);
+                display.Xdotool("mousemove --sync " + std::to_string(bounds.x + 168) + " " +
+                                std::to_string(bounds.y + 72) + " click 1");
+            }
+            const Window box = WaitForWindow(program, display, c.boxTitle);
+            ASSERT_NE(box, 0u);
+            // The manager frames the box after it is shown, and the box then
+            // fits itself again: what counts is where it comes to rest.
+            VirtualDisplay::Bounds frame{};
+            int unchanged = 0;
+            const auto cameToRest = [&] {
+                const VirtualDisplay::Bounds now = display.FrameBounds(box);
+                unchanged = now == frame && now != display.WindowBounds(box) ? unchanged + 1 : 0;
+                frame = now;
+                return unchanged == 15;
+            };
+            EXPECT_TRUE(WaitUntil(program, cameToRest, std::chrono::seconds(10)));
+            EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= width &&
+                        frame.y + frame.height <= height)
+                << "frame at " << frame.x << ", " << frame.y << ", " << frame.width << " x " << frame.height;
+            EXPECT_TRUE(ClickOk(program, display, box, c.boxTitle));
+            if (window != 0)
+                display.RequestClose(window);
+            EXPECT_EQ(program.WaitFor(std::chrono::seconds(5)), std::optional<int>(c.exitCode));
+        }
     }
 }
 

@@ -4,10 +4,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -109,21 +112,70 @@ VirtualDisplay::~VirtualDisplay()
     }
 }
 
+void VirtualDisplay::Kill()
+{
+    // Our own connection goes first: Xlib ends a process whose connection
+    // breaks.
+    XCloseDisplay(connection_);
+    connection_ = nullptr;
+    kill(serverPid_, SIGKILL);
+    waitpid(serverPid_, nullptr, 0);
+    serverPid_ = -1;
+}
+
+bool VirtualDisplay::HasWindowManager() const
+{
+    return !PropertyValue(connection_, DefaultRootWindow(connection_),
+                          XInternAtom(connection_, "_NET_SUPPORTING_WM_CHECK", False), 1, XA_WINDOW)
+                .Numbers()
+                .empty();
+}
+
+bool VirtualDisplay::WindowsAreManaged() const
+{
+    if (!HasWindowManager())
+        return false;
+    const ::Window probe = XCreateSimpleWindow(connection_, DefaultRootWindow(connection_), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(connection_, probe);
+    XSync(connection_, False);
+    bool managed = false;
+    for (int wait = 0; wait < 50 && !managed; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::vector<Window> shown = ShownWindows();
+        managed = std::find(shown.begin(), shown.end(), probe) != shown.end();
+    }
+    XDestroyWindow(connection_, probe);
+    XSync(connection_, False);
+    return managed;
+}
+
 std::vector<VirtualDisplay::Window> VirtualDisplay::ShownWindows() const
 {
-    ::Window root = 0;
-    ::Window parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(connection_, DefaultRootWindow(connection_), &root, &parent, &children, &count);
-    std::vector<Window> shown;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(connection_, children[i], &attributes) && attributes.map_state == IsViewable)
-            shown.push_back(children[i]);
+    // A window manager lists the windows it manages, bottom first; without
+    // one, the top-level windows are the root's children.
+    std::vector<Window> candidates;
+    if (HasWindowManager()) {
+        for (const long window :
+             PropertyValue(connection_, DefaultRootWindow(connection_),
+                           XInternAtom(connection_, "_NET_CLIENT_LIST_STACKING", False), 4096, XA_WINDOW)
+                 .Numbers())
+            candidates.push_back(static_cast<Window>(window));
+    } else {
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(connection_, DefaultRootWindow(connection_), &root, &parent, &children, &count);
+        candidates.assign(children, children + count);
+        if (children != nullptr)
+            XFree(children);
     }
-    if (children != nullptr)
-        XFree(children);
+    std::vector<Window> shown;
+    for (const Window window : candidates) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(connection_, window, &attributes) && attributes.map_state == IsViewable)
+            shown.push_back(window);
+    }
     return shown;
 }
 
@@ -156,6 +208,22 @@ VirtualDisplay::Bounds VirtualDisplay::WindowBounds(Window window) const
     ::Window child = 0;
     XTranslateCoordinates(connection_, window, DefaultRootWindow(connection_), 0, 0, &x, &y, &child);
     return {x, y, attributes.width, attributes.height};
+}
+
+VirtualDisplay::Bounds VirtualDisplay::FrameBounds(Window window) const
+{
+    Bounds bounds = WindowBounds(window);
+    // Left, right, top, bottom.
+    const std::vector<long> frame =
+        PropertyValue(connection_, window, XInternAtom(connection_, "_NET_FRAME_EXTENTS", False), 4, XA_CARDINAL)
+            .Numbers();
+    if (frame.size() == 4) {
+        bounds.x -= static_cast<int>(frame[0]);
+        bounds.y -= static_cast<int>(frame[2]);
+        bounds.width += static_cast<int>(frame[0] + frame[1]);
+        bounds.height += static_cast<int>(frame[2] + frame[3]);
+    }
+    return bounds;
 }
 
 std::pair<int, int> VirtualDisplay::IconSize(Window window) const

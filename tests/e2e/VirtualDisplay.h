@@ -6,9 +6,9 @@
 
 // An X server of the test's own (Xvfb, on a display number it picks itself)
 // and a connection to it, both ended with the object. Programs started with
-// DISPLAY set to Name() show their windows there. There is no window
-// manager: windows have no frames, and top-level windows are children of
-// the root window.
+// DISPLAY set to Name() show their windows there. Without a window manager
+// windows have no frames, and top-level windows are children of the root
+// window; a test may start one (openbox) on the display, which frames them.
 class VirtualDisplay {
 public:
     using Window = unsigned long;  // X11's window id
@@ -30,12 +30,23 @@ public:
     // ":<number>", for DISPLAY.
     const std::string& Name() const { return name_; }
 
-    // The shown top-level window with exactly this title, 0 when there is none.
+    // Whether a window manager has taken the display.
+    bool HasWindowManager() const;
+    // Whether a window manager manages the windows shown now: one of our own
+    // is shown, and the manager must take it within half a second. (Openbox
+    // takes the display a moment before it takes windows, and a window shown
+    // in that moment stays unseen.)
+    bool WindowsAreManaged() const;
+
+    // The shown top-level window with exactly this title, 0 when there is
+    // none. Under a window manager: the program's window in the frame.
     Window Find(const std::string& title) const;
     // The titles of the shown top-level windows that have one, in stacking
     // order.
     std::vector<std::string> Titles() const;
     Bounds WindowBounds(Window window) const;
+    // The bounds with the frame a window manager put around the window.
+    Bounds FrameBounds(Window window) const;
     // The size of the first image of the window's icon, 0 x 0 without one.
     std::pair<int, int> IconSize(Window window) const;
 
@@ -54,6 +65,10 @@ public:
     // Runs xdotool on this display, for input as a user gives it; its
     // arguments are taken as shell words.
     void Xdotool(const std::string& arguments) const;
+
+    // Kills the X server at once, as a display goes when the session ends.
+    // The object is of no further use then.
+    void Kill();
 
 private:
     std::vector<Window> ShownWindows() const;

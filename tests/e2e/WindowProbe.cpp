@@ -1,6 +1,8 @@
 // A test-only program on the same entry and window layer as EmptyTrigger,
 // with a main window chosen by its first argument:
-//   unbuildable  a main window whose creation fails;
+//   unbuildable  a main window whose creation fails with the text in
+//                PROBE_FAILURE, or "The main window cannot be created"
+//                without it;
 //   slow         a window whose button takes a second per press and appends
 //                "start" and "end" lines to the file named by PROBE_LOG;
 //   failing      the same window, whose press then fails with the text in
@@ -19,20 +21,20 @@
 
 namespace {
 
+std::string FailureText(const char* otherwise)
+{
+    const char* text = std::getenv("PROBE_FAILURE");
+    return text != nullptr ? text : otherwise;
+}
+
 class UnbuildableWindow : public TForm {
 public:
-    UnbuildableWindow() { throw EDatabaseError("The main window cannot be created"); }
+    UnbuildableWindow() { throw EDatabaseError(FailureText("The main window cannot be created")); }
 };
 
 void Log(const char* line)
 {
     std::ofstream(std::getenv("PROBE_LOG"), std::ios::app) << line << '\n';
-}
-
-std::string FailureText()
-{
-    const char* text = std::getenv("PROBE_FAILURE");
-    return text != nullptr ? text : "The run failed";
 }
 
 class SlowWindow : public TForm {
@@ -48,7 +50,7 @@ public:
             std::this_thread::sleep_for(std::chrono::seconds(1));
             Log("end");
             if (fails)
-                throw Exception(FailureText());
+                throw Exception(FailureText("The run failed"));
         };
     }
 

@@ -4,15 +4,21 @@
 // afterwards through the same client, by the test itself.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "removal/RemovalList.h"
+#include "tests/e2e_win32/FailedRun.h"
 #include "tests/e2e_win32/ProgramFolder.h"
 #include "tests/e2e_win32/ProgramRun.h"
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/FirebirdAttachment.h"
+#include "tests/fixtures/ScopedEnvironmentVariable.h"
 #include "tests/window_win32/RegisteredDefinitions.h"
 
 namespace {
@@ -132,28 +138,147 @@ TEST(WindowsEndToEnd, FailedRunShowsOneBoxAndTheWindowStays)
     for (const NameCase& name : {NameCase{"EmptyTrigger.exe", "Emptytrigger"}, NameCase{"TOOL.EXE", "Tool"},
                                  NameCase{"T\xDCV.EXE", "T\xFCv"}}) {
         SCOPED_TRACE(name.fileName);
-        ProgramFolder folder(name.fileName, "fbclient.dll");
-        folder.Write("dbxconnections.ini", ConnectionSection(MissingDatabase(folder)).Text());
-        folder.Write("dbxdrivers.ini", Drivers("fbclient.dll"));
-        ProgramRun program(folder.ProgramPath());
-        const HWND window = program.MainWindow();
-        ASSERT_NE(window, nullptr);
-
-        program.ClickButton();
-        const std::optional<ProgramRun::Box> box = program.WaitForBox();
-        ASSERT_TRUE(box.has_value()) << "no box: the program ended with " << program.ExitCode();
-        EXPECT_EQ(box->caption, name.title);
-        EXPECT_TRUE(std::regex_match(box->text, text)) << box->text;
-        EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
-        EXPECT_FALSE(IsWindowEnabled(window));
-        program.PressOk(*box);
-
-        EXPECT_TRUE(IsWindowVisible(window));
-        ASSERT_TRUE(program.WaitUntilEnabled(window));
-        PostMessageA(window, WM_CLOSE, 0, 0);
-        EXPECT_EQ(program.ExitCode(), 0);
-        EXPECT_TRUE(program.BoxesAnsweredAtExit().empty()) << program.BoxesAnsweredAtExit().front().text;
+        const FailedRun run = RunThatFails(ProgramFolder(name.fileName, "fbclient.dll"));
+        ASSERT_TRUE(run.box.has_value()) << "no box: the program ended with " << run.exitCode;
+        EXPECT_EQ(run.box->caption, name.title);
+        EXPECT_TRUE(std::regex_match(run.box->text, text)) << run.box->text;
+        EXPECT_EQ(run.box->buttons, std::vector<std::string>{"OK"});
+        EXPECT_FALSE(run.windowEnabledWhileOpen);
+        EXPECT_TRUE(run.windowShownAfterTheBox);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.laterBoxes.empty()) << run.laterBoxes.front().text;
     }
+}
+
+// Started minimised, as a shortcut's "Run: Minimised" starts it, the
+// program's taskbar entry is minimised and its window out of sight;
+// restoring the entry, as a click on it does, brings the window.
+TEST(WindowsEndToEnd, StartedMinimisedTheWindowWaitsForTheEntry)
+{
+    ProgramFolder folder("EmptyTrigger.exe", "fbclient.dll");
+    ProgramRun program(folder.ProgramPath(), SW_SHOWMINNOACTIVE);
+    const HWND entry = program.WindowCaptioned("Emptytrigger");
+    const HWND window = program.WindowCaptioned("FormEmptyTrigger");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(window, nullptr);
+    // Waits, a few seconds at the most, for the program to get there.
+    const auto eventually = [](const std::function<bool()>& condition) {
+        for (int tries = 0; tries < 500 && !condition(); ++tries)
+            Sleep(20);
+        return condition();
+    };
+    // Shown minimised once the program's loop runs.
+    EXPECT_TRUE(eventually([entry] { return IsIconic(entry) != FALSE; }));
+    EXPECT_FALSE(IsWindowVisible(window));
+
+    PostMessageA(entry, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(eventually([window] { return IsWindowVisible(window) != FALSE; }));
+    EXPECT_FALSE(IsIconic(entry));
+    EXPECT_TRUE(IsWindowVisible(window));
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.ExitCode(), 0);
+}
+
+// A call of the client library that the stand-in holds at its first call
+// (see fbclient.c): it says when the program waits there, and lets it go on.
+class HeldCall {
+public:
+    HeldCall(const std::string& prefix, const std::string& call)
+        : held_(CreateEventA(nullptr, FALSE, FALSE, (prefix + "." + call + ".held").c_str())),
+          release_(CreateEventA(nullptr, FALSE, FALSE, (prefix + "." + call + ".release").c_str()))
+    {
+    }
+    ~HeldCall()
+    {
+        Release();
+        CloseHandle(held_);
+        CloseHandle(release_);
+    }
+    HeldCall(const HeldCall&) = delete;
+    HeldCall& operator=(const HeldCall&) = delete;
+
+    HANDLE Held() const { return held_; }
+    void Release() const { SetEvent(release_); }
+
+private:
+    HANDLE held_;
+    HANDLE release_;
+};
+
+// The end of the log-on as Windows tells it to a program: the question,
+// which it stops waiting for after a while, then the end, whose answer it
+// waits for; from a thread of this program, as from another process.
+class SessionEnd {
+public:
+    explicit SessionEnd(HWND window)
+        : thread_([this, window] {
+              DWORD_PTR result = 0;
+              SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 500, &result);
+              answered_ = SendMessageTimeoutA(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 120000,
+                                              &result) != 0;
+              done = true;
+          })
+    {
+    }
+    ~SessionEnd()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    // Waits for the answer to the end; whether it came.
+    bool Answered()
+    {
+        thread_.join();
+        return answered_;
+    }
+
+    std::atomic<bool> done = false;
+
+private:
+    bool answered_ = false;
+    std::thread thread_;
+};
+
+// The end of the log-on while a run is in progress, the client holding a
+// statement: the window stays and the end waits for the run, which walks
+// the whole list; then the connection detaches before the end is answered,
+// and the program ends with exit code 0.
+TEST(WindowsEndToEnd, TheLogOnsEndDuringARunWaitsForTheRun)
+{
+    ProgramFolder folder("EmptyTrigger.exe", "fbclient.dll");
+    folder.Write("dbxconnections.ini", ConnectionSection(folder.DatabasePath()).Text());
+    folder.Write("dbxdrivers.ini", Drivers("fbclient.dll"));
+    const TriggerTables before = TriggersOf(folder.DatabasePath());
+
+    const std::string prefix = "EmptyTriggerTest." + std::to_string(GetCurrentProcessId());
+    const HeldCall statement(prefix, "isc_dsql_execute");
+    const HeldCall detach(prefix, "isc_detach_database");
+    std::optional<ProgramRun> program;
+    {
+        // For the program only: the stand-in in this test program holds nothing.
+        const ScopedEnvironmentVariable calls("STANDIN_HOLD_CALLS", "isc_dsql_execute,isc_detach_database");
+        const ScopedEnvironmentVariable events("STANDIN_HOLD_EVENTS", prefix);
+        program.emplace(folder.ProgramPath());
+    }
+    const HWND window = program->MainWindow();
+    ASSERT_NE(window, nullptr);
+    program->ClickButton();
+    ASSERT_TRUE(program->WaitFor(statement.Held())) << "the program ended with " << program->ExitCode();
+
+    SessionEnd sessionEnd(window);
+    Sleep(200);  // time for the end to reach the program's queue
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_FALSE(sessionEnd.done);
+
+    statement.Release();
+    ASSERT_TRUE(program->WaitFor(detach.Held())) << "the program ended with " << program->ExitCode();
+    EXPECT_FALSE(sessionEnd.done);
+    detach.Release();
+    EXPECT_TRUE(sessionEnd.Answered());
+    EXPECT_EQ(program->ExitCode(), 0);
+    EXPECT_TRUE(program->BoxesAnsweredAtExit().empty()) << program->BoxesAnsweredAtExit().front().text;
+    EXPECT_EQ(TriggersOf(folder.DatabasePath()), WithoutListed(before));
 }
 
 }  // namespace

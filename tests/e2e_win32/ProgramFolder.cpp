@@ -6,7 +6,8 @@
 
 #include "tests/fixtures/FixtureError.h"
 
-ProgramFolder::ProgramFolder(const std::string& programName, const std::string& clientLibrary)
+ProgramFolder::ProgramFolder(const std::string& programName, const std::string& clientLibrary,
+                             const std::string& folderName)
     : programName_(programName)
 {
     char temp[MAX_PATH];
@@ -17,7 +18,13 @@ ProgramFolder::ProgramFolder(const std::string& programName, const std::string& 
     DeleteFileA(folder);
     if (!CreateDirectoryA(folder, nullptr))
         throw FixtureError("cannot create " + std::string(folder));
-    path_ = folder;
+    made_ = folder;
+    path_ = made_;
+    if (!folderName.empty()) {
+        path_ += "\\" + folderName;
+        if (!CreateDirectoryA(path_.c_str(), nullptr))
+            throw FixtureError("cannot create " + path_);
+    }
 
     Copy(EMPTYTRIGGER_PATH, programName);
     Copy(DRIVER_LIBRARY_PATH, "dbexpint.dll");
@@ -36,6 +43,8 @@ ProgramFolder::~ProgramFolder()
         FindClose(search);
     }
     RemoveDirectoryA(path_.c_str());
+    if (path_ != made_)
+        RemoveDirectoryA(made_.c_str());
 }
 
 void ProgramFolder::Write(const std::string& fileName, const std::string& text) const

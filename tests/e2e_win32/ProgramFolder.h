@@ -7,10 +7,11 @@
 // it, and the client library by the name the driver definitions give
 // (VendorLib: fbclient.dll, or gds32.dll as InterBase named it). A fresh copy
 // of the point-of-sale template database lies in the same folder. The folder
-// and everything in it go with the object.
+// is a new one in the temporary folder, or a folder of the given name in
+// such a new one. The folder and everything in it go with the object.
 class ProgramFolder {
 public:
-    ProgramFolder(const std::string& programName, const std::string& clientLibrary);
+    ProgramFolder(const std::string& programName, const std::string& clientLibrary, const std::string& folderName = "");
     ~ProgramFolder();
 
     ProgramFolder(const ProgramFolder&) = delete;
@@ -26,6 +27,7 @@ public:
 private:
     void Copy(const std::string& from, const std::string& name) const;
 
+    std::string made_;  // the new folder in the temporary folder
     std::string path_;
     std::string programName_;
 };

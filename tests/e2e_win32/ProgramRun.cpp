@@ -29,18 +29,25 @@ std::string TextOf(HWND window)
     return text;
 }
 
-BOOL CALLBACK NoteShownWindow(HWND window, LPARAM list)
+BOOL CALLBACK NoteWindow(HWND window, LPARAM list)
 {
-    if (IsWindowVisible(window))
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
     return TRUE;
+}
+
+// The top-level windows of a thread.
+std::vector<HWND> WindowsOf(DWORD thread)
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(thread, NoteWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
 }
 
 // The shown top-level windows of a thread.
 std::vector<HWND> ShownWindowsOf(DWORD thread)
 {
-    std::vector<HWND> windows;
-    EnumThreadWindows(thread, NoteShownWindow, reinterpret_cast<LPARAM>(&windows));
+    std::vector<HWND> windows = WindowsOf(thread);
+    std::erase_if(windows, [](HWND window) { return !IsWindowVisible(window); });
     return windows;
 }
 
@@ -66,10 +73,14 @@ void Pause()
 
 }  // namespace
 
-ProgramRun::ProgramRun(const std::string& programPath)
+ProgramRun::ProgramRun(const std::string& programPath, std::optional<WORD> showCommand)
 {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    if (showCommand) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = *showCommand;
+    }
     std::string commandLine = "\"" + programPath + "\"";
     if (!CreateProcessA(programPath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process_))
@@ -102,6 +113,19 @@ HWND ProgramRun::MainWindow()
             Pause();
     }
     return main_;
+}
+
+HWND ProgramRun::WindowCaptioned(const std::string& caption) const
+{
+    for (;;) {
+        for (HWND window : WindowsOf(process_.dwThreadId)) {
+            if (TextOf(window) == caption)
+                return window;
+        }
+        if (!Running())
+            return nullptr;
+        Pause();
+    }
 }
 
 void ProgramRun::ClickButton()
@@ -147,6 +171,12 @@ bool ProgramRun::WaitUntilEnabled(HWND window)
     while (!IsWindowEnabled(window) && Running())
         Pause();
     return IsWindowEnabled(window);
+}
+
+bool ProgramRun::WaitFor(HANDLE event) const
+{
+    const HANDLE either[] = {event, process_.hProcess};
+    return WaitForMultipleObjects(2, either, FALSE, INFINITE) == WAIT_OBJECT_0;
 }
 
 int ProgramRun::ExitCode()

@@ -22,7 +22,9 @@ public:
         std::vector<std::string> buttons;  // their captions
     };
 
-    explicit ProgramRun(const std::string& programPath);
+    // Started as asked to show its window (SW_SHOWMINNOACTIVE, say, as a
+    // shortcut's "Run: Minimised" asks), or without saying.
+    explicit ProgramRun(const std::string& programPath, std::optional<WORD> showCommand = std::nullopt);
     ~ProgramRun();
 
     ProgramRun(const ProgramRun&) = delete;
@@ -30,6 +32,10 @@ public:
 
     // The main window once shown; null when the program ended first.
     HWND MainWindow();
+
+    // A top-level window of the program, shown or not, once it has that
+    // caption; null when the program ended first.
+    HWND WindowCaptioned(const std::string& caption) const;
 
     // A click in the middle of the main window's button.
     void ClickButton();
@@ -41,6 +47,9 @@ public:
 
     // Waits until `window` takes input again; false when the program ended first.
     bool WaitUntilEnabled(HWND window);
+
+    // Waits until `event` is set; false when the program ended first.
+    bool WaitFor(HANDLE event) const;
 
     // Waits until the program has ended and gives its exit code. A box that
     // opens meanwhile is noted and answered with OK, and the main window is

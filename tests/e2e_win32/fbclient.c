@@ -79,14 +79,26 @@ static int is_drive_path(const char* name, size_t len)
            (name[2] == '\\' || name[2] == '/');
 }
 
-/* NULL when Wine has no such drive or folder. */
-static char* unix_path_of(const char* name, size_t len)
+/* Whether the attachment's parameters say that the file name is UTF-8 (isc_dpb_utf8_filename), as
+ * the Windows client reads them; else the name is in the ANSI code page. Version 1: a version
+ * byte, then items of a tag, a length byte and the value. */
+static UINT code_page_of_name(short dpb_length, const ISC_SCHAR* dpb)
 {
-    int wide_len = MultiByteToWideChar(CP_ACP, 0, name, (int)len, NULL, 0);
+    for (int at = 1; at + 1 < dpb_length; at += 2 + (unsigned char)dpb[at + 1]) {
+        if (dpb[at] == isc_dpb_utf8_filename)
+            return CP_UTF8;
+    }
+    return CP_ACP;
+}
+
+/* NULL when Wine has no such drive or folder. */
+static char* unix_path_of(const char* name, size_t len, UINT code_page)
+{
+    int wide_len = MultiByteToWideChar(code_page, 0, name, (int)len, NULL, 0);
     WCHAR* wide = calloc((size_t)wide_len + 1, sizeof(WCHAR));
     if (!wide)
         return NULL;
-    MultiByteToWideChar(CP_ACP, 0, name, (int)len, wide, wide_len);
+    MultiByteToWideChar(code_page, 0, name, (int)len, wide, wide_len);
     char* dos_device_path = wine_get_unix_file_name(wide);
     free(wide);
     if (!dos_device_path)
@@ -119,13 +131,54 @@ static ISC_STATUS report_missing_file(ISC_STATUS* status, const char* name, size
     return status[1];
 }
 
+/* Holding a call, for tests that act while the program waits in the client (the end of the log-on
+ * during a statement, say). STANDIN_HOLD_CALLS names exports, separated by commas, and
+ * STANDIN_HOLD_EVENTS a prefix of event names: at the first call of a named export the stand-in
+ * sets the event "<prefix>.<export>.held", waits until the test sets "<prefix>.<export>.release",
+ * and then makes the call. Events that the test has not made hold nothing. */
+static void hold_first_call(const char* export_name, int* called_before)
+{
+    char calls[256];
+    char prefix[128];
+    char name[512];
+    if (*called_before)
+        return;
+    *called_before = 1;
+    if (!GetEnvironmentVariableA("STANDIN_HOLD_CALLS", calls, sizeof calls) ||
+        !GetEnvironmentVariableA("STANDIN_HOLD_EVENTS", prefix, sizeof prefix))
+        return;
+    int listed = 0;
+    for (char* call = strtok(calls, ","); call && !listed; call = strtok(NULL, ","))
+        listed = strcmp(call, export_name) == 0;
+    if (!listed)
+        return;
+    snprintf(name, sizeof name, "%s.%s.held", prefix, export_name);
+    HANDLE held = OpenEventA(EVENT_MODIFY_STATE, FALSE, name);
+    snprintf(name, sizeof name, "%s.%s.release", prefix, export_name);
+    HANDLE release = OpenEventA(SYNCHRONIZE, FALSE, name);
+    if (held && release) {
+        SetEvent(held);
+        WaitForSingleObject(release, INFINITE);
+    }
+    if (held)
+        CloseHandle(held);
+    if (release)
+        CloseHandle(release);
+}
+
+#define HOLD_FIRST_CALL(export_name)                                                                                   \
+    do {                                                                                                               \
+        static int called_before;                                                                                      \
+        hold_first_call(export_name, &called_before);                                                                  \
+    } while (0)
+
 FBW ISC_STATUS fbw_isc_attach_database(ISC_STATUS* status, short name_length, const ISC_SCHAR* name, isc_db_handle* db,
                                        short dpb_length, const ISC_SCHAR* dpb)
 {
     size_t len = name_length ? (size_t)name_length : strlen(name);
     if (!is_drive_path(name, len))
         return isc_attach_database(status, name_length, name, db, dpb_length, dpb);
-    char* unix_name = unix_path_of(name, len);
+    char* unix_name = unix_path_of(name, len, code_page_of_name(dpb_length, dpb));
     if (!unix_name)
         return report_missing_file(status, name, len);
     ISC_STATUS rc = isc_attach_database(status, 0, unix_name, db, dpb_length, dpb);
@@ -135,6 +188,7 @@ FBW ISC_STATUS fbw_isc_attach_database(ISC_STATUS* status, short name_length, co
 
 FBW ISC_STATUS fbw_isc_detach_database(ISC_STATUS* s, isc_db_handle* db)
 {
+    HOLD_FIRST_CALL("isc_detach_database");
     return isc_detach_database(s, db);
 }
 
@@ -221,6 +275,7 @@ FBW ISC_STATUS fbw_isc_dsql_sql_info(ISC_STATUS* s, isc_stmt_handle* st, short i
 FBW ISC_STATUS fbw_isc_dsql_execute(ISC_STATUS* s, isc_tr_handle* tr, isc_stmt_handle* st, unsigned short version,
                                     const XSQLDA* in)
 {
+    HOLD_FIRST_CALL("isc_dsql_execute");
     return isc_dsql_execute(s, tr, st, version, in);
 }
 

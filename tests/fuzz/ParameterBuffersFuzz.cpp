@@ -1,10 +1,12 @@
 // The attachment's and the transactions' parameter buffers after any
 // sequence of options, as a driver user might hand them over, with any
-// login: every buffer the driver builds must be one the client can walk
-// (a version byte, then tags with a length byte and that many bytes for
-// the login, single tags for a transaction), carry the login only when
-// given, and always bound the attach. An option the driver refuses leaves
-// a DriverError and changes nothing.
+// login, for a client of every generation: every buffer the driver builds
+// must be one the client can walk (a version byte, then tags with a length
+// byte and that many bytes for the login, single tags for a transaction),
+// carry the login only when given, in UTF-8 exactly when it says so (only
+// to Firebird 2.5 and later), hold no item above the shared numbers for a
+// client that is not Firebird, and always bound the attach. An option the
+// driver refuses leaves a DriverError and changes nothing.
 //
 // Input: a user name and a password (a length byte, then the bytes each),
 // then options of nine bytes and a text: the option number and the value
@@ -18,8 +20,10 @@
 #include <optional>
 #include <string>
 
+#include "driver/AttachItems.h"
 #include "driver/ConnectionOptions.h"
 #include "driver/DriverError.h"
+#include "driver/Generation.h"
 #include "platform/CodePage.h"
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/support/ParameterItems.h"
@@ -50,6 +54,18 @@ void CheckTransactionParameters(const std::string& buffer)
         FUZZ_EXPECT(buffer[2] == isc_tpb_read_committed && buffer[3] == isc_tpb_rec_version);
 }
 
+using interbase::Generation;
+
+const Generation kGenerations[] = {
+    Generation{},
+    Generation{Generation::Family::InterBase, 7, 5},
+    Generation{Generation::Family::InterBase, 8, 0},
+    Generation{Generation::Family::Firebird, 1, 5},
+    Generation{Generation::Family::Firebird, 2, 1},
+    Generation{Generation::Family::Firebird, 2, 5},
+    Generation{Generation::Family::Firebird, 3, 0},
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -68,35 +84,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             options.Set(option, value, length == 255 ? nullptr : text.c_str());
         } catch (const interbase::DriverError&) {
             FUZZ_EXPECT(options.TransactionParameters() == before.TransactionParameters());
-            FUZZ_EXPECT(options.DatabaseString("db") == before.DatabaseString("db"));
-            try {
-                FUZZ_EXPECT(options.AttachParameters(user, password) == before.AttachParameters(user, password));
-            } catch (const interbase::DriverError&) {
-                // A login too long for its buffer, refused either way.
+            for (const Generation& client : kGenerations) {
+                FUZZ_EXPECT(options.DatabaseString("db", client) == before.DatabaseString("db", client));
+                try {
+                    FUZZ_EXPECT(options.AttachParameters(user, password, client) ==
+                                before.AttachParameters(user, password, client));
+                } catch (const interbase::DriverError&) {
+                    // A login too long for its buffer, refused either way.
+                }
             }
         }
     }
 
     CheckTransactionParameters(options.TransactionParameters());
-    std::string attach;
-    try {
-        attach = options.AttachParameters(user, password);
-    } catch (const interbase::DriverError& failure) {
-        // Only a text too long for its length byte, and never with the text.
-        FUZZ_EXPECT(std::strcmp(failure.what(), "A connection parameter is longer than 255 bytes") == 0);
-        return 0;
+    for (const Generation& client : kGenerations) {
+        std::string attach;
+        try {
+            attach = options.AttachParameters(user, password, client);
+        } catch (const interbase::DriverError& failure) {
+            // Only a text too long for its length byte, and never with the text.
+            FUZZ_EXPECT(std::strcmp(failure.what(), "A connection parameter is longer than 255 bytes") == 0);
+            continue;
+        }
+        const std::map<int, std::string> items = AttachItems(attach);
+        FUZZ_EXPECT(items.count(isc_dpb_user_name) == (user.empty() ? 0u : 1u));
+        FUZZ_EXPECT(items.count(isc_dpb_password) == (password.empty() ? 0u : 1u));
+        // The login goes over in UTF-8 where the buffer says so, and as it
+        // came where the client knows no such tag.
+        const bool utf8 = client.IsFirebirdFrom(2, 5);
+        FUZZ_EXPECT(items.count(isc_dpb_utf8_filename) == (utf8 ? 1u : 0u));
+        if (utf8)
+            FUZZ_EXPECT(items.at(isc_dpb_utf8_filename).empty());
+        const auto sent = [&](const std::string& text) { return utf8 ? platform::ToUtf8(text) : text; };
+        if (!user.empty())
+            FUZZ_EXPECT(items.at(isc_dpb_user_name) == sent(user));
+        if (!password.empty())
+            FUZZ_EXPECT(items.at(isc_dpb_password) == sent(password));
+        if (!client.IsFirebird())
+            FUZZ_EXPECT(items.empty() || items.rbegin()->first <= interbase::kLastSharedAttachItem);
+        FUZZ_EXPECT(items.count(isc_dpb_sql_dialect) == 1);
+        FUZZ_EXPECT(items.count(isc_dpb_connect_timeout) == 1 &&
+                    IntegerValue(items.at(isc_dpb_connect_timeout)).value_or(0) > 0);
     }
-    const std::map<int, std::string> items = AttachItems(attach);
-    FUZZ_EXPECT(items.count(isc_dpb_user_name) == (user.empty() ? 0u : 1u));
-    FUZZ_EXPECT(items.count(isc_dpb_password) == (password.empty() ? 0u : 1u));
-    // The login goes over in UTF-8, and the buffer says so.
-    FUZZ_EXPECT(items.count(isc_dpb_utf8_filename) == 1 && items.at(isc_dpb_utf8_filename).empty());
-    if (!user.empty())
-        FUZZ_EXPECT(items.at(isc_dpb_user_name) == platform::ToUtf8(user));
-    if (!password.empty())
-        FUZZ_EXPECT(items.at(isc_dpb_password) == platform::ToUtf8(password));
-    FUZZ_EXPECT(items.count(isc_dpb_sql_dialect) == 1);
-    FUZZ_EXPECT(items.count(isc_dpb_connect_timeout) == 1 &&
-                IntegerValue(items.at(isc_dpb_connect_timeout)).value_or(0) > 0);
     return 0;
 }

@@ -25,15 +25,31 @@
 // conflict on no wait transaction"). That one call returns the code with
 // the status vector {isc_arg_gds, code, isc_arg_end}, and the statement log
 // gets "FAULT" after the call's own record. Every other call is forwarded.
+//
+// EMPTYTRIGGER_HOLD holds one statement's execution in the middle, for a
+// test that acts while the program is busy with it:
+//   <occurrence>:<file>
+// The <occurrence>th isc_dsql_execute (counted as for EMPTYTRIGGER_FAULT)
+// writes "HELD" to the statement log after its own record, then waits until
+// <file> exists before it goes on as usual.
+//
+// EMPTYTRIGGER_ACTION runs a shell command at one call, for what happens
+// around the program while it works (its backup's folder removed, say):
+//   <call>:<occurrence>:<command>
+// <call> and <occurrence> as for EMPTYTRIGGER_FAULT; <command> (the rest of
+// the value, colons and all) is run with /bin/sh -c in the program's
+// working folder, and waited for, before that call is forwarded (or
+// faulted). A malformed setting, or a command that cannot be started, ends
+// the test program.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <optional>
 #include <string>
 
 #include "tests/support/ParameterItems.h"
@@ -42,6 +58,8 @@
 #pragma GCC visibility push(default)
 #include <ibase.h>
 #pragma GCC visibility pop
+
+extern char** environ;
 
 namespace {
 
@@ -112,62 +130,134 @@ std::string MaskedParameters(const ISC_SCHAR* parameters, short length)
     return hex;
 }
 
-struct Fault {
+// A setting of the form <call>:<occurrence>:<rest>, as EMPTYTRIGGER_FAULT
+// and EMPTYTRIGGER_ACTION take it, with the calls of <call> counted since
+// the variable took its present value.
+struct CallPoint {
+    std::string setting;
     std::string call;
     long occurrence = 0;
-    ISC_STATUS code = 0;
+    std::string rest;
+    long calls = 0;
 };
 
-// EMPTYTRIGGER_FAULT read as above; nullopt when it is unset or empty. A
-// malformed setting ends the test program: a fault that silently never
-// fires would let a test pass that tested nothing.
-std::optional<Fault> ParseFault(const std::string& text)
+[[noreturn]] void Malformed(const char* variable, const std::string& setting, const char* form)
 {
-    if (text.empty()) {
-        return std::nullopt;
+    std::fprintf(stderr, "recordingclient: %s=%s is not %s\n", variable, setting.c_str(), form);
+    std::abort();
+}
+
+// `point` brought up to the present value of `variable`; false when it is
+// unset or empty. A malformed setting ends the test program: a hook that
+// silently never fires would let a test pass that tested nothing.
+bool Read(CallPoint& point, const char* variable, const char* form)
+{
+    const char* now = std::getenv(variable);
+    if (point.setting == (now ? now : "")) {
+        return !point.setting.empty();
     }
-    const std::size_t first = text.find(':');
-    const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
-    Fault fault;
+    point = CallPoint();
+    point.setting = now ? now : "";
+    if (point.setting.empty()) {
+        return false;
+    }
+    const std::size_t first = point.setting.find(':');
+    const std::size_t second = first == std::string::npos ? first : point.setting.find(':', first + 1);
     char* end = nullptr;
     if (second != std::string::npos) {
-        fault.call = text.substr(0, first);
-        fault.occurrence = std::strtol(text.c_str() + first + 1, &end, 10);
-        fault.code = std::strtol(text.c_str() + second + 1, &end, 10);
+        point.call = point.setting.substr(0, first);
+        point.occurrence = std::strtol(point.setting.c_str() + first + 1, &end, 10);
+        point.rest = point.setting.substr(second + 1);
     }
-    if (fault.call.empty() || *end != '\0' || fault.occurrence < 1 || fault.code == 0) {
-        std::fprintf(stderr, "recordingclient: EMPTYTRIGGER_FAULT=%s is not <call>:<occurrence>:<status code>\n",
-                     text.c_str());
-        std::abort();
+    if (point.call.empty() || end != point.setting.c_str() + second || point.occurrence < 1 || point.rest.empty()) {
+        Malformed(variable, point.setting, form);
     }
-    return fault;
+    return true;
+}
+
+// Counts this call of `call`; true when it is the one `point` names.
+bool IsThisCall(CallPoint& point, const char* call)
+{
+    return point.call == call && ++point.calls == point.occurrence;
 }
 
 // True when this call of `call` is the one to fail; it then fills `status`.
 bool Faulted(const char* call, ISC_STATUS* status)
 {
-    static std::string setting;
-    static long calls = 0;
-    const char* now = std::getenv("EMPTYTRIGGER_FAULT");
-    if (setting != (now ? now : "")) {
-        setting = now ? now : "";
-        calls = 0;
+    static CallPoint fault;
+    constexpr const char* kForm = "<call>:<occurrence>:<status code>";
+    if (!Read(fault, "EMPTYTRIGGER_FAULT", kForm)) {
+        return false;
     }
-    const std::optional<Fault> fault = ParseFault(setting);
-    if (!fault || fault->call != call || ++calls != fault->occurrence) {
+    char* end = nullptr;
+    const ISC_STATUS code = std::strtol(fault.rest.c_str(), &end, 10);
+    if (*end != '\0' || code == 0) {
+        Malformed("EMPTYTRIGGER_FAULT", fault.setting, kForm);
+    }
+    if (!IsThisCall(fault, call)) {
         return false;
     }
     status[0] = isc_arg_gds;
-    status[1] = fault->code;
+    status[1] = code;
     status[2] = isc_arg_end;
     Record("FAULT");
     return true;
 }
 
+// EMPTYTRIGGER_ACTION's command, when this call of `call` is the one.
+void RunAction(const char* call)
+{
+    static CallPoint action;
+    if (!Read(action, "EMPTYTRIGGER_ACTION", "<call>:<occurrence>:<command>") || !IsThisCall(action, call)) {
+        return;
+    }
+    std::string command = action.rest;
+    char shell[] = "/bin/sh";
+    char option[] = "-c";
+    char* arguments[] = {shell, option, command.data(), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, shell, nullptr, nullptr, arguments, environ) != 0 || waitpid(child, &status, 0) != child) {
+        std::fprintf(stderr, "recordingclient: cannot run %s\n", command.c_str());
+        std::abort();
+    }
+}
+
 #define FAULT_POINT(call, status)                                                                                      \
+    RunAction(call);                                                                                                   \
     if (Faulted(call, status)) {                                                                                       \
         return status[1];                                                                                              \
     }
+
+// Holds this execution while EMPTYTRIGGER_HOLD asks for it (see above). A
+// malformed setting ends the test program, as for EMPTYTRIGGER_FAULT.
+void HoldIfAsked()
+{
+    static std::string setting;
+    static long calls = 0;
+    const char* now = std::getenv("EMPTYTRIGGER_HOLD");
+    if (setting != (now ? now : "")) {
+        setting = now ? now : "";
+        calls = 0;
+    }
+    if (setting.empty()) {
+        return;
+    }
+    char* end = nullptr;
+    const long occurrence = std::strtol(setting.c_str(), &end, 10);
+    if (occurrence < 1 || *end != ':' || end[1] == '\0') {
+        std::fprintf(stderr, "recordingclient: EMPTYTRIGGER_HOLD=%s is not <occurrence>:<file>\n", setting.c_str());
+        std::abort();
+    }
+    if (++calls != occurrence) {
+        return;
+    }
+    Record("HELD");
+    const std::string release = end + 1;
+    while (access(release.c_str(), F_OK) != 0) {
+        usleep(10000);
+    }
+}
 
 // A length of 0 means the text runs to its NUL, as the client reads it.
 std::string TextOf(const char* text, std::size_t length)
@@ -256,6 +346,7 @@ ISC_STATUS isc_dsql_execute(ISC_STATUS* status, isc_tr_handle* transaction, isc_
                             unsigned short dialect, const XSQLDA* input)
 {
     Record("EXECUTE");
+    HoldIfAsked();
     FAULT_POINT("isc_dsql_execute", status);
     FORWARD(isc_dsql_execute, status, transaction, statement, dialect, input);
 }
@@ -298,6 +389,25 @@ ISC_STATUS isc_close_blob(ISC_STATUS* status, isc_blob_handle* blob)
 ISC_LONG fb_interpret(ISC_SCHAR* buffer, unsigned int capacity, const ISC_STATUS** status)
 {
     FORWARD(fb_interpret, buffer, capacity, status);
+}
+
+ISC_STATUS isc_database_info(ISC_STATUS* status, isc_db_handle* database, short itemsLength, const ISC_SCHAR* items,
+                             short bufferLength, ISC_SCHAR* buffer)
+{
+    FAULT_POINT("isc_database_info", status);
+    FORWARD(isc_database_info, status, database, itemsLength, items, bufferLength, buffer);
+}
+
+void isc_get_client_version(ISC_SCHAR* buffer)
+{
+    FORWARD(isc_get_client_version, buffer);
+}
+
+// Called from another thread than the attachment's, while that one waits
+// in the client: it neither records nor fails on request.
+ISC_STATUS fb_cancel_operation(ISC_STATUS* status, isc_db_handle* database, ISC_USHORT option)
+{
+    FORWARD(fb_cancel_operation, status, database, option);
 }
 
 }  // extern "C"

@@ -27,6 +27,10 @@ inline std::string FaultAt(const std::string& call, int occurrence, long code)
     return call + ":" + std::to_string(occurrence) + ":" + std::to_string(code);
 }
 
+// "<occurrence>:<file>": the <occurrence>th statement execution logs "HELD"
+// and waits until <file> exists.
+inline constexpr const char* kHoldVariable = "EMPTYTRIGGER_HOLD";
+
 // The records of the log file, in order; none when the file does not exist.
 std::vector<std::string> ReadStatementLog(const std::filesystem::path& path);
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Compiler.h"
 #include "platform/Exception.h"
 #include "tests/ui/ProgramModule.h"
 #include "ui/StartupFailureText.h"
@@ -55,10 +56,33 @@ TEST(StartupFailureText, NamesClassModuleAndOffsetThenTheText)
     }
 }
 
-TEST(StartupFailureText, NamesAStandardFailureByItsType)
+// A standard failure thrown by a function of the program's own.
+[[noreturn]] PLATFORM_NOINLINE void ThrowLengthError()
+{
+    throw std::length_error("too long");
+}
+
+// A standard failure is named by its type and placed where it was thrown;
+// one never thrown has no place, and the text says so rather than naming one.
+TEST(StartupFailureText, NamesAStandardFailureByItsTypeAndPlacesItWhereItWasThrown)
 {
     EXPECT_EQ(StartupFailureText(std::runtime_error("no memory")),
-              "Exception std::runtime_error in module " PROGRAM_FILE_NAME " at 00000000.\r\nno memory.\r\n");
+              "Exception std::runtime_error at an unknown address.\r\nno memory.\r\n");
+
+    try {
+        ThrowLengthError();
+    } catch (const std::length_error& failure) {
+        const std::string text = StartupFailureText(failure);
+        std::smatch match;
+        const std::regex format("^Exception std::length_error in module " PROGRAM_FILE_NAME
+                                " at ([0-9A-F]{8})\\.\r\ntoo long\\.\r\n$");
+        ASSERT_TRUE(std::regex_match(text, match, format)) << text;
+        // The place lies within the throwing function, a few instructions in.
+        const std::uintptr_t place = ProgramLoadAddress() + std::stoull(match[1].str(), nullptr, 16);
+        const auto function = reinterpret_cast<std::uintptr_t>(&ThrowLengthError);
+        EXPECT_GT(place, function);
+        EXPECT_LT(place, function + 256);
+    }
 }
 
 TEST(StartupFailureText, TextIsCutAt1024Characters)

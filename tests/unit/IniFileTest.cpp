@@ -145,10 +145,12 @@ TEST(IniFileRead, ReadsARealFileAndTakesAMissingOneAsEmpty)
     const std::string missing[] = {
         (folder.Path() / "absent.ini").string(),
         path + "/under-a-file.ini",  // a path through a file names no file either
-        "",
+        "",                          // never opened: what the system says of it differs
     };
-    for (const std::string& absent : missing)
+    for (const std::string& absent : missing) {
         EXPECT_TRUE(platform::IniFile::Read(absent).Sections().empty()) << absent;
+        EXPECT_FALSE(platform::IniFile::ReadExisting(absent).has_value()) << absent;
+    }
 }
 
 TEST(IniFileRead, AnExistingPathThatCannotBeReadRaisesEFOpenErrorWithTheFullPath)

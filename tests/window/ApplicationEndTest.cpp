@@ -6,21 +6,29 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 #include "app/FrmEmptyTrigger.h"
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/IniFiles.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/TestDatabase.h"
+#include "tests/support/HeldFirstDrop.h"
 #include "tests/support/StatementLog.h"
 #include "tests/window/BoxWatcher.h"
 #include "ui/Application.h"
@@ -194,6 +202,121 @@ TEST(ApplicationEnd, ShutdownEndsTheButtonThenTheQueryThenTheConnection)
     const auto queryEnd = std::find(records.begin() + button, records.end(), "COMMIT") - records.begin();
     EXPECT_LT(button, queryEnd);
     EXPECT_LT(queryEnd, detach);
+}
+
+// The system asks the program to end (SIGTERM as the session ends, SIGHUP,
+// SIGINT), idle or with a failure box open: the box closes by itself, and
+// the loop ends as it ends on the quit request, the forms going after it.
+// The signal is sent to the program's thread, as the system may hand it to
+// any thread of the process that does not block it.
+TEST(ApplicationEnd, TheSystemsRequestToEndClosesTheBoxAndEndsTheApplication)
+{
+    const pthread_t programThread = pthread_self();
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        for (const bool boxOpen : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + (boxOpen ? ", box open" : ", idle"));
+            journal.clear();
+            bool boxWasOpen = false;
+            const RunOutcome outcome = RunWith([&] {
+                // Bounds the test should the request go unheard.
+                QTimer::singleShot(std::chrono::seconds(10), [] {
+                    journal.push_back("not ended");
+                    Application->Terminate();
+                });
+                if (!boxOpen) {
+                    pthread_kill(programThread, signal);
+                    return;
+                }
+                QTimer* const whileOpen = new QTimer(qApp);
+                QObject::connect(whileOpen, &QTimer::timeout, [&, whileOpen] {
+                    for (QWidget* window : QApplication::topLevelWidgets()) {
+                        if (qobject_cast<QMessageBox*>(window) != nullptr && window->isVisible()) {
+                            boxWasOpen = true;
+                            whileOpen->deleteLater();
+                            pthread_kill(programThread, signal);
+                            return;
+                        }
+                    }
+                });
+                whileOpen->start(10);
+                Application->Dispatch([] { throw std::runtime_error("run failed"); });
+                journal.push_back("box closed");
+            });
+            EXPECT_EQ(boxWasOpen, boxOpen);
+            EXPECT_TRUE(outcome.terminated);
+            EXPECT_FALSE(outcome.loopTakenUpAgain);
+            std::vector<std::string> expected{"run returned", "form 2 destroyed", "form 1 destroyed"};
+            if (boxOpen)
+                expected.insert(expected.begin(), "box closed");
+            EXPECT_EQ(journal, expected);
+        }
+    }
+}
+
+// A failure that escapes a handler once the session is ending finds nobody
+// to answer a box: its text goes to the standard error stream, the
+// session's log.
+TEST(ApplicationEnd, AFailureAsTheSessionEndsGoesToStandardError)
+{
+    std::size_t boxes = 0;
+    std::string written;
+    RunWith([&boxes, &written] {
+        pthread_kill(pthread_self(), SIGTERM);
+        ASSERT_TRUE(Application->SessionEnding());
+        const BoxWatcher watcher;
+        testing::internal::CaptureStderr();
+        Application->Dispatch([] { throw std::runtime_error("The run failed"); });
+        written = testing::internal::GetCapturedStderr();
+        boxes = watcher.Boxes().size();
+    });
+    EXPECT_EQ(boxes, 0u);
+    EXPECT_EQ(written, "application_end_tests: The run failed.\n");
+}
+
+// A run holds the thread, so it learns of the session's end between its
+// statements: the statement under way (here the first drop, held in the
+// client until the request has been made) completes, nothing more is sent,
+// and the shutdown ends the query and detaches. What was dropped stays
+// dropped.
+TEST(ApplicationEnd, ARunStopsAfterTheStatementUnderWayAsTheSessionEnds)
+{
+    static char name[] = "application_end_tests";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    HeldFirstDrop shop;
+    std::vector<std::string> whileRunning;
+    {
+        TApplication application(argc, argv);
+        application.Initialize();
+        TFormEmptyTrigger* form = nullptr;
+        application.CreateForm(form);
+
+        const pthread_t programThread = pthread_self();
+        std::thread requester([&shop, programThread] {
+            shop.WaitUntilHeld();
+            pthread_kill(programThread, SIGTERM);
+            shop.Release();
+        });
+        QTimer::singleShot(0, [form] { QtWidgetOf(form->Button1).click(); });
+        application.Run();
+        requester.join();
+        EXPECT_TRUE(application.SessionEnding());
+        whileRunning = shop.Records();
+    }
+
+    // The probe of entry 1 and its drop, committed; the shutdown then adds
+    // no statement, only the detach.
+    const std::vector<std::string> statements = PreparedStatements(whileRunning);
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_EQ(statements.back(), "DROP TRIGGER REC_MASTERTRIGGER2\r\n");
+    EXPECT_EQ(whileRunning.back(), "COMMIT");
+    const std::vector<std::string> records = shop.Records();
+    EXPECT_EQ(PreparedStatements(records), statements);
+    EXPECT_EQ(records.back(), "DETACH");
+    const TriggerTables triggers = shop.Database().Triggers();
+    EXPECT_EQ(triggers.count("REC_MASTERTRIGGER2"), 0u);
+    EXPECT_EQ(triggers.count("INSTORAGE_SUBWTSTORY1"), 1u);
+    EXPECT_EQ(triggers.size(), 110u);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ HWND BoxWatcher::OpenBox() const
 
 void BoxWatcher::Answer(HWND box)
 {
-    Box seen{WindowText(box), {}, nullptr, {}, GetWindow(box, GW_OWNER) != nullptr};
+    Box seen{WindowText(box), {}, nullptr, {}, GetWindow(box, GW_OWNER)};
     HWND ok = nullptr;
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child))

@@ -21,7 +21,7 @@ public:
         std::string text;
         HICON icon;                        // the icon the box shows, null for none
         std::vector<std::string> buttons;  // their captions
-        bool hasOwner;
+        HWND owner;                        // null for none
     };
 
     // `whileOpen` runs on the watcher's thread while a box is open, before

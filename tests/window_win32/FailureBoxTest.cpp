@@ -15,6 +15,7 @@
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
+#include "ui/win32/ApplicationBackend.h"
 #include "ui/win32/WindowOf.h"
 
 namespace {
@@ -58,7 +59,9 @@ TEST(FailureBox, ShowsTheTextWithThePeriodRule)
         EXPECT_EQ(box.caption, "window_win32_tests");
         EXPECT_EQ(box.icon, LoadIconA(nullptr, IDI_HAND));
         EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
-        EXPECT_FALSE(box.hasOwner);
+        // The application window owns it, as it owns the forms: the box has
+        // no taskbar entry of its own.
+        EXPECT_EQ(box.owner, ApplicationBackend::Of(*Application).Window());
     }
 }
 
@@ -70,9 +73,10 @@ TEST(FailureBox, ShowsAnyStandardFailureByItsText)
     EXPECT_EQ(watcher.Boxes()[0].text, "out of range.");
 }
 
-// While the box is open the window is disabled; the mouse capture is gone
-// before it opens; afterwards the window is active again with the focus
-// where it was.
+// While the box is open every shown window of the application is disabled;
+// the mouse capture is gone before it opens; afterwards the windows it
+// disabled are enabled again, one that was disabled before stays so, and the
+// window that was active is active again with the focus where it was.
 TEST(FailureBox, BlocksTheWindowsAndGivesTheFocusBackAfterwards)
 {
     TForm form;
@@ -82,6 +86,11 @@ TEST(FailureBox, BlocksTheWindowsAndGivesTheFocusBackAfterwards)
     second.SetBounds(10, 50, 80, 30);
     int presses = 0;
     second.OnClick = [&presses](TObject*) { ++presses; };
+    TForm other;
+    TForm disabledBefore;
+    for (TForm* shown : {&other, &disabledBefore})
+        ShowWindow(Win32WindowOf(*shown), SW_SHOWNOACTIVATE);
+    EnableWindow(Win32WindowOf(disabledBefore), FALSE);
     ASSERT_NO_FATAL_FAILURE(ShowActive(form));
     const HWND window = Win32WindowOf(form);
     const HWND secondButton = Win32WindowOf(second);
@@ -90,19 +99,24 @@ TEST(FailureBox, BlocksTheWindowsAndGivesTheFocusBackAfterwards)
     ASSERT_EQ(GetCapture(), secondButton);
 
     std::atomic<bool> enabledWhileOpen = true;
+    std::atomic<bool> otherEnabledWhileOpen = true;
     std::atomic<HWND> captureWhileOpen = secondButton;
     const DWORD uiThread = GetCurrentThreadId();
     const BoxWatcher watcher([&](HWND) {
         enabledWhileOpen = IsWindowEnabled(window) != FALSE;
+        otherEnabledWhileOpen = IsWindowEnabled(Win32WindowOf(other)) != FALSE;
         captureWhileOpen = GuiStateOf(uiThread).hwndCapture;
     });
     Application->HandleException(Exception("failed"));
 
     ASSERT_EQ(watcher.Boxes().size(), 1u);
     EXPECT_FALSE(enabledWhileOpen);
+    EXPECT_FALSE(otherEnabledWhileOpen);
     EXPECT_EQ(captureWhileOpen, nullptr);
     EXPECT_EQ(presses, 0);
     EXPECT_TRUE(IsWindowEnabled(window));
+    EXPECT_TRUE(IsWindowEnabled(Win32WindowOf(other)));
+    EXPECT_FALSE(IsWindowEnabled(Win32WindowOf(disabledBefore)));
     EXPECT_EQ(GetActiveWindow(), window);
     EXPECT_EQ(GetFocus(), secondButton);
     PressKey(VK_SPACE);

@@ -15,6 +15,8 @@
 #include "tests/window_win32/BoxWatcher.h"
 #include "tests/window_win32/Messages.h"
 #include "tests/window_win32/RegisteredDefinitions.h"
+#include "ui/Application.h"
+#include "ui/win32/ApplicationBackend.h"
 #include "ui/win32/WindowOf.h"
 
 namespace {
@@ -43,6 +45,9 @@ TEST_F(MainWindow, OpensAsDesigned)
     const LONG frame = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & frame, frame);
     EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    // No taskbar entry of its own: the application window's stands for it.
+    EXPECT_EQ(GetWindow(window, GW_OWNER), ApplicationBackend::Of(*Application).Window());
+    EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
 
     // The button's place in the client area, its caption and its kind.
     EXPECT_EQ(PlaceOf(button), (Bounds{88, 32, 161, 81}));
@@ -157,6 +162,28 @@ TEST_F(MainWindow, CloseBoxClosesWithoutAsking)
     SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_TRUE(watcher.Boxes().empty());
+}
+
+// A registry value that holds no path (a number) leaves the connection
+// without a definitions file: the path is empty, and a press shows that
+// nothing was found there, before anything is opened.
+TEST(MainWindowDefinitions, AConnectionsValueThatHoldsNoPathReadsAsNotFound)
+{
+    const RegisteredDefinitions definitions("[Tavlin]\nDriverName=Interbase\n", "");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Borland\\DBExpress", 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+    const DWORD number = 1;
+    RegSetValueExA(key, "Connection Registry File", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                   sizeof number);
+    RegCloseKey(key);
+
+    TFormEmptyTrigger form;
+    ASSERT_NO_FATAL_FAILURE(ShowActive(form));
+    const BoxWatcher watcher;
+    PressKey(VK_SPACE);
+    const std::vector<BoxWatcher::Box> boxes = watcher.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Driver/Connection Registry File '' not found.");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(StartupFailure, ShowsAnApplicationErrorBoxWithoutOwnerModalToTheProgram)
     EXPECT_EQ(box.text, StartupFailureText(failure));
     EXPECT_EQ(box.icon, LoadIconA(nullptr, IDI_HAND));
     EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
-    EXPECT_FALSE(box.hasOwner);
+    EXPECT_EQ(box.owner, nullptr);
     EXPECT_FALSE(formEnabledWhileOpen);
     EXPECT_TRUE(IsWindowEnabled(window));
 }

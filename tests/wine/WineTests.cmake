@@ -3,9 +3,11 @@
 # scripts/wine-test-env.sh): a Wine prefix, made by the first program run,
 # and for a test run an X server of its own with one Wine session.
 #
-# Defines et_discover_tests(<target> [GUI] [PROPERTIES <name> <value>...]):
-# registers the cases of a GoogleTest program to run under Wine; GUI ones
-# take turns on the session's one display, whose focus they share. Where Wine
+# Defines et_discover_tests(<target> [GUI] [SUFFIX <suffix>] [PROPERTIES
+# <name> <value>...]): registers the cases of a GoogleTest program to run
+# under Wine; GUI ones take turns on the session's one display, whose focus
+# they share. A program registered more than once (under several locales,
+# say) gives each registration a suffix for its cases' names. Where Wine
 # cannot run this build's programs (32-bit ones on a machine without 32-bit
 # Wine), one skipped test per program says so instead. The properties take
 # one value each: FIXTURES_REQUIRED and RESOURCE_LOCK are the function's own
@@ -59,12 +61,18 @@ else()
   message(STATUS "Wine cannot run this build's programs here: the tests that need it are skipped")
 endif()
 
+# et_skipped_test(<name> <reason>): a test that only says why it cannot run
+# here, and counts as skipped.
+function(et_skipped_test name reason)
+  add_test(NAME ${name} COMMAND sh -c "echo 'Skipped: ${reason}'; exit 77")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+endfunction()
+
 function(et_discover_tests target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "GUI" "" "PROPERTIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "GUI" "SUFFIX" "PROPERTIES")
   if(NOT EMPTYTRIGGER_WINE_RUNS)
-    add_test(NAME ${target}_under_wine
-             COMMAND sh -c "echo 'Skipped: Wine on this machine cannot run ${CMAKE_SYSTEM_PROCESSOR} Windows programs'; exit 77")
-    set_tests_properties(${target}_under_wine PROPERTIES SKIP_RETURN_CODE 77)
+    et_skipped_test(${target}_under_wine${arg_SUFFIX}
+                    "Wine on this machine cannot run ${CMAKE_SYSTEM_PROCESSOR} Windows programs")
     return()
   endif()
   set(properties FIXTURES_REQUIRED wine_session ${arg_PROPERTIES})
@@ -74,5 +82,6 @@ function(et_discover_tests target)
   # The programs are listed when the tests run, not when they are built:
   # listing under Wine takes seconds, and the first one waits for Wine's
   # services to start.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_SUFFIX "${arg_SUFFIX}"
+                       PROPERTIES ${properties})
 endfunction()

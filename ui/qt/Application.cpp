@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -49,9 +50,15 @@ std::optional<InputStamp> PressingInputStamp(const QEvent& event)
 
 }  // namespace
 
-ApplicationBackend::ApplicationBackend(char* programName)
-    : ProgramNameOnly(programName), QApplication(ProgramNameOnly::argc, ProgramNameOnly::argv)
+ApplicationBackend::ApplicationBackend(TApplication& application, char* programName)
+    : ProgramNameOnly(programName), QApplication(ProgramNameOnly::argc, ProgramNameOnly::argv),
+      application_(application), sessionEndNotifier_(Descriptor(), QSocketNotifier::Read),
+      displayLoss_([this] { EndWithoutDisplay(); })
 {
+    QObject::connect(&sessionEndNotifier_, &QSocketNotifier::activated, this, [this] {
+        if (Take())
+            EndSession();
+    });
 }
 
 bool ApplicationBackend::notify(QObject* receiver, QEvent* event)
@@ -79,8 +86,51 @@ void ApplicationBackend::HandlerReturned()
         staleInput_.RunEnded(delivering_.back().StampAt(std::chrono::steady_clock::now()));
 }
 
+bool ApplicationBackend::SessionEnding()
+{
+    // While a handler holds the thread the notifier cannot tell.
+    if (!sessionEnding_ && Take())
+        EndSession();
+    return sessionEnding_ || DisplayLost();
+}
+
+void ApplicationBackend::EndSession()
+{
+    if (sessionEnding_)
+        return;
+    sessionEnding_ = true;
+    // Ends every event loop that runs: the application's, and the loop of a
+    // failure box that is open, which closes the box. A loop that starts
+    // from now on (a box that a failing handler would open) returns at once.
+    // When the handler that runs has returned, Run returns and the forms go.
+    QApplication::exit(0);
+}
+
+void ApplicationBackend::EndWithoutDisplay()
+{
+    // A shutdown under way goes on as it is.
+    if (destroyingForms_)
+        return;
+    // Whatever the thread was in the middle of (a failure box, most
+    // likely) never resumes: the process ends here.
+    DestroyForms();
+    std::exit(1);
+}
+
+void ApplicationBackend::DestroyForms()
+{
+    destroyingForms_ = true;
+    auto& forms = application_.forms_;
+    while (!forms.empty()) {
+        forms.back()->Backend().hide();
+        forms.back()->DestroyControls();
+        forms.pop_back();
+    }
+    application_.mainForm_ = nullptr;
+}
+
 TApplication::TApplication(int& argc, char** argv)
-    : backend_(std::make_unique<ApplicationBackend>(argc > 0 ? argv[0] : nullptr)),
+    : backend_(std::make_unique<ApplicationBackend>(*this, argc > 0 ? argv[0] : nullptr)),
       title_(ApplicationTitle(platform::ProgramFilePath()))
 {
     const QPixmap icon(QString::fromLatin1(kProgramIconResource));
@@ -91,11 +141,7 @@ TApplication::TApplication(int& argc, char** argv)
 
 TApplication::~TApplication()
 {
-    while (!forms_.empty()) {
-        forms_.back()->Backend().hide();
-        forms_.back()->DestroyControls();
-        forms_.pop_back();
-    }
+    backend_->DestroyForms();
     Application = nullptr;
 }
 
@@ -113,9 +159,11 @@ void TApplication::Run()
         // keyboard, with or without a window manager to see to it.
         window.activateWindow();
     }
-    // Besides the quit request, Qt ends its loop on its own account when
-    // the user's log-on ends (the session manager's request, once the
-    // windows have agreed to close); the application ends with it either way.
+    // Besides the quit request, the loop ends when the system asks the
+    // program to end (see ApplicationBackend), and Qt ends it on its own
+    // account when the user's log-on ends (the session manager's request,
+    // once the windows have agreed to close); the application ends with it
+    // either way.
     QApplication::exec();
     terminated_ = true;
 }
@@ -134,4 +182,9 @@ void TApplication::Terminate()
 void TApplication::HandlerReturned()
 {
     backend_->HandlerReturned();
+}
+
+bool TApplication::SessionEnding() const
+{
+    return backend_->SessionEnding();
 }

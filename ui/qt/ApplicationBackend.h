@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/SessionEndSignals.h"
 #include "ui/StaleInput.h"
+#include "ui/qt/DisplayLoss.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 
 #include <vector>
+
+class TApplication;
 
 // The command line that Qt gets: the program's name alone. The program reads
 // no arguments, and Qt's own options (-qwindowtitle, -qwindowgeometry,
@@ -20,7 +25,7 @@ struct ProgramNameOnly {
 };
 
 // Qt's application object, delivering every event except stale input (see
-// StaleInput).
+// StaleInput), and the end of the user's session.
 //
 // Qt's input events carry the window system's time of the input, but Qt does
 // not tell the window system's time now. So when a handler that was started
@@ -28,17 +33,42 @@ struct ProgramNameOnly {
 // time gone by since it arrived; a handler that no input started marks
 // nothing. Events made by code carry no stamp (zero) and are delivered as
 // they come.
-class ApplicationBackend : private ProgramNameOnly, public QApplication {
+//
+// The session ends in one of two ways. The system asks the program to end
+// (SIGTERM, SIGHUP, SIGINT: see platform::SessionEndSignals): every event
+// loop ends, a failure box's too, and the application shuts down in order,
+// as after the quit request. Or the display goes: the forms are destroyed
+// (the button, the query, the connection, which detaches) before Qt ends
+// the process with exit code 1.
+//
+// The signals are blocked before Qt's application object starts threads of
+// its own, which is why they come first among the bases.
+class ApplicationBackend : private ProgramNameOnly, private platform::SessionEndSignals, public QApplication {
 public:
-    explicit ApplicationBackend(char* programName);
+    ApplicationBackend(TApplication& application, char* programName);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Call when a handler has returned or failed, before anything else is shown.
     void HandlerReturned();
 
+    // See TApplication::SessionEnding. Takes a request to end that came
+    // while a handler held the thread.
+    bool SessionEnding();
+
+    // Hides and destroys the forms, last created first.
+    void DestroyForms();
+
 private:
+    void EndSession();
+    void EndWithoutDisplay();
+
+    TApplication& application_;
     StaleInput staleInput_;
     // The stamped input being delivered, the innermost delivery last.
     std::vector<InputArrival> delivering_;
+    QSocketNotifier sessionEndNotifier_;
+    bool sessionEnding_ = false;
+    bool destroyingForms_ = false;
+    DisplayLossWatch displayLoss_;
 };

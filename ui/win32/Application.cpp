@@ -1,5 +1,6 @@
 // The application object on Windows: its members that the window system
-// decides, the forms' window class and the message loop.
+// decides, the application window, the forms' window class and the message
+// loop.
 #include "ui/Application.h"
 
 #include "platform/ProgramPath.h"
@@ -9,6 +10,7 @@
 #include "ui/win32/FormBackend.h"
 #include "ui/win32/SystemError.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,16 @@ namespace {
 // keeps the system's default icon.
 const char* const kProgramIconResource = "MAINICON";
 
+const char* const kApplicationClassName = "TApplication";
 const char* const kFormClassName = "TForm";
+
+// Posted to the application window when it has been activated (from the
+// taskbar, by task switching): the activation goes on to the window of the
+// application that was last active, a form or a failure box.
+constexpr UINT kActivateLastPopup = WM_APP + 3;
+
+// The dialog class of the system's message boxes.
+const char* const kDialogClassName = "#32770";
 
 // Input that can press a control: mouse buttons, in the client area or on
 // the frame (the close box), and keys. Pointer movement and the wheel start
@@ -78,6 +89,16 @@ bool IsCloseRequest(const MSG& message)
     }
 }
 
+// Closes `window` when it is a message box, as its OK button would.
+BOOL CALLBACK CloseMessageBox(HWND window, LPARAM)
+{
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (std::string_view(className) == kDialogClassName)
+        EndDialog(window, IDOK);
+    return TRUE;
+}
+
 }  // namespace
 
 ApplicationBackend::ApplicationBackend(TApplication& application)
@@ -87,22 +108,103 @@ ApplicationBackend::ApplicationBackend(TApplication& application)
     if (icon == nullptr)
         icon = LoadIconA(nullptr, IDI_APPLICATION);
 
+    WNDCLASSEXA applicationClass{};
+    applicationClass.cbSize = sizeof applicationClass;
+    applicationClass.lpfnWndProc = ObjectWindow::WindowProcedure;
+    applicationClass.hInstance = instance_;
+    // The taskbar entry shows this icon.
+    applicationClass.hIcon = icon;
+    applicationClass.lpszClassName = kApplicationClassName;
+    applicationClass_ = RegisterClassExA(&applicationClass);
+    if (applicationClass_ == 0)
+        ThrowSystemError("RegisterClassEx");
+
     WNDCLASSEXA formClass{};
     formClass.cbSize = sizeof formClass;
-    formClass.lpfnWndProc = FormBackend::WindowProcedure;
+    formClass.lpfnWndProc = ObjectWindow::WindowProcedure;
     formClass.hInstance = instance_;
     // Windows takes the small icon of the title bar from the same resource.
     formClass.hIcon = icon;
     formClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     formClass.lpszClassName = kFormClassName;
     formClass_ = RegisterClassExA(&formClass);
-    if (formClass_ == 0)
+    if (formClass_ == 0) {
+        UnregisterClassA(MAKEINTATOM(applicationClass_), instance_);
         ThrowSystemError("RegisterClassEx");
+    }
+
+    // A pop-up window is made with the size asked for, none here; its title
+    // bar and system menu give the taskbar entry its caption and menu, and
+    // the minimise box lets the entry minimise the application. With no size
+    // it covers nothing (a window system that cannot show an empty window
+    // shows a single point, in the middle of the screen).
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+    CreateWindowExA(0, MAKEINTATOM(applicationClass_), "", style, GetSystemMetrics(SM_CXSCREEN) / 2,
+                    GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance_,
+                    static_cast<ObjectWindow*>(this));
+    if (window_ == nullptr) {
+        UnregisterClassA(MAKEINTATOM(formClass_), instance_);
+        UnregisterClassA(MAKEINTATOM(applicationClass_), instance_);
+        ThrowSystemError("CreateWindowEx");
+    }
 }
 
 ApplicationBackend::~ApplicationBackend()
 {
+    if (window_ != nullptr)
+        DestroyWindow(window_);
     UnregisterClassA(MAKEINTATOM(formClass_), instance_);
+    UnregisterClassA(MAKEINTATOM(applicationClass_), instance_);
+}
+
+LRESULT ApplicationBackend::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        // The taskbar's Close: the main form closes, as its own close box
+        // closes it (and is refused like it while a box is open).
+        if (const HWND mainForm = MainFormWindow())
+            SendMessageA(mainForm, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            Minimize();
+            return 0;
+        }
+        if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(window_)) {
+            // The forms come back with the application, as they went.
+            const LRESULT result = DefWindowProcA(window_, message, wParam, lParam);
+            ShowOwnedPopups(window_, TRUE);
+            PostMessageA(window_, kActivateLastPopup, 0, 0);
+            return result;
+        }
+        return DefWindowProcA(window_, message, wParam, lParam);
+    case WM_ACTIVATE:
+        // The window that stands for the application takes no input itself.
+        if (LOWORD(wParam) != WA_INACTIVE)
+            PostMessageA(window_, kActivateLastPopup, 0, 0);
+        return 0;
+    case kActivateLastPopup: {
+        // Still active, not minimised: the window of the application that
+        // was last active (a form, or the box that keeps it disabled), or
+        // else the main form, takes the activation.
+        if (GetActiveWindow() != window_ || IsIconic(window_))
+            return 0;
+        for (const HWND candidate : {GetLastActivePopup(window_), MainFormWindow()}) {
+            if (candidate != nullptr && candidate != window_ && IsWindowVisible(candidate) &&
+                IsWindowEnabled(candidate)) {
+                SetActiveWindow(candidate);
+                break;
+            }
+        }
+        return 0;
+    }
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION:
+        return SessionMessage(message, wParam);
+    default:
+        return DefWindowProcA(window_, message, wParam, lParam);
+    }
 }
 
 bool ApplicationBackend::IsForm(HWND window) const
@@ -123,6 +225,18 @@ HWND ApplicationBackend::FormOf(const MSG& message) const
     return root != nullptr && IsForm(root) ? root : nullptr;
 }
 
+HWND ApplicationBackend::MainFormWindow() const
+{
+    return application_.mainForm_ != nullptr ? application_.mainForm_->Backend().Window() : nullptr;
+}
+
+HWND ApplicationBackend::CloseTargetOf(const MSG& message) const
+{
+    if (message.hwnd != nullptr && message.hwnd == window_)
+        return MainFormWindow();
+    return FormOf(message);
+}
+
 void ApplicationBackend::Deliver(MSG& message)
 {
     if (IsPressingInput(message.message) && !staleInput_.Admit(message.time)) {
@@ -140,12 +254,23 @@ void ApplicationBackend::Drop(const MSG& message)
 {
     // The close box and Alt+F4 are the window's own input on Windows, but
     // what they ask is no press of a control: the request is kept.
-    if (IsCloseRequest(message) && FormOf(message) != nullptr)
+    if (IsCloseRequest(message) && CloseTargetOf(message) != nullptr)
         HoldCloseRequest(message);
 }
 
 void ApplicationBackend::HandlerReturned()
 {
+    // A handler that a run calls (the form's close, as a run's last step)
+    // returns inside the run: the run's own end is the one that counts.
+    // Looking at the queue here would also deliver what other threads send
+    // (the end of the log-on, say) under the run's feet.
+    if (handlersRunning_ > 0)
+        return;
+    if (sessionEndHeld_) {
+        sessionEndHeld_ = false;
+        EndSession();
+        return;
+    }
     staleInput_.RunEnded(GetTickCount());
     // The failure box that may open next runs a message loop of its own,
     // which knows nothing of stale input: an Enter given during the run
@@ -161,7 +286,7 @@ void ApplicationBackend::HandlerReturned()
     // a window it keeps disabled: they are held for their forms as well.
     std::vector<MSG> others;
     const auto sort = [this, &others](const MSG& taken, bool closes) {
-        if (closes && FormOf(taken) != nullptr)
+        if (closes && CloseTargetOf(taken) != nullptr)
             HoldCloseRequest(taken);
         else
             others.push_back(taken);
@@ -177,14 +302,33 @@ void ApplicationBackend::HandlerReturned()
 
 void ApplicationBackend::HoldCloseRequest(const MSG& message)
 {
-    PostMessageA(FormOf(message), kHeldCloseRequest, 0, 0);
+    PostMessageA(CloseTargetOf(message), kHeldCloseRequest, 0, 0);
+}
+
+LRESULT ApplicationBackend::SessionMessage(UINT message, WPARAM wParam)
+{
+    if (message == WM_QUERYENDSESSION)
+        return TRUE;
+    // wParam: whether the session ends (another program may have refused).
+    if (wParam == FALSE || sessionEnded_)
+        return 0;
+    // Only what the run calls can take the message while it runs (code that
+    // waits for another process's answer delivers what is sent meanwhile).
+    // The forms are not destroyed under its feet: the end waits for it.
+    if (handlersRunning_ > 0)
+        sessionEndHeld_ = true;
+    else
+        application_.Dispatch([this] { EndSession(); });
+    return 0;
 }
 
 void ApplicationBackend::EndSession()
 {
-    // Windows may end the process as soon as its windows have answered, so
-    // the shutdown (which closes the database connection) runs first.
+    sessionEnded_ = true;
     application_.terminated_ = true;
+    // A box open now waits for a user who has gone; it closes once this
+    // message has been answered.
+    EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
     DestroyForms();
     PostQuitMessage(0);
 }
@@ -202,9 +346,41 @@ void ApplicationBackend::DestroyForms()
     application_.mainForm_ = nullptr;
 }
 
+void ApplicationBackend::ShowMainForm(HWND form)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    const int asked = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
+    // The start state is the application's: a program started minimised is
+    // a minimised taskbar entry, its form out of sight until it is restored.
+    // Windows may put the start state in place of a first plain showing
+    // (SW_SHOWNORMAL, SW_SHOWDEFAULT); neither window is shown so, and each
+    // gets what it is given.
+    if (asked == SW_MINIMIZE || asked == SW_SHOWMINIMIZED || asked == SW_SHOWMINNOACTIVE || asked == SW_FORCEMINIMIZE) {
+        ShowWindow(window_, SW_SHOWMINNOACTIVE);
+        ShowWindow(form, SW_SHOWNOACTIVATE);
+        ShowOwnedPopups(window_, FALSE);
+        return;
+    }
+    ShowWindow(window_, SW_SHOWNA);
+    ShowWindow(form, asked == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE);
+    // A program the user has just started is the one to take the keyboard.
+    SetForegroundWindow(form);
+}
+
+void ApplicationBackend::Minimize()
+{
+    // Windows minimises a window without hiding the windows it owns; those
+    // go out of sight as the application does.
+    ShowWindow(window_, SW_MINIMIZE);
+    ShowOwnedPopups(window_, FALSE);
+}
+
 TApplication::TApplication(int& /*argc*/, char** /*argv*/)
     : backend_(std::make_unique<ApplicationBackend>(*this)), title_(ApplicationTitle(platform::ProgramFilePath()))
 {
+    SetWindowTextA(backend_->Window(), title_.c_str());
     Application = this;
 }
 
@@ -222,13 +398,8 @@ void TApplication::Initialize()
 
 void TApplication::Run()
 {
-    if (mainForm_ != nullptr) {
-        const HWND window = mainForm_->Backend().Window();
-        // As the program was asked to start (normal, minimised, ...).
-        ShowWindow(window, SW_SHOWDEFAULT);
-        // A program the user has just started is the one to take the keyboard.
-        SetForegroundWindow(window);
-    }
+    if (mainForm_ != nullptr)
+        backend_->ShowMainForm(mainForm_->Backend().Window());
     backend_->RunMessageLoop();
     terminated_ = true;
 }
@@ -241,4 +412,12 @@ void TApplication::Terminate()
 void TApplication::HandlerReturned()
 {
     backend_->HandlerReturned();
+}
+
+bool TApplication::SessionEnding() const
+{
+    // Windows tells of the log-on's end by WM_ENDSESSION, a message that a
+    // handler holding the thread never takes; once it is taken the forms are
+    // gone (see ApplicationBackend::EndSession).
+    return false;
 }

@@ -3,6 +3,7 @@
 
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/win32/ApplicationBackend.h"
 #include "ui/win32/ButtonBackend.h"
 #include "ui/win32/FormBackend.h"
 #include "ui/win32/SystemError.h"
@@ -41,6 +42,7 @@ LRESULT CALLBACK ButtonBackend::WindowProcedure(HWND window, UINT message, WPARA
             // The handler may destroy the button; nothing of it is touched afterwards.
             TButton& button = self->owner_;
             Application->Dispatch([&button] {
+                const ApplicationBackend::HandlerRun run(ApplicationBackend::Of(*Application));
                 if (button.OnClick)
                     button.OnClick(&button);
             });

@@ -54,8 +54,12 @@ FormBackend::FormBackend(TForm& owner) : owner_(owner), nextControlId_(kFirstCon
     // A sizeable frame with a title bar, system menu, minimise and maximise
     // boxes. Hidden until shown; the controls are not painted over.
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    CreateWindowExA(0, MAKEINTATOM(ApplicationBackend::Of(*Application).FormClass()), "", style, CW_USEDEFAULT,
-                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    // Owned by the application window, which stands for the application on
+    // the taskbar: the form has no entry of its own there.
+    const ApplicationBackend& application = ApplicationBackend::Of(*Application);
+    CreateWindowExA(0, MAKEINTATOM(application.FormClass()), "", style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, application.Window(), nullptr, GetModuleHandleA(nullptr),
+                    static_cast<ObjectWindow*>(this));
     if (window_ == nullptr)
         ThrowSystemError("CreateWindowEx");
 }
@@ -288,24 +292,6 @@ void FormBackend::Close()
         owner_.closed_();
 }
 
-LRESULT CALLBACK FormBackend::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* created = static_cast<FormBackend*>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
-        created->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* self = reinterpret_cast<FormBackend*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self == nullptr)
-        return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return self->Handle(message, wParam, lParam);
-}
-
 LRESULT FormBackend::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -333,13 +319,18 @@ LRESULT FormBackend::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_QUERYENDSESSION:
-        return TRUE;
     case WM_ENDSESSION:
-        // The application's end destroys this window, so nothing of it is
+        // The application's end may destroy this window, so nothing of it is
         // touched afterwards.
-        if (wParam)
-            Application->Dispatch([] { ApplicationBackend::Of(*Application).EndSession(); });
-        return 0;
+        return ApplicationBackend::Of(*Application).SessionMessage(message, wParam);
+    case WM_SYSCOMMAND:
+        // The main form's minimise box minimises the application, whose
+        // taskbar entry it is.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application->MainForm() == &owner_) {
+            ApplicationBackend::Of(*Application).Minimize();
+            return 0;
+        }
+        return DefWindowProcA(window_, message, wParam, lParam);
     case WM_ACTIVATE:
         // The focus goes back to the control that had it when the window
         // was left, or else to the first control in tab order.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Graphics.h"
+#include "ui/win32/ObjectWindow.h"
 
 #include <windows.h>
 
@@ -28,15 +29,10 @@ inline constexpr UINT kHeldCloseRequest = WM_APP + 2;
 // controls (ScrollWindowEx), which keep their sizes. The window keeps the
 // controls' tab order in their order among its child windows, which is the
 // order the dialog manager moves the focus in.
-class FormBackend {
+class FormBackend : public ObjectWindow {
 public:
     explicit FormBackend(TForm& owner);
     ~FormBackend();
-
-    FormBackend(const FormBackend&) = delete;
-    FormBackend& operator=(const FormBackend&) = delete;
-
-    HWND Window() const { return window_; }
 
     // Windows places and sizes a window by its outer frame, as the form is
     // designed, so the bounds apply as they are.
@@ -59,9 +55,6 @@ public:
     // destroyed; its owner hears of it. Never refused.
     void Close();
 
-    // The window procedure of the application's form class.
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
 private:
     struct FontDeleter {
         void operator()(HFONT font) const { DeleteObject(font); }
@@ -74,7 +67,7 @@ private:
         int tabOrder;
     };
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
     HFONT Font() const;
     Control* Find(HWND control);
     const Control* Find(HWND control) const;
@@ -87,7 +80,6 @@ private:
     void ScrollTo(int x, int y);
 
     TForm& owner_;
-    HWND window_ = nullptr;
     std::vector<Control> controls_;  // in the order they were created
     int nextControlId_;
     int backgroundColour_ = COLOR_BTNFACE;  // a system colour

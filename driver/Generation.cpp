@@ -1,0 +1,158 @@
+#include "driver/Generation.h"
+
+#include <optional>
+
+namespace interbase {
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// ASCII only, whatever the process's locale.
+char LowerCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Where `word` (in lower case) starts in `text`, without regard to the case
+// of its letters.
+std::optional<std::size_t> FindWord(std::string_view text, std::string_view word)
+{
+    for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+        std::size_t matched = 0;
+        while (matched < word.size() && LowerCase(text[at + matched]) == word[matched]) {
+            ++matched;
+        }
+        if (matched == word.size()) {
+            return at;
+        }
+    }
+    return std::nullopt;
+}
+
+// The digits at the start of `text`, as a number (cut short at a value no
+// version reaches), and how many characters they took.
+struct Number {
+    int value = 0;
+    std::size_t length = 0;
+};
+
+Number LeadingNumber(std::string_view text)
+{
+    Number number;
+    while (number.length < text.size() && IsDigit(text[number.length])) {
+        if (number.value < 100000) {
+            number.value = number.value * 10 + (text[number.length] - '0');
+        }
+        ++number.length;
+    }
+    return number;
+}
+
+// "M" or "M.N" at the start of `text`; nullopt when it starts with no digit.
+struct Version {
+    int major = 0;
+    int minor = 0;
+};
+
+std::optional<Version> LeadingVersion(std::string_view text)
+{
+    const Number major = LeadingNumber(text);
+    if (major.length == 0) {
+        return std::nullopt;
+    }
+    Version version{major.value, 0};
+    if (major.length < text.size() && text[major.length] == '.') {
+        version.minor = LeadingNumber(text.substr(major.length + 1)).value;
+    }
+    return version;
+}
+
+std::string_view SkipBlanks(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+// The "XX-VM.N.n.b" part of a version text: a platform code, a dash, one
+// letter for the kind of build, and the version.
+std::optional<Version> PlatformVersion(std::string_view text)
+{
+    for (std::size_t dash = text.find('-'); dash != std::string_view::npos; dash = text.find('-', dash + 1)) {
+        if (dash + 2 < text.size() && IsLetter(text[dash + 1]) && IsDigit(text[dash + 2])) {
+            return LeadingVersion(text.substr(dash + 2));
+        }
+    }
+    return std::nullopt;
+}
+
+// InterBase releases named by year or by "XE" rather than by number, with
+// the version each is.
+struct NamedRelease {
+    std::string_view name;
+    int major;
+};
+constexpr NamedRelease kNamedReleases[] = {
+    {"2007", 8}, {"2009", 9}, {"xe7", 12}, {"xe3", 11}, {"xe", 10}, {"2017", 13}, {"2020", 14},
+};
+
+std::optional<Version> NamedInterBaseVersion(std::string_view text)
+{
+    const std::optional<std::size_t> at = FindWord(text, "interbase");
+    if (!at) {
+        return std::nullopt;
+    }
+    const std::string_view rest = SkipBlanks(text.substr(*at + 9));
+    for (const NamedRelease& release : kNamedReleases) {
+        if (FindWord(rest.substr(0, release.name.size()), release.name) == 0) {
+            return Version{release.major, 0};
+        }
+    }
+    return LeadingVersion(rest);
+}
+
+}  // namespace
+
+Generation Generation::FromVersionText(std::string_view text)
+{
+    if (const std::optional<std::size_t> at = FindWord(text, "firebird")) {
+        const Version version = LeadingVersion(SkipBlanks(text.substr(*at + 8))).value_or(Version{});
+        return Generation{Family::Firebird, version.major, version.minor};
+    }
+    std::optional<Version> version = PlatformVersion(text);
+    if (!version) {
+        version = NamedInterBaseVersion(text);
+    }
+    const Version found = version.value_or(Version{});
+    return Generation{Family::InterBase, found.major, found.minor};
+}
+
+bool Generation::IsFirebirdFrom(int fromMajor, int fromMinor) const
+{
+    return IsFirebird() && (major > fromMajor || (major == fromMajor && minor >= fromMinor));
+}
+
+std::string Generation::Name() const
+{
+    switch (family) {
+    case Family::InterBase6OrFirebird1:
+        return "InterBase 6.x or Firebird 1.0";
+    case Family::InterBase:
+        return major == 0 ? "InterBase" : "InterBase " + std::to_string(major) + "." + std::to_string(minor);
+    case Family::Firebird:
+        break;
+    }
+    return major == 0 ? "Firebird" : "Firebird " + std::to_string(major) + "." + std::to_string(minor);
+}
+
+}  // namespace interbase

@@ -1,0 +1,103 @@
+// A command stopped from outside: a server that hangs under a run (the
+// statement timeout), the user's interrupt while a drop waits for a lock.
+// Each ends in order, says why, and leaves a backup that restore finishes.
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "removal/RemovalList.h"
+#include "removal/RemovalSession.h"
+#include "tests/cli/CliShop.h"
+#include "tests/fixtures/PrivateServer.h"
+#include "tests/fixtures/ServerDatabase.h"
+#include "tests/fixtures/ServerSettings.h"
+#include "tests/fixtures/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::function<void(ConnectionSection&)> Login(const ServerSettings& settings)
+{
+    return [&settings](ConnectionSection& section) {
+        section.Set("User_Name", settings.owner).Set("Password", settings.ownerPassword);
+    };
+}
+
+// The server hangs in the middle of a run (SIGSTOP at the 21st execute):
+// the statement timeout ends the run, since the hung server answers no
+// cancel either, with exit code 1 and the reason, a few seconds after the
+// timeout. Once the server is back, restore of the backup converges.
+TEST(StopServerTest, AHungServerEndsTheRunAfterTheStatementTimeout)
+{
+    const std::optional<ServerSettings> shared = ServerSettings::Load();
+    ASSERT_TRUE(shared) << "the loopback server fixture did not run";
+    PrivateServer server(*shared);
+    ServerDatabase database(server.Settings());
+    CliShop shop(database.DatabaseString(), Login(*shared));
+    const std::string freeze = std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-freeze " +
+                               std::to_string(server.Settings().port) + " >/dev/null";
+
+    const auto start = Clock::now();
+    const CliResult run = shop.Run({"run", "--backup", "b.sql", "--statement-timeout", "2"},
+                                   {{"EMPTYTRIGGER_ACTION", "isc_dsql_execute:21:" + freeze}});
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("did not answer within 2 seconds"), std::string::npos) << run.err;
+    EXPECT_LE(seconds, 2 + 10 + 5) << "the statement timeout, the grace for the cancel, a few seconds";
+    server.Thaw();
+    const CliResult restore = shop.Run({"restore", "b.sql"});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    const CliResult again = shop.Run({"run", "--no-backup"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(database.Triggers(), TestDatabase::SurvivingTriggers());
+}
+
+// The user interrupts while a drop waits for a lock another attachment
+// holds: the wait is cancelled, and the run ends saying so, with what it
+// dropped and what its backup holds, instead of the client's own shutdown
+// breaking the connection under it.
+TEST(StopServerTest, AnInterruptDuringALockWaitEndsTheRunInOrder)
+{
+    const std::optional<ServerSettings> shared = ServerSettings::Load();
+    ASSERT_TRUE(shared) << "the loopback server fixture did not run";
+    ServerDatabase database(*shared);
+    CliShop shop(database.DatabaseString(), Login(*shared));
+    // Another attachment changes entry 3's trigger and keeps its transaction open.
+    IniFiles holderFiles(ConnectionSection(database.DatabaseString())
+                             .Set("User_Name", shared->owner)
+                             .Set("Password", shared->ownerPassword)
+                             .Text(),
+                         DriverSection());
+    RemovalSession holder;
+    holder.SQLConnection1.StartTransaction(false);
+    holder.Execute("ALTER TRIGGER " + std::string(kRemovalList[2].trigger) + " INACTIVE");
+
+    auto run = shop.Start({"run", "--backup", "b.sql"});
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline) {
+        const std::vector<std::string> statements = shop.Statements();
+        if (statements.size() >= 6 && statements[5].starts_with("DROP TRIGGER " + std::string(kRemovalList[2].trigger)))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // waiting on the lock by now
+    ASSERT_TRUE(run->Running());
+    run->Signal(SIGINT);
+    const CliResult result = run->Wait();
+    holder.SQLConnection1.Rollback();
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Interrupted: 2 of the listed triggers were dropped"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("The backup file 'b.sql' holds 3 entries"), std::string::npos) << result.err;
+    const CliResult restore = shop.Run({"restore", "b.sql"});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(database.Triggers().size(), TestDatabase::SurvivingTriggers().size() + kRemovalList.size());
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+-- EmptyTrigger backup: the triggers that emptytrigger-cli run dropped, each written here before
+-- its drop was sent.
+-- Database: /var/lib/tavlin/POSDATA.FDB
+-- Started: 2026-12-15T11:20:36Z
+-- Put them back with
+--     emptytrigger-cli restore <this file>
+-- or run this file with isql in the character set below, so that the texts arrive unchanged:
+--     isql-fb -ch UTF8 -user <user> -i <this file> <database>
+-- emptytrigger: backup 2
+-- emptytrigger: character set UTF8
+SET AUTODDL OFF;
