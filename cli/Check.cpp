@@ -3,10 +3,10 @@
 #include "cli/AtomicRun.h"
 #include "cli/CliTexts.h"
 #include "cli/Commands.h"
+#include "cli/WritableFolder.h"
 #include "db/DefinitionFiles.h"
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
-#include "platform/DurableFile.h"
 #include "platform/Exception.h"
 #include "platform/FailureTexts.h"
 #include "platform/IniFile.h"
@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -234,14 +233,10 @@ void CheckAttachments(Findings& findings, TSQLConnection& connection, const Data
 
 void CheckBackupFolder(Findings& findings)
 {
-    const std::string probe = ".emptytrigger-write-test";
-    try {
-        platform::DurableFile::CreateNew(probe, "");
-        std::remove(probe.c_str());
+    if (const std::optional<std::string> reason = WhyNoFileCanBeWritten("."))
+        findings.Add(Mark::Fail, "backup", FormatText(CliTexts::kCheckNoBackupHere, {*reason}));
+    else
         findings.Add(Mark::Ok, "backup", "a backup can be written in the current folder");
-    } catch (const std::system_error& failure) {
-        findings.Add(Mark::Fail, "backup", FormatText(CliTexts::kCheckNoBackupHere, {failure.code().message()}));
-    }
 }
 
 }  // namespace

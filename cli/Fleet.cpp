@@ -9,6 +9,7 @@
 #include "cli/ShopResult.h"
 #include "cli/UtcTime.h"
 #include "cli/Watchdog.h"
+#include "cli/WritableFolder.h"
 #include "platform/DurableFile.h"
 #include "platform/FailureTexts.h"
 #include "platform/Interrupt.h"
@@ -219,13 +220,8 @@ void RunShop(const std::shared_ptr<FleetState>& state, const std::shared_ptr<Sho
 // touched, rather than every shop failing at its backup.
 void CheckBackupFolder(const std::string& folder)
 {
-    const std::string probe = folder + "/.emptytrigger-write-test";
-    try {
-        platform::DurableFile::CreateNew(probe, "");
-    } catch (const std::system_error& failure) {
-        throw EUsageError(FormatText(CliTexts::kBackupFolderUnwritable, {folder, failure.code().message()}));
-    }
-    std::remove(probe.c_str());
+    if (const std::optional<std::string> reason = WhyNoFileCanBeWritten(folder))
+        throw EUsageError(FormatText(CliTexts::kBackupFolderUnwritable, {folder, *reason}));
 }
 
 std::string ReadWhole(const std::string& path)

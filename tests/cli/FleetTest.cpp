@@ -6,6 +6,9 @@
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/DropRefusal.h"
 #include "tests/fixtures/LoopbackPort.h"
+#include "tests/fixtures/PrivateServer.h"
+#include "tests/fixtures/ServerDatabase.h"
+#include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TestDatabase.h"
 #include "tests/fixtures/WriteFile.h"
 #include "tests/support/StatementLog.h"
@@ -315,5 +318,70 @@ INSTANTIATE_TEST_SUITE_P(
         BadTargets{"UnknownOnly", "[A]\nDatabase=<db>\n", {"--only", "A,C"}, "--only names [C]"},
         BadTargets{"BackupFolderIsAFile", "[A]\nDatabase=<db>\n", {"--backup-dir", "a-file"}, "Cannot write backups"}),
     [](const auto& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// fleet check looks at every shop and changes nothing: a shop a run could go
+// ahead on is done, the ones that cannot be reached say so.
+TEST(FleetTest, CheckLooksAtEveryShopAndChangesNothing)
+{
+    Chain chain;
+
+    const CliResult result = chain.Run({"fleet", "check", "--targets", chain.TargetsPath().string(), "--json"});
+
+    EXPECT_EQ(result.exitCode, 1);  // two shops cannot be reached
+    std::map<std::string, std::string> outcomes;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+        const json shop = json::parse(line);
+        outcomes[shop.at("shop")] = shop.at("outcome");
+    }
+    for (const std::string& shop : chain.Shops()) {
+        EXPECT_EQ(outcomes[shop], Chain::IsUnreachable(shop) ? "unreachable" : "done") << shop << "\n" << result.out;
+        if (!Chain::IsUnreachable(shop))
+            EXPECT_EQ(ListedLeft(chain.Database(shop).Path()).size(), shop == "SHOP07" ? 0u : kRemovalList.size());
+    }
+}
+
+// A shop whose server hangs after the connect holds up no other shop: it is
+// given up after --shop-timeout and reported as failed, and the fleet goes
+// on and ends.
+TEST(FleetServerTest, AShopThatHangsIsGivenUpAfterTheShopTimeout)
+{
+    const std::optional<ServerSettings> shared = ServerSettings::Load();
+    ASSERT_TRUE(shared) << "the loopback server fixture did not run";
+    PrivateServer server(*shared);
+    ServerDatabase hanging(server.Settings());
+    TestDatabase healthy;
+    TempDirectory folder;
+    IniFiles files("", RecordingDrivers());
+    WriteFile(folder.Path() / "shops.ini", ConnectionSection(hanging.DatabaseString())
+                                                   .Set("User_Name", shared->owner)
+                                                   .Set("Password", shared->ownerPassword)
+                                                   .Text("HANGS") +
+                                               ConnectionSection(healthy.Path()).Text("HEALTHY"));
+    const std::string freeze = std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-freeze " +
+                               std::to_string(server.Settings().port) + " >/dev/null";
+
+    const auto start = std::chrono::steady_clock::now();
+    const CliResult result = RunCli(
+        {"fleet", "run", "--targets", "shops.ini", "--parallel", "1", "--no-backup", "--shop-timeout", "3", "--report",
+         "fleet.jsonl"},
+        folder.Path(),
+        {{"EMPTYTRIGGER_REGISTRY", files.RegistryPath()}, {"EMPTYTRIGGER_ACTION", "isc_dsql_execute:3:" + freeze}});
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    server.Thaw();
+
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_LE(seconds, 3 + 10 + 10) << "the shop timeout, the grace for the cancel, the healthy shop";
+    const std::map<std::string, std::string> outcomes = OutcomeByShop(ReportLines(folder.Path() / "fleet.jsonl"));
+    EXPECT_EQ(outcomes.at("HANGS"), "failed");
+    EXPECT_EQ(outcomes.at("HEALTHY"), "done");
+    EXPECT_NE(ReadText(folder.Path() / "fleet.jsonl").find("did not finish within 3 seconds"), std::string::npos);
+    EXPECT_TRUE(ListedLeft(healthy.Path()).empty());
+}
 
 }  // namespace
