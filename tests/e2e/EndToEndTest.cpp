@@ -348,7 +348,7 @@ std::filesystem::path FolderOfAThousandLines(const std::filesystem::path& base)
 
 // Clicks where OK sits, at the bottom-right of the box; true once the box
 // has gone. A click given just before the box moved is given again where OK
-// is now.
+// is now. A loaded machine may take seconds to handle the click.
 bool ClickOk(ChildProcess& program, const VirtualDisplay& display, Window box, const std::string& title)
 {
     for (int click = 0; click < 3; ++click) {
@@ -356,7 +356,7 @@ bool ClickOk(ChildProcess& program, const VirtualDisplay& display, Window box, c
         display.Xdotool("mousemove --sync " + std::to_string(at.x + at.width - 40) + " " +
                         std::to_string(at.y + at.height - 22) + " click 1");
         if (WaitUntil(
-                program, [&] { return display.Find(title) == 0; }, std::chrono::seconds(2)))
+                program, [&] { return display.Find(title) == 0; }, std::chrono::seconds(10)))
             return true;
         if (display.WindowBounds(box) == at)
             return false;

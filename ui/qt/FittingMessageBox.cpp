@@ -35,11 +35,16 @@ bool FittingMessageBox::event(QEvent* event)
         return QDialog::event(event);
     const bool handled = QMessageBox::event(event);
     // A window manager that frames the box once it is shown moves it into
-    // its frame: the box is fitted again for the frame it really got.
+    // its frame: the box is fitted again for the frame it really got. And
+    // it may place the box where it likes (centred on the main window, say),
+    // which can put a box that fits the screen partly off it: it is moved
+    // back inside.
     if (event->type() == QEvent::Move && fittedFor_.has_value()) {
         const QMargins frame = ReportedFrame(*this);
         if (!frame.isNull() && frame != *fittedFor_)
             FitIntoScreen(frame);
+        else
+            KeepOnScreen();
     }
     return handled;
 }
@@ -89,6 +94,23 @@ void FittingMessageBox::FitIntoScreen(const QMargins& frame)
     QRect placed(QPoint(), box.grownBy(frame));
     placed.moveCenter(available.center());
     move(placed.topLeft());
+}
+
+void FittingMessageBox::KeepOnScreen()
+{
+    if (screen() == nullptr)
+        return;
+    const QRect available = screen()->availableGeometry();
+    const QRect outer = frameGeometry();
+    // Right and bottom edges first, so that a box larger than the area keeps
+    // its top-left corner, with the title bar, in sight.
+    QPoint shift;
+    shift.rx() = std::min(0, available.right() - outer.right());
+    shift.ry() = std::min(0, available.bottom() - outer.bottom());
+    shift.rx() = std::max(shift.x(), available.left() - outer.left());
+    shift.ry() = std::max(shift.y(), available.top() - outer.top());
+    if (!shift.isNull())
+        move(pos() + shift);
 }
 
 void FittingMessageBox::MoveTextIntoView(QLabel& label)

@@ -35,6 +35,9 @@ private:
     // has framed, as it frames them alike.
     QMargins Frame() const;
     void FitIntoScreen(const QMargins& frame);
+    // Moves the box, frame and all, back into the available area where the
+    // window manager placed it partly outside.
+    void KeepOnScreen();
     void MoveTextIntoView(QLabel& label);
     QLabel* TextLabel() const;
 
