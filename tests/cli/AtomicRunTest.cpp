@@ -133,7 +133,7 @@ ProductGeneration Firebird(int major, int minor)
 // What each server generation gets: the block where it has EXECUTE BLOCK
 // and EXECUTE STATEMENT, a statement per drop before; quoted names in
 // dialect 3 only; the texts inline where BLOBs cast to strings.
-TEST(AtomicRunTest, StatementsSuitTheServerGeneration)
+TEST(AtomicRunTest, StatementsSuitEachGeneration)
 {
     const std::vector<std::string> triggers = {"PRODUCTTRIGGER3", "SAL_SUBTRIGGER4"};
     const ProductGeneration interbase{DBX_FAMILY_INTERBASE, 7, 5, "InterBase 7.5"};
