@@ -60,8 +60,8 @@ public:
     // thread never takes, this stays false until the message is taken.
     bool SessionEnding() const;
 
-    // Posts the quit request and returns at once; the flag is set when the
-    // loop takes the request, that is after the current handler has returned.
+    // Posts the quit request and returns at once; the loop takes it after
+    // the current handler has returned, and Run then sets the flag.
     void Terminate();
     bool Terminated() const { return terminated_; }
 
