@@ -35,9 +35,13 @@ RunOutcome RunApplication(const std::function<TForm&()>& makeForms, const std::f
         TestApplication application;
         const BoxProbe boxes(whileBoxOpen, answerBoxes);
         TForm& mainForm = makeForms();
-        RunOnceReady([&] { return ready(mainForm); }, [&] { start(mainForm); });
-        // Told when Run has returned, should the bound come later.
+        // Told when Run has returned, should what waits on the loop come later.
         const auto running = std::make_shared<bool>(true);
+        RunOnceReady([&, running] { return !*running || ready(mainForm); },
+                     [&, running] {
+                         if (*running)
+                             start(mainForm);
+                     });
         RunAfter(10000, [running, &outcome] {
             if (!*running)
                 return;
