@@ -16,7 +16,7 @@ class TForm;
 //
 // The window system's side (its application object, its message loop and the
 // stale-input filter at its event delivery) is the backend's, behind
-// ApplicationBackend.
+// ApplicationBackend (ui/ApplicationBackend.h).
 class TApplication {
 public:
     // Of the command line only the program's name, argv[0], is used.
@@ -60,39 +60,57 @@ public:
     // thread never takes, this stays false until the message is taken.
     bool SessionEnding() const;
 
-    // Posts the quit request and returns at once; the flag is set when the
-    // loop takes the request, that is after the current handler has returned.
+    // Posts the quit request and returns at once; the loop takes it after
+    // the current handler has returned, and Run then sets the flag.
     void Terminate();
     bool Terminated() const { return terminated_; }
 
     // Runs `handler`, called by the window system for an event, so that no
     // failure travels on into the window system's code: a failure that
     // escapes it is shown by HandleException and the event counts as handled.
-    // Input given while the handler ran is dropped (see StaleInput).
+    // Input given while the handler ran is dropped (see StaleInput): once the
+    // outermost handler has returned or failed, before its failure is shown,
+    // the backend is told (ApplicationBackend::HandlerReturned).
     void Dispatch(const std::function<void()>& handler) noexcept;
+
+    // Whether a handler that Dispatch runs holds the thread (a removal run,
+    // say): it has neither returned nor failed yet.
+    bool HandlerRunning() const { return handlersRunning_ > 0; }
 
     // Shows the failure in the failure box, captioned with the title. As the
     // session ends nobody is left to answer a box: the text goes to the
     // standard error stream (the session's log) instead.
     void HandleException(const std::exception& failure);
 
-private:
-    // A window system that ends the application from its side (Windows, as
-    // the user's log-on ends; X11, as the display goes) does so through the
-    // backend.
-    friend class ApplicationBackend;
+    // For a backend whose window system ends the application from its side
+    // (Windows, as the user's log-on ends; X11, as the display goes), and
+    // may end the process as soon as it has been told: the terminate flag is
+    // set and the forms are destroyed now, as the destructor destroys them.
+    // The backend ends its loop.
+    void EndSession();
 
+    // Whether the forms are being destroyed or have been: the application
+    // is ending, and a shutdown under way goes on as it is.
+    bool ShuttingDown() const { return shuttingDown_; }
+
+    // The window system's side, for the backend and its tests.
+    ApplicationBackend& Backend() const { return *backend_; }
+
+private:
     void Adopt(std::unique_ptr<TForm> form);
 
-    // Called by Dispatch once a handler has returned or failed, before its
-    // failure is shown: the run has ended, so input given meanwhile is stale.
-    void HandlerReturned();
+    // Hides and destroys the forms, last created first: each is hidden, its
+    // controls are destroyed, then the form with its other components. A
+    // form is no longer the application's while it is destroyed. Once only.
+    void DestroyForms();
 
-    std::unique_ptr<ApplicationBackend> backend_;
     std::string title_;
+    std::unique_ptr<ApplicationBackend> backend_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    int handlersRunning_ = 0;
+    bool shuttingDown_ = false;
 };
 
 // The one application object of the process, null outside its lifetime.

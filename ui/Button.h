@@ -17,7 +17,8 @@ class TForm;
 // F1 do nothing. The button keeps its place and size when the form is
 // resized. A button is destroyed before its form.
 //
-// The control itself is the backend's, behind ButtonBackend.
+// The control itself is the backend's, behind ButtonBackend
+// (ui/ButtonBackend.h).
 class TButton : public TObject {
 public:
     explicit TButton(TForm& owner);
@@ -37,10 +38,15 @@ public:
 
     TNotifyEvent OnClick;
 
+    // Fires OnClick once, through the application's Dispatch, as a press of
+    // the control does: the backend calls it for each press.
+    void Click();
+
     // The window system's side of the button, for the backend and its tests.
     ButtonBackend& Backend() const { return *backend_; }
 
 private:
+    // The form ends its controls first when it is destroyed.
     friend class TForm;
 
     // Ends the control on the window system's side (see TForm::DestroyControls).

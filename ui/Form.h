@@ -21,7 +21,7 @@ class TButton;
 // window's close box) is never refused; for the application's main form it
 // tells the application to terminate.
 //
-// The window itself is the backend's, behind FormBackend.
+// The window itself is the backend's, behind FormBackend (ui/FormBackend.h).
 class TForm : public TObject {
 public:
     TForm();
@@ -50,6 +50,10 @@ public:
     // Asks the form to close; returns at once.
     void Close();
 
+    // For the backend: the window has closed (Close, or the window system's
+    // close request). Does what closing does besides hiding the window.
+    void WindowClosed();
+
     // Destroys the form's controls on the window system's side, the first
     // step of destroying the form: as a window takes its child windows with
     // it, the controls end before the form's other components, whatever order
@@ -62,7 +66,8 @@ public:
     FormBackend& Backend() const { return *backend_; }
 
 private:
-    friend class FormBackend;
+    // The application tells its main form what closing does; a button
+    // enters itself among its form's controls.
     friend class TApplication;
     friend class TButton;
 

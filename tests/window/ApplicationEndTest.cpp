@@ -1,22 +1,17 @@
-// How the message loop ends, each case with an application object of its
-// own, made and destroyed by the test as the program's entry does.
+// How the message loop ends on Qt, each case with an application object of
+// its own, made and destroyed by the test as the program's entry does: Qt's
+// own end of its loop, and against a real database, the order of the
+// shutdown and a run that the session's end stops.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QEvent>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
-#include <cstring>
 #include <fstream>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,7 +25,6 @@
 #include "tests/fixtures/TestDatabase.h"
 #include "tests/support/HeldFirstDrop.h"
 #include "tests/support/StatementLog.h"
-#include "tests/window/BoxWatcher.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/qt/WidgetOf.h"
@@ -111,56 +105,6 @@ TEST(ApplicationEnd, QtEndingItsLoopEndsTheApplication)
     }
 }
 
-// Neither a failure box's own loop ending nor the last window going out of
-// sight ends the application's loop; only the quit request does.
-TEST(ApplicationEnd, FailureBoxAndHiddenWindowsLeaveTheLoopRunning)
-{
-    std::size_t boxes = 0;
-    bool loopRanOn = false;
-    const RunOutcome outcome = RunWith([&boxes, &loopRanOn] {
-        const BoxWatcher watcher;
-        Application->Dispatch([] { throw std::runtime_error("run failed"); });
-        boxes = watcher.Boxes().size();
-        QtWidgetOf(*Application->MainForm()).hide();
-        QTimer::singleShot(0, [&loopRanOn] {
-            loopRanOn = true;
-            Application->Terminate();
-        });
-    });
-    EXPECT_EQ(boxes, 1u);
-    EXPECT_TRUE(loopRanOn);
-    EXPECT_FALSE(outcome.loopTakenUpAgain);
-    EXPECT_TRUE(outcome.terminated);
-}
-
-// A close request that waited in the queue while a handler held the thread
-// (the user clicked the close box meanwhile) is carried out once the handler
-// has returned; after a failure, once its box has been dismissed. Until then
-// the window stays, behind the box.
-TEST(ApplicationEnd, ACloseRequestGivenDuringAFailedRunEndsTheApplicationAfterTheBox)
-{
-    journal.clear();
-    std::size_t boxes = 0;
-    bool shownBehindTheBox = false;
-    const RunOutcome outcome = RunWith([&boxes, &shownBehindTheBox] {
-        BoxWatcher watcher;
-        QWidget& window = QtWidgetOf(*Application->MainForm());
-        watcher.whileOpen = [&](QMessageBox&) { shownBehindTheBox = window.isVisible(); };
-        Application->Dispatch([&window] {
-            QCoreApplication::postEvent(window.windowHandle(), new QCloseEvent);
-            throw std::runtime_error("run failed");
-        });
-        boxes = watcher.Boxes().size();
-        journal.push_back(window.isVisible() ? "window shown after the box" : "window closed after the box");
-    });
-    EXPECT_EQ(boxes, 1u);
-    EXPECT_TRUE(shownBehindTheBox);
-    EXPECT_FALSE(outcome.loopTakenUpAgain);
-    EXPECT_TRUE(outcome.terminated);
-    EXPECT_EQ(journal, (std::vector<std::string>{"window closed after the box", "run returned", "form 2 destroyed",
-                                                 "form 1 destroyed"}));
-}
-
 // Shutdown takes the main window's button first, as a window takes its
 // child controls with it, and only then its other components, last created
 // first: the query, which ends its open result, then the connection, which
@@ -202,75 +146,6 @@ TEST(ApplicationEnd, ShutdownEndsTheButtonThenTheQueryThenTheConnection)
     const auto queryEnd = std::find(records.begin() + button, records.end(), "COMMIT") - records.begin();
     EXPECT_LT(button, queryEnd);
     EXPECT_LT(queryEnd, detach);
-}
-
-// The system asks the program to end (SIGTERM as the session ends, SIGHUP,
-// SIGINT), idle or with a failure box open: the box closes by itself, and
-// the loop ends as it ends on the quit request, the forms going after it.
-// The signal is sent to the program's thread, as the system may hand it to
-// any thread of the process that does not block it.
-TEST(ApplicationEnd, TheSystemsRequestToEndClosesTheBoxAndEndsTheApplication)
-{
-    const pthread_t programThread = pthread_self();
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        for (const bool boxOpen : {false, true}) {
-            SCOPED_TRACE(std::string(strsignal(signal)) + (boxOpen ? ", box open" : ", idle"));
-            journal.clear();
-            bool boxWasOpen = false;
-            const RunOutcome outcome = RunWith([&] {
-                // Bounds the test should the request go unheard.
-                QTimer::singleShot(std::chrono::seconds(10), [] {
-                    journal.push_back("not ended");
-                    Application->Terminate();
-                });
-                if (!boxOpen) {
-                    pthread_kill(programThread, signal);
-                    return;
-                }
-                QTimer* const whileOpen = new QTimer(qApp);
-                QObject::connect(whileOpen, &QTimer::timeout, [&, whileOpen] {
-                    for (QWidget* window : QApplication::topLevelWidgets()) {
-                        if (qobject_cast<QMessageBox*>(window) != nullptr && window->isVisible()) {
-                            boxWasOpen = true;
-                            whileOpen->deleteLater();
-                            pthread_kill(programThread, signal);
-                            return;
-                        }
-                    }
-                });
-                whileOpen->start(10);
-                Application->Dispatch([] { throw std::runtime_error("run failed"); });
-                journal.push_back("box closed");
-            });
-            EXPECT_EQ(boxWasOpen, boxOpen);
-            EXPECT_TRUE(outcome.terminated);
-            EXPECT_FALSE(outcome.loopTakenUpAgain);
-            std::vector<std::string> expected{"run returned", "form 2 destroyed", "form 1 destroyed"};
-            if (boxOpen)
-                expected.insert(expected.begin(), "box closed");
-            EXPECT_EQ(journal, expected);
-        }
-    }
-}
-
-// A failure that escapes a handler once the session is ending finds nobody
-// to answer a box: its text goes to the standard error stream, the
-// session's log.
-TEST(ApplicationEnd, AFailureAsTheSessionEndsGoesToStandardError)
-{
-    std::size_t boxes = 0;
-    std::string written;
-    RunWith([&boxes, &written] {
-        pthread_kill(pthread_self(), SIGTERM);
-        ASSERT_TRUE(Application->SessionEnding());
-        const BoxWatcher watcher;
-        testing::internal::CaptureStderr();
-        Application->Dispatch([] { throw std::runtime_error("The run failed"); });
-        written = testing::internal::GetCapturedStderr();
-        boxes = watcher.Boxes().size();
-    });
-    EXPECT_EQ(boxes, 0u);
-    EXPECT_EQ(written, "application_end_tests: The run failed.\n");
 }
 
 // A run holds the thread, so it learns of the session's end between its

@@ -12,8 +12,9 @@ BoxWatcher::BoxWatcher()
 void BoxWatcher::Answer()
 {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible())
+    if (box == nullptr || !box->isVisible() || box == seen_)
         return;
+    seen_ = box;
     // clang-format off
     Box seen{box->windowTitle(), box->text(), box->icon(), {}, box->textFormat(), box->windowModality(),
              box->parentWidget() != nullptr};
@@ -23,6 +24,8 @@ void BoxWatcher::Answer()
     boxes_.push_back(seen);
     if (whileOpen)
         whileOpen(*box);
+    if (!answer)
+        return;
     // A click by code: it carries no input stamp, so it is never taken for
     // input given while a handler ran.
     if (QAbstractButton* ok = box->button(QMessageBox::Ok))

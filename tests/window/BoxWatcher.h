@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -32,10 +33,14 @@ public:
 
     // Runs while a box is open, before its OK button is pressed.
     std::function<void(QMessageBox&)> whileOpen;
+    // Whether to press OK; a box not answered is left to close by itself.
+    bool answer = true;
 
 private:
     void Answer();
 
     QTimer timer_;
     std::vector<Box> boxes_;
+    // The box seen last, noted once.
+    QPointer<QMessageBox> seen_;
 };

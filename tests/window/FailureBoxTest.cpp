@@ -1,22 +1,14 @@
-// The failure box: what it shows for a failure's text, and what it leaves
-// behind when it closes. Failures reach it as the application hands them on,
-// captioned with the application's title.
+// The failure box on Qt: a QMessageBox that shows the program's texts in
+// the system's encoding as plain text, and keeps within its screen. Failures
+// reach it as the application hands them on.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTest>
-
-#include <stdexcept>
 #include <string>
 
 #include "platform/Exception.h"
 #include "tests/window/BoxLayout.h"
 #include "tests/window/BoxWatcher.h"
-#include "tests/window/ShowActive.h"
 #include "ui/Application.h"
-#include "ui/Button.h"
-#include "ui/Form.h"
-#include "ui/qt/WidgetOf.h"
 
 namespace {
 
@@ -25,23 +17,12 @@ struct TextCase {
     const char* boxText;  // UTF-8, as Qt takes this system's texts
 };
 
-TEST(FailureBox, ShowsTheTextWithThePeriodRule)
+// Texts beyond ASCII, and how the box shows every text: as plain text, modal
+// to the whole program, owned by no window. The period rule for ASCII texts
+// is the contract's (tests/window_contract).
+TEST(FailureBox, ShowsTheSystemsTextAsPlainText)
 {
     const TextCase cases[] = {
-        {"Unable to Load libdbexpint.so", "Unable to Load libdbexpint.so."},  // a letter
-        {"Error 42", "Error 42."},                                            // a digit
-        {"Missing Database property.", "Missing Database property."},         // already a period
-        {"first line\r\nsecond line\r\n", "first line\r\nsecond line\r\n"},   // a line break
-        {"Field 'X' not found in 'Y'", "Field 'X' not found in 'Y'"},         // a single quote
-        {"Registry File '/x/dbxconnections.ini'", "Registry File '/x/dbxconnections.ini'"},
-        {"say \"hello\"", "say \"hello\""},  // a double quote
-        {"done!", "done!"},
-        {"a-", "a-"},   // "-" is the last byte below "."
-        {"a/", "a/."},  // "/" the first above it
-        {"ratio:", "ratio:."},
-        {"[x]", "[x]."},
-        {"tab\t", "tab\t"},
-        {"blank ", "blank "},
         {"\xE8\xA7\xA6\xE5\x8F\x91\xE5\x99\xA8", "\xE8\xA7\xA6\xE5\x8F\x91\xE5\x99\xA8."},  // a multi-byte character
         {"Stra\xC3\x9F"
          "e caf\xC3\xA9",
@@ -53,8 +34,6 @@ TEST(FailureBox, ShowsTheTextWithThePeriodRule)
          "Stra\xC3\x9F"
          "e caf\xC3\xA9."},
         {"Preis 5 \x80, \x93zitiert\x94", "Preis 5 \xE2\x82\xAC, \xE2\x80\x9Czitiert\xE2\x80\x9D."},
-        {"<b>not bold</b>", "<b>not bold</b>."},  // markup is shown as it stands
-        {"", ""},
     };
     BoxWatcher watcher;
     for (const TextCase& c : cases)
@@ -65,57 +44,10 @@ TEST(FailureBox, ShowsTheTextWithThePeriodRule)
         const BoxWatcher::Box& box = watcher.Boxes()[i];
         SCOPED_TRACE(cases[i].failureText);
         EXPECT_EQ(box.text, QString::fromUtf8(cases[i].boxText));
-        EXPECT_EQ(box.caption, QStringLiteral("window_tests"));
-        EXPECT_EQ(box.icon, QMessageBox::Critical);
-        EXPECT_EQ(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
         EXPECT_EQ(box.textFormat, Qt::PlainText);
         EXPECT_EQ(box.modality, Qt::ApplicationModal);
         EXPECT_FALSE(box.hasOwner);
     }
-}
-
-TEST(FailureBox, ShowsAnyStandardFailureByItsText)
-{
-    BoxWatcher watcher;
-    Application->HandleException(std::runtime_error("out of range"));
-    ASSERT_EQ(watcher.Boxes().size(), 1u);
-    EXPECT_EQ(watcher.Boxes()[0].text, QStringLiteral("out of range."));
-}
-
-TEST(FailureBox, BlocksTheWindowsAndGivesTheFocusBackAfterwards)
-{
-    TForm form;
-    TButton first(form);
-    TButton second(form);
-    first.SetBounds(0, 0, 50, 20);
-    second.SetBounds(0, 30, 50, 20);
-    int presses = 0;
-    second.OnClick = [&presses](TObject*) { ++presses; };
-    ASSERT_NO_FATAL_FAILURE(ShowActive(form));
-    QWidget& window = QtWidgetOf(form);
-    QPushButton& secondButton = QtWidgetOf(second);
-    secondButton.setFocus();
-    secondButton.grabMouse();
-    ASSERT_EQ(QWidget::mouseGrabber(), &secondButton);
-
-    // Space as the window system delivers it to the window, which hands it
-    // to the focused button.
-    const auto pressSpaceInForm = [&] { QTest::keyClick(window.windowHandle(), Qt::Key_Space); };
-    BoxWatcher watcher;
-    bool captureCancelled = false;
-    watcher.whileOpen = [&](QMessageBox&) {
-        captureCancelled = QWidget::mouseGrabber() == nullptr;
-        pressSpaceInForm();
-    };
-    Application->HandleException(Exception("failed"));
-
-    ASSERT_EQ(watcher.Boxes().size(), 1u);
-    EXPECT_TRUE(captureCancelled);
-    EXPECT_EQ(presses, 0);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_EQ(QApplication::focusWidget(), &secondButton);
-    pressSpaceInForm();
-    EXPECT_EQ(presses, 1);
 }
 
 BoxLayout ShowFailure(const std::string& text)

@@ -1,13 +1,12 @@
-// Input given while a handler held the thread reaches the window only after
-// the handler has returned; it must not start the handler again. The window
-// system's stamps are made up here: a handler that takes kRunMs, started by
-// input stamped start, ran until about start + kRunMs on that clock.
+// Input given while a handler held the thread, on Qt, with the window
+// system's stamps made up here: a handler that takes kRunMs, started by
+// input stamped start, ran until about start + kRunMs on that clock. That
+// such input is dropped is the contract's (tests/window_contract); here the
+// stamps of a clock that wraps, and the queue Qt's failure box takes first.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QTest>
 #include <QThread>
 
 #include <functional>
@@ -16,7 +15,7 @@
 
 #include "platform/Exception.h"
 #include "tests/window/BoxWatcher.h"
-#include "tests/window/ShowActive.h"
+#include "tests/window_contract/WindowProbe.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/qt/WidgetOf.h"
@@ -66,18 +65,6 @@ protected:
 
     void SendSpace(quint32 stamp) { SendKey(Qt::Key_Space, stamp); }
 
-    void SendClick(quint32 stamp)
-    {
-        last = stamp;
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const QPointF inside(10, 10);
-            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-            QMouseEvent event(type, inside, control.mapToGlobal(inside), Qt::LeftButton, held, Qt::NoModifier);
-            event.setTimestamp(stamp);
-            QApplication::sendEvent(&control, &event);
-        }
-    }
-
     const quint32 start = 1000000;
     quint32 last = start;  // the stamp of the input sent last
     TForm form;
@@ -87,40 +74,6 @@ protected:
     std::function<void()> duringRun;
     bool fails = false;
 };
-
-TEST_F(InputDuringARun, InputStampedWhileARunLastedIsDropped)
-{
-    SendSpace(start);
-    EXPECT_EQ(runs, 1);
-
-    SendSpace(start + 5);
-    SendClick(start + kRunMs / 2);
-    EXPECT_EQ(runs, 1);
-
-    const quint32 afterwards = start + kRunMs + 1000;
-    SendSpace(afterwards);
-    EXPECT_EQ(runs, 2);
-    SendClick(afterwards + 10);
-    EXPECT_EQ(runs, 2);
-    SendClick(afterwards + kRunMs + 1000);
-    EXPECT_EQ(runs, 3);
-}
-
-TEST_F(InputDuringARun, InputQueuedDuringARunIsDroppedWhenItArrives)
-{
-    duringRun = [this] {
-        if (runs == 1) {
-            QCoreApplication::postEvent(&control, StampedKey(QEvent::KeyPress, start + 5));
-            QCoreApplication::postEvent(&control, StampedKey(QEvent::KeyRelease, start + 6));
-        }
-    };
-    SendSpace(start);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(runs, 1);
-
-    SendSpace(start + kRunMs + 1000);
-    EXPECT_EQ(runs, 2);
-}
 
 // After a run that failed, the input queued meanwhile is dropped before the
 // failure box opens: it starts no second run behind the box and answers no
@@ -142,15 +95,6 @@ TEST_F(InputDuringARun, InputQueuedDuringAFailedRunIsDroppedBeforeTheBox)
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(watcher.Boxes().size(), 1u);
     last = afterTheRun;
-}
-
-// Events made by code carry no stamp and are never taken for stale input.
-TEST_F(InputDuringARun, UnstampedInputIsNeverDropped)
-{
-    SendSpace(start);
-    QTest::keyClick(&control, Qt::Key_Space);
-    QTest::keyClick(&control, Qt::Key_Space);
-    EXPECT_EQ(runs, 3);
 }
 
 // The window system's clock is 32 bits of milliseconds and wraps around

@@ -1,4 +1,5 @@
-// The start-up failure display for a failure that escapes the program's entry.
+// The start-up failure display on Qt, for a failure that escapes the
+// program's entry: plain text that keeps within its screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,23 +11,6 @@
 #include "ui/StartupFailureText.h"
 
 namespace {
-
-TEST(StartupFailure, ShowsAnApplicationErrorBoxWithoutOwner)
-{
-    BoxWatcher watcher;
-    const Exception failure("window cannot be created");
-    ShowStartupFailure(failure);
-
-    ASSERT_EQ(watcher.Boxes().size(), 1u);
-    const BoxWatcher::Box& box = watcher.Boxes()[0];
-    EXPECT_EQ(box.caption, QStringLiteral("Application Error"));
-    EXPECT_EQ(box.text, QString::fromStdString(StartupFailureText(failure)));
-    EXPECT_EQ(box.icon, QMessageBox::Critical);
-    EXPECT_EQ(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-    EXPECT_EQ(box.textFormat, Qt::PlainText);
-    EXPECT_EQ(box.modality, Qt::ApplicationModal);
-    EXPECT_FALSE(box.hasOwner);
-}
 
 // Like the failure box, it keeps within the screen (800 x 800 here) when its
 // text is too long for it: here a word of 1,000 characters.
@@ -40,6 +24,7 @@ TEST(StartupFailure, ALongTextStaysOnTheScreenWithOkInSight)
 
     ASSERT_EQ(watcher.Boxes().size(), 1u);
     EXPECT_EQ(watcher.Boxes()[0].text, QString::fromStdString(StartupFailureText(failure)));
+    EXPECT_EQ(watcher.Boxes()[0].textFormat, Qt::PlainText);
     EXPECT_TRUE(seen.available.contains(seen.frame));
     EXPECT_TRUE(seen.okInSight);
     EXPECT_TRUE(seen.linesFitTheView);

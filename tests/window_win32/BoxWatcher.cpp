@@ -36,8 +36,8 @@ GUITHREADINFO GuiStateOf(DWORD thread)
     return state;
 }
 
-BoxWatcher::BoxWatcher(std::function<void(HWND)> whileOpen)
-    : uiThread_(GetCurrentThreadId()), whileOpen_(std::move(whileOpen)), thread_([this] { Watch(); })
+BoxWatcher::BoxWatcher(std::function<void(HWND)> whileOpen, bool answer)
+    : uiThread_(GetCurrentThreadId()), whileOpen_(std::move(whileOpen)), answer_(answer), thread_([this] { Watch(); })
 {
 }
 
@@ -97,6 +97,8 @@ void BoxWatcher::Answer(HWND box)
     }
     if (whileOpen_)
         whileOpen_(box);
+    if (!answer_)
+        return;
     // Posted, as the box's button would send it: a command, no input that
     // could be taken for input given while a handler ran.
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(ok != nullptr ? IDOK : IDCANCEL, BN_CLICKED),

@@ -25,8 +25,9 @@ public:
     };
 
     // `whileOpen` runs on the watcher's thread while a box is open, before
-    // its OK button is pressed.
-    explicit BoxWatcher(std::function<void(HWND box)> whileOpen = {});
+    // its OK button is pressed. Unless told to answer, a box is left to
+    // close by itself.
+    explicit BoxWatcher(std::function<void(HWND box)> whileOpen = {}, bool answer = true);
     ~BoxWatcher();
 
     BoxWatcher(const BoxWatcher&) = delete;
@@ -41,6 +42,7 @@ private:
 
     const DWORD uiThread_;
     const std::function<void(HWND)> whileOpen_;
+    const bool answer_;
     mutable std::mutex mutex_;
     std::vector<Box> boxes_;
     std::atomic<bool> stop_{false};

@@ -2,29 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/window_contract/WindowProbe.h"
 #include "tests/window_win32/MouseClick.h"
-#include "ui/Application.h"
-#include "ui/win32/ApplicationBackend.h"
-#include "ui/win32/WindowOf.h"
 
-#include <map>
-#include <utility>
+#include <functional>
 
 namespace {
-
-std::map<UINT_PTR, std::function<void()>>& Soon()
-{
-    static std::map<UINT_PTR, std::function<void()>> actions;
-    return actions;
-}
-
-void CALLBACK RunAction(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    KillTimer(nullptr, timer);
-    const auto action = Soon().extract(timer);
-    if (!action.empty())
-        action.mapped()();
-}
 
 // A key that nothing uses: pressed after some input, it tells when the
 // thread has taken that input off its queue, which it does in the order the
@@ -70,45 +53,6 @@ void Give(const std::function<void()>& input)
 }
 
 }  // namespace
-
-void DeliverWaiting()
-{
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            // For the loop it was meant for.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        ApplicationBackend::Of(*Application).Deliver(message);
-    }
-}
-
-bool DeliverUntil(const std::function<bool()>& condition)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        DeliverWaiting();
-        if (condition())
-            return true;
-        if (GetTickCount() - start > 5000)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-void RunSoon(std::function<void()> action)
-{
-    Soon()[SetTimer(nullptr, 0, 0, RunAction)] = std::move(action);
-}
-
-void ShowActive(TForm& form)
-{
-    const HWND window = Win32WindowOf(form);
-    ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
-    ASSERT_TRUE(DeliverUntil([window] { return GetForegroundWindow() == window && GetActiveWindow() == window; }));
-}
 
 void SendKey(WORD virtualKey, bool extended)
 {

@@ -2,27 +2,9 @@
 
 #include <windows.h>
 
-#include <functional>
-
-class TForm;
-
-// Delivers every message waiting for this thread, as the application's
-// message loop does (stale input dropped, keys through the dialog manager).
-void DeliverWaiting();
-
-// Delivers messages as they arrive until `condition` holds. Whether it
-// came to hold: the window system's answers (activation, a window's
-// showing) come asynchronously, and one that never comes fails the test
-// after a few seconds instead of leaving it waiting.
-bool DeliverUntil(const std::function<bool()>& condition);
-
-// Runs `action` once from the message loop that runs next, as a zero-delay
-// timer of the thread.
-void RunSoon(std::function<void()> action);
-
-// Shows `form` and brings it to the front, active, as a user's click on it
-// would; a fatal test failure when it does not become active.
-void ShowActive(TForm& form);
+// Input by virtual key and window. The message loop's own calls (RunSoon,
+// DeliverUntil, ShowActive, ...) and input given to the window layer's
+// objects are the window probe's (tests/window_contract/WindowProbe.h).
 
 // Input as a user gives it, through the system's input queue (SendInput),
 // which stamps it with the system's time, in a later millisecond than any

@@ -2,17 +2,17 @@
 
 #include "ui/Button.h"
 #include "ui/Form.h"
-#include "ui/qt/ButtonBackend.h"
-#include "ui/qt/FormBackend.h"
+#include "ui/qt/QtButtonBackend.h"
+#include "ui/qt/QtFormBackend.h"
 
-// The Qt widgets behind the window layer's objects, for the backend's own
-// code and for tests that look at the widgets themselves.
+// The Qt widgets behind the window layer's objects, for tests that look at
+// the widgets themselves.
 inline QWidget& QtWidgetOf(const TForm& form)
 {
-    return form.Backend();
+    return static_cast<QtFormBackend&>(form.Backend());
 }
 
 inline QPushButton& QtWidgetOf(const TButton& button)
 {
-    return button.Backend();
+    return static_cast<QtButtonBackend&>(button.Backend());
 }

@@ -2,7 +2,7 @@
 
 #include "ui/Application.h"
 #include "ui/FailureBoxText.h"
-#include "ui/win32/ApplicationBackend.h"
+#include "ui/win32/Win32ApplicationBackend.h"
 
 #include <windows.h>
 
@@ -48,12 +48,6 @@ private:
 
 void ReportFailure(const std::exception& failure, std::string_view caption)
 {
-    const ApplicationBackend* application = Application != nullptr ? &ApplicationBackend::Of(*Application) : nullptr;
-    // The user's log-on has ended: nobody is left to read the box, and it
-    // would hold up the end.
-    if (application != nullptr && application->SessionEnded())
-        return;
-
     // A press or drag under way must not stay half done behind the box: the
     // window that holds the mouse capture is told to cancel it.
     if (const HWND capture = GetCapture())
@@ -67,7 +61,7 @@ void ReportFailure(const std::exception& failure, std::string_view caption)
     // activating the application from the taskbar brings it up. Modal to the
     // whole application: the box disables its owner itself, and every other
     // window of the application is disabled while it is open.
-    const HWND owner = application != nullptr ? application->Window() : nullptr;
+    const HWND owner = Application != nullptr ? Win32ApplicationOf(*Application).Window() : nullptr;
     {
         const DisabledWindows disabled(owner);
         MessageBoxA(owner, FailureBoxText(failure.what()).c_str(), std::string(caption).c_str(),

@@ -2,8 +2,8 @@
 
 #include "ui/Button.h"
 #include "ui/Form.h"
-#include "ui/win32/ButtonBackend.h"
-#include "ui/win32/FormBackend.h"
+#include "ui/win32/Win32ButtonBackend.h"
+#include "ui/win32/Win32FormBackend.h"
 
 #include <windows.h>
 
@@ -11,10 +11,10 @@
 // windows themselves.
 inline HWND Win32WindowOf(const TForm& form)
 {
-    return form.Backend().Window();
+    return static_cast<Win32FormBackend&>(form.Backend()).Window();
 }
 
 inline HWND Win32WindowOf(const TButton& button)
 {
-    return button.Backend().Window();
+    return static_cast<Win32ButtonBackend&>(button.Backend()).Window();
 }

@@ -1,12 +1,9 @@
-// The application object on Qt: its members that the window system decides,
-// and Qt's application object under it.
-#include "ui/Application.h"
+// The application object's side on Qt: Qt's application object, its event
+// delivery and the end of the session.
+#include "ui/qt/QtApplicationBackend.h"
 
-#include "platform/ProgramPath.h"
-#include "ui/ApplicationTitle.h"
-#include "ui/Form.h"
-#include "ui/qt/ApplicationBackend.h"
-#include "ui/qt/FormBackend.h"
+#include "ui/Application.h"
+#include "ui/qt/QtFormBackend.h"
 
 #include <QIcon>
 #include <QInputEvent>
@@ -50,7 +47,12 @@ std::optional<InputStamp> PressingInputStamp(const QEvent& event)
 
 }  // namespace
 
-ApplicationBackend::ApplicationBackend(TApplication& application, char* programName)
+std::unique_ptr<ApplicationBackend> MakeApplicationBackend(TApplication& application, char* programName)
+{
+    return std::make_unique<QtApplicationBackend>(application, programName);
+}
+
+QtApplicationBackend::QtApplicationBackend(TApplication& application, char* programName)
     : ProgramNameOnly(programName), QApplication(ProgramNameOnly::argc, ProgramNameOnly::argv),
       application_(application), sessionEndNotifier_(Descriptor(), QSocketNotifier::Read),
       displayLoss_([this] { EndWithoutDisplay(); })
@@ -59,9 +61,12 @@ ApplicationBackend::ApplicationBackend(TApplication& application, char* programN
         if (Take())
             EndSession();
     });
+    const QPixmap icon(QString::fromLatin1(kProgramIconResource));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(QIcon(icon));
 }
 
-bool ApplicationBackend::notify(QObject* receiver, QEvent* event)
+bool QtApplicationBackend::notify(QObject* receiver, QEvent* event)
 {
     const std::optional<InputStamp> stamp = PressingInputStamp(*event);
     if (!stamp.has_value())
@@ -80,13 +85,40 @@ bool ApplicationBackend::notify(QObject* receiver, QEvent* event)
     return QApplication::notify(receiver, event);
 }
 
-void ApplicationBackend::HandlerReturned()
+void QtApplicationBackend::Initialize()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void QtApplicationBackend::Run(FormBackend* mainForm)
+{
+    if (mainForm != nullptr) {
+        QWidget& window = static_cast<QtFormBackend&>(*mainForm);
+        window.show();
+        // A program the user has just started is the one to take the
+        // keyboard, with or without a window manager to see to it.
+        window.activateWindow();
+    }
+    // Besides the quit request, the loop ends when the system asks the
+    // program to end (see EndSession), and Qt ends it on its own account
+    // when the user's log-on ends (the session manager's request, once the
+    // windows have agreed to close); the application ends with it either way.
+    QApplication::exec();
+}
+
+void QtApplicationBackend::PostQuitRequest()
+{
+    QMetaObject::invokeMethod(
+        this, [] { QApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void QtApplicationBackend::HandlerReturned()
 {
     if (!delivering_.empty())
         staleInput_.RunEnded(delivering_.back().StampAt(std::chrono::steady_clock::now()));
 }
 
-bool ApplicationBackend::SessionEnding()
+bool QtApplicationBackend::SessionEnding()
 {
     // While a handler holds the thread the notifier cannot tell.
     if (!sessionEnding_ && Take())
@@ -94,7 +126,7 @@ bool ApplicationBackend::SessionEnding()
     return sessionEnding_ || DisplayLost();
 }
 
-void ApplicationBackend::EndSession()
+void QtApplicationBackend::EndSession()
 {
     if (sessionEnding_)
         return;
@@ -106,85 +138,13 @@ void ApplicationBackend::EndSession()
     QApplication::exit(0);
 }
 
-void ApplicationBackend::EndWithoutDisplay()
+void QtApplicationBackend::EndWithoutDisplay()
 {
     // A shutdown under way goes on as it is.
-    if (destroyingForms_)
+    if (application_.ShuttingDown())
         return;
     // Whatever the thread was in the middle of (a failure box, most
-    // likely) never resumes: the process ends here.
-    DestroyForms();
+    // likely) never resumes: the process ends here, once the forms are gone.
+    application_.EndSession();
     std::exit(1);
-}
-
-void ApplicationBackend::DestroyForms()
-{
-    destroyingForms_ = true;
-    auto& forms = application_.forms_;
-    while (!forms.empty()) {
-        forms.back()->Backend().hide();
-        forms.back()->DestroyControls();
-        forms.pop_back();
-    }
-    application_.mainForm_ = nullptr;
-}
-
-TApplication::TApplication(int& argc, char** argv)
-    : backend_(std::make_unique<ApplicationBackend>(*this, argc > 0 ? argv[0] : nullptr)),
-      title_(ApplicationTitle(platform::ProgramFilePath()))
-{
-    const QPixmap icon(QString::fromLatin1(kProgramIconResource));
-    if (!icon.isNull())
-        QApplication::setWindowIcon(QIcon(icon));
-    Application = this;
-}
-
-TApplication::~TApplication()
-{
-    backend_->DestroyForms();
-    Application = nullptr;
-}
-
-void TApplication::Initialize()
-{
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
-void TApplication::Run()
-{
-    if (mainForm_ != nullptr) {
-        FormBackend& window = mainForm_->Backend();
-        window.show();
-        // A program the user has just started is the one to take the
-        // keyboard, with or without a window manager to see to it.
-        window.activateWindow();
-    }
-    // Besides the quit request, the loop ends when the system asks the
-    // program to end (see ApplicationBackend), and Qt ends it on its own
-    // account when the user's log-on ends (the session manager's request,
-    // once the windows have agreed to close); the application ends with it
-    // either way.
-    QApplication::exec();
-    terminated_ = true;
-}
-
-void TApplication::Terminate()
-{
-    QMetaObject::invokeMethod(
-        backend_.get(),
-        [this] {
-            terminated_ = true;
-            QApplication::exit(0);
-        },
-        Qt::QueuedConnection);
-}
-
-void TApplication::HandlerReturned()
-{
-    backend_->HandlerReturned();
-}
-
-bool TApplication::SessionEnding() const
-{
-    return backend_->SessionEnding();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SessionEndSignals.h"
+#include "ui/ApplicationBackend.h"
 #include "ui/StaleInput.h"
 #include "ui/qt/DisplayLoss.h"
 
@@ -43,21 +44,22 @@ struct ProgramNameOnly {
 //
 // The signals are blocked before Qt's application object starts threads of
 // its own, which is why they come first among the bases.
-class ApplicationBackend : private ProgramNameOnly, private platform::SessionEndSignals, public QApplication {
+class QtApplicationBackend final : private ProgramNameOnly,
+                                   private platform::SessionEndSignals,
+                                   public QApplication,
+                                   public ApplicationBackend {
 public:
-    ApplicationBackend(TApplication& application, char* programName);
+    // Loads the program icon into Qt's application object.
+    QtApplicationBackend(TApplication& application, char* programName);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Call when a handler has returned or failed, before anything else is shown.
-    void HandlerReturned();
-
-    // See TApplication::SessionEnding. Takes a request to end that came
-    // while a handler held the thread.
-    bool SessionEnding();
-
-    // Hides and destroys the forms, last created first.
-    void DestroyForms();
+    void Initialize() override;
+    void Run(FormBackend* mainForm) override;
+    void PostQuitRequest() override;
+    void HandlerReturned() override;
+    // Also takes a request to end that came while a handler held the thread.
+    bool SessionEnding() override;
 
 private:
     void EndSession();
@@ -69,6 +71,5 @@ private:
     std::vector<InputArrival> delivering_;
     QSocketNotifier sessionEndNotifier_;
     bool sessionEnding_ = false;
-    bool destroyingForms_ = false;
     DisplayLossWatch displayLoss_;
 };

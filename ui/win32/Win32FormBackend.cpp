@@ -1,12 +1,12 @@
-// The form on Windows: a top-level window of the application's form class
-// whose client area scrolls.
-#include "ui/Form.h"
+// The form's window on Windows: a top-level window of the application's form
+// class whose client area scrolls.
+#include "ui/win32/Win32FormBackend.h"
 
 #include "ui/Application.h"
+#include "ui/Form.h"
 #include "ui/TabOrder.h"
-#include "ui/win32/ApplicationBackend.h"
-#include "ui/win32/FormBackend.h"
 #include "ui/win32/SystemError.h"
+#include "ui/win32/Win32ApplicationBackend.h"
 #include "ui/win32/WindowText.h"
 
 #include <algorithm>
@@ -40,23 +40,21 @@ bool CanTakeFocus(HWND control)
     return IsWindowEnabled(control) && (GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-RECT OuterBounds(HWND window)
-{
-    RECT bounds{};
-    GetWindowRect(window, &bounds);
-    return bounds;
-}
-
 }  // namespace
 
-FormBackend::FormBackend(TForm& owner) : owner_(owner), nextControlId_(kFirstControlId)
+std::unique_ptr<FormBackend> MakeFormBackend(TForm& owner)
+{
+    return std::make_unique<Win32FormBackend>(owner);
+}
+
+Win32FormBackend::Win32FormBackend(TForm& owner) : owner_(owner), nextControlId_(kFirstControlId)
 {
     // A sizeable frame with a title bar, system menu, minimise and maximise
     // boxes. Hidden until shown; the controls are not painted over.
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     // Owned by the application window, which stands for the application on
     // the taskbar: the form has no entry of its own there.
-    const ApplicationBackend& application = ApplicationBackend::Of(*Application);
+    const Win32ApplicationBackend& application = Win32ApplicationOf(*Application);
     CreateWindowExA(0, MAKEINTATOM(application.FormClass()), "", style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                     CW_USEDEFAULT, application.Window(), nullptr, GetModuleHandleA(nullptr),
                     static_cast<ObjectWindow*>(this));
@@ -64,31 +62,48 @@ FormBackend::FormBackend(TForm& owner) : owner_(owner), nextControlId_(kFirstCon
         ThrowSystemError("CreateWindowEx");
 }
 
-FormBackend::~FormBackend()
+Win32FormBackend::~Win32FormBackend()
 {
     if (window_ != nullptr)
         DestroyWindow(window_);
 }
 
-void FormBackend::SetBounds(const RECT& outer)
+void Win32FormBackend::SetBounds(const WindowBounds& bounds)
 {
-    MoveWindow(window_, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, TRUE);
+    MoveWindow(window_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
 }
 
-void FormBackend::SetColor(TColor colour)
+WindowBounds Win32FormBackend::Bounds() const
+{
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void Win32FormBackend::SetCaption(std::string_view caption)
+{
+    SetWindowTextA(window_, std::string(caption).c_str());
+}
+
+std::string Win32FormBackend::Caption() const
+{
+    return WindowText(window_);
+}
+
+void Win32FormBackend::SetColor(TColor colour)
 {
     backgroundColour_ = SystemColourIndex(colour);
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-void FormBackend::SetFont(const char* name, int pixelHeight, TColor colour)
+void Win32FormBackend::SetFont(std::string_view name, int pixelHeight, TColor colour)
 {
     // A negative height asks for the character height without the leading:
     // the font's size in pixels. The family hint makes the font mapper pick a
     // sans-serif face where there is no face of that name.
     OwnedFont font(CreateFontA(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
-                               name));
+                               std::string(name).c_str()));
     for (const Control& control : controls_)
         SendMessageA(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     // The previous font goes only now that no control uses it.
@@ -96,12 +111,12 @@ void FormBackend::SetFont(const char* name, int pixelHeight, TColor colour)
     textColour_ = SystemColourIndex(colour);
 }
 
-HFONT FormBackend::Font() const
+HFONT Win32FormBackend::Font() const
 {
     return font_ != nullptr ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-void FormBackend::AddControl(HWND control)
+void Win32FormBackend::AddControl(HWND control)
 {
     SetWindowLongPtrA(control, GWLP_ID, nextControlId_++);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
@@ -109,7 +124,7 @@ void FormBackend::AddControl(HWND control)
     ArrangeTabOrder();
 }
 
-void FormBackend::RemoveControl(HWND control)
+void Win32FormBackend::RemoveControl(HWND control)
 {
     std::erase_if(controls_, [control](const Control& c) { return c.window == control; });
     if (focusBefore_ == control)
@@ -118,7 +133,7 @@ void FormBackend::RemoveControl(HWND control)
         UpdateScrollBars();
 }
 
-void FormBackend::PlaceControl(HWND control, const RECT& bounds)
+void Win32FormBackend::PlaceControl(HWND control, const RECT& bounds)
 {
     Control* placed = Find(control);
     if (placed == nullptr)
@@ -129,7 +144,7 @@ void FormBackend::PlaceControl(HWND control, const RECT& bounds)
     UpdateScrollBars();
 }
 
-void FormBackend::SetTabOrder(HWND control, int order)
+void Win32FormBackend::SetTabOrder(HWND control, int order)
 {
     if (Control* placed = Find(control)) {
         placed->tabOrder = order;
@@ -137,25 +152,25 @@ void FormBackend::SetTabOrder(HWND control, int order)
     }
 }
 
-int FormBackend::TabOrderOf(HWND control) const
+int Win32FormBackend::TabOrderOf(HWND control) const
 {
     const Control* placed = Find(control);
     return placed != nullptr ? placed->tabOrder : 0;
 }
 
-FormBackend::Control* FormBackend::Find(HWND control)
+Win32FormBackend::Control* Win32FormBackend::Find(HWND control)
 {
     const auto found =
         std::find_if(controls_.begin(), controls_.end(), [control](const Control& c) { return c.window == control; });
     return found != controls_.end() ? &*found : nullptr;
 }
 
-const FormBackend::Control* FormBackend::Find(HWND control) const
+const Win32FormBackend::Control* Win32FormBackend::Find(HWND control) const
 {
-    return const_cast<FormBackend*>(this)->Find(control);
+    return const_cast<Win32FormBackend*>(this)->Find(control);
 }
 
-void FormBackend::ArrangeTabOrder()
+void Win32FormBackend::ArrangeTabOrder()
 {
     // The dialog manager moves the focus along the child windows in their
     // z-order, the topmost first.
@@ -169,7 +184,7 @@ void FormBackend::ArrangeTabOrder()
     }
 }
 
-HWND FormBackend::FirstInTabOrder() const
+HWND Win32FormBackend::FirstInTabOrder() const
 {
     std::vector<TabStop> stops;
     for (const Control& control : controls_)
@@ -178,21 +193,21 @@ HWND FormBackend::FirstInTabOrder() const
     return first.has_value() ? controls_[*first].window : nullptr;
 }
 
-void FormBackend::RememberFocus()
+void Win32FormBackend::RememberFocus()
 {
     const HWND focus = GetFocus();
     if (focus != nullptr && IsChild(window_, focus))
         focusBefore_ = focus;
 }
 
-void FormBackend::RestoreFocus()
+void Win32FormBackend::RestoreFocus()
 {
     const bool before = focusBefore_ != nullptr && Find(focusBefore_) != nullptr && CanTakeFocus(focusBefore_);
     if (const HWND control = before ? focusBefore_ : FirstInTabOrder())
         SetFocus(control);
 }
 
-void FormBackend::UpdateScrollBars()
+void Win32FormBackend::UpdateScrollBars()
 {
     // The extent runs from the client area's origin, not from the nearest
     // control: the room to the left of and above the controls is theirs too.
@@ -235,7 +250,7 @@ void FormBackend::UpdateScrollBars()
     ScrollTo(GetScrollPos(window_, SB_HORZ), GetScrollPos(window_, SB_VERT));
 }
 
-void FormBackend::Scroll(int bar, WORD request)
+void Win32FormBackend::Scroll(int bar, WORD request)
 {
     SCROLLINFO info{};
     info.cbSize = sizeof info;
@@ -275,7 +290,7 @@ void FormBackend::Scroll(int bar, WORD request)
     ScrollTo(GetScrollPos(window_, SB_HORZ), GetScrollPos(window_, SB_VERT));
 }
 
-void FormBackend::ScrollTo(int x, int y)
+void Win32FormBackend::ScrollTo(int x, int y)
 {
     const int dx = scrolled_.x - x;
     const int dy = scrolled_.y - y;
@@ -285,14 +300,18 @@ void FormBackend::ScrollTo(int x, int y)
     ScrollWindowEx(window_, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
 }
 
-void FormBackend::Close()
+void Win32FormBackend::Close()
 {
     ShowWindow(window_, SW_HIDE);
-    if (owner_.closed_)
-        owner_.closed_();
+    owner_.WindowClosed();
 }
 
-LRESULT FormBackend::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+void Win32FormBackend::Hide()
+{
+    ShowWindow(window_, SW_HIDE);
+}
+
+LRESULT Win32FormBackend::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CLOSE:
@@ -322,12 +341,12 @@ LRESULT FormBackend::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENDSESSION:
         // The application's end may destroy this window, so nothing of it is
         // touched afterwards.
-        return ApplicationBackend::Of(*Application).SessionMessage(message, wParam);
+        return Win32ApplicationOf(*Application).SessionMessage(message, wParam);
     case WM_SYSCOMMAND:
         // The main form's minimise box minimises the application, whose
         // taskbar entry it is.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && Application->MainForm() == &owner_) {
-            ApplicationBackend::Of(*Application).Minimize();
+            Win32ApplicationOf(*Application).Minimize();
             return 0;
         }
         return DefWindowProcA(window_, message, wParam, lParam);
@@ -386,62 +405,4 @@ LRESULT FormBackend::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProcA(window_, message, wParam, lParam);
     }
-}
-
-TForm::TForm() : backend_(std::make_unique<FormBackend>(*this))
-{
-}
-
-TForm::~TForm() = default;
-
-void TForm::SetBounds(int left, int top, int width, int height)
-{
-    backend_->SetBounds({left, top, left + width, top + height});
-}
-
-int TForm::Left() const
-{
-    return OuterBounds(backend_->Window()).left;
-}
-
-int TForm::Top() const
-{
-    return OuterBounds(backend_->Window()).top;
-}
-
-int TForm::Width() const
-{
-    const RECT bounds = OuterBounds(backend_->Window());
-    return bounds.right - bounds.left;
-}
-
-int TForm::Height() const
-{
-    const RECT bounds = OuterBounds(backend_->Window());
-    return bounds.bottom - bounds.top;
-}
-
-void TForm::SetCaption(std::string_view caption)
-{
-    SetWindowTextA(backend_->Window(), std::string(caption).c_str());
-}
-
-std::string TForm::Caption() const
-{
-    return WindowText(backend_->Window());
-}
-
-void TForm::SetColor(TColor colour)
-{
-    backend_->SetColor(colour);
-}
-
-void TForm::SetFont(std::string_view name, int pixelHeight, TColor colour)
-{
-    backend_->SetFont(std::string(name).c_str(), pixelHeight, colour);
-}
-
-void TForm::Close()
-{
-    backend_->Close();
 }

@@ -1,14 +1,10 @@
-// The application object on Windows: its members that the window system
-// decides, the application window, the forms' window class and the message
-// loop.
-#include "ui/Application.h"
+// The application object's side on Windows: the application window, the
+// forms' window class and the message loop.
+#include "ui/win32/Win32ApplicationBackend.h"
 
-#include "platform/ProgramPath.h"
-#include "ui/ApplicationTitle.h"
 #include "ui/Form.h"
-#include "ui/win32/ApplicationBackend.h"
-#include "ui/win32/FormBackend.h"
 #include "ui/win32/SystemError.h"
+#include "ui/win32/Win32FormBackend.h"
 
 #include <string_view>
 #include <utility>
@@ -101,7 +97,12 @@ BOOL CALLBACK CloseMessageBox(HWND window, LPARAM)
 
 }  // namespace
 
-ApplicationBackend::ApplicationBackend(TApplication& application)
+std::unique_ptr<ApplicationBackend> MakeApplicationBackend(TApplication& application, char* /*programName*/)
+{
+    return std::make_unique<Win32ApplicationBackend>(application);
+}
+
+Win32ApplicationBackend::Win32ApplicationBackend(TApplication& application)
     : application_(application), instance_(GetModuleHandleA(nullptr))
 {
     HICON icon = LoadIconA(instance_, kProgramIconResource);
@@ -139,9 +140,9 @@ ApplicationBackend::ApplicationBackend(TApplication& application)
     // it covers nothing (a window system that cannot show an empty window
     // shows a single point, in the middle of the screen).
     const DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
-    CreateWindowExA(0, MAKEINTATOM(applicationClass_), "", style, GetSystemMetrics(SM_CXSCREEN) / 2,
-                    GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance_,
-                    static_cast<ObjectWindow*>(this));
+    CreateWindowExA(0, MAKEINTATOM(applicationClass_), application.Title().c_str(), style,
+                    GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
+                    instance_, static_cast<ObjectWindow*>(this));
     if (window_ == nullptr) {
         UnregisterClassA(MAKEINTATOM(formClass_), instance_);
         UnregisterClassA(MAKEINTATOM(applicationClass_), instance_);
@@ -149,7 +150,7 @@ ApplicationBackend::ApplicationBackend(TApplication& application)
     }
 }
 
-ApplicationBackend::~ApplicationBackend()
+Win32ApplicationBackend::~Win32ApplicationBackend()
 {
     if (window_ != nullptr)
         DestroyWindow(window_);
@@ -157,7 +158,7 @@ ApplicationBackend::~ApplicationBackend()
     UnregisterClassA(MAKEINTATOM(applicationClass_), instance_);
 }
 
-LRESULT ApplicationBackend::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT Win32ApplicationBackend::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CLOSE:
@@ -207,37 +208,31 @@ LRESULT ApplicationBackend::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-bool ApplicationBackend::IsForm(HWND window) const
+bool Win32ApplicationBackend::IsForm(HWND window) const
 {
     return GetClassLongPtrA(window, GCW_ATOM) == formClass_;
 }
 
-void ApplicationBackend::RunMessageLoop()
-{
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0)
-        Deliver(message);
-}
-
-HWND ApplicationBackend::FormOf(const MSG& message) const
+HWND Win32ApplicationBackend::FormOf(const MSG& message) const
 {
     const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     return root != nullptr && IsForm(root) ? root : nullptr;
 }
 
-HWND ApplicationBackend::MainFormWindow() const
+HWND Win32ApplicationBackend::MainFormWindow() const
 {
-    return application_.mainForm_ != nullptr ? application_.mainForm_->Backend().Window() : nullptr;
+    const TForm* mainForm = application_.MainForm();
+    return mainForm != nullptr ? static_cast<Win32FormBackend&>(mainForm->Backend()).Window() : nullptr;
 }
 
-HWND ApplicationBackend::CloseTargetOf(const MSG& message) const
+HWND Win32ApplicationBackend::CloseTargetOf(const MSG& message) const
 {
     if (message.hwnd != nullptr && message.hwnd == window_)
         return MainFormWindow();
     return FormOf(message);
 }
 
-void ApplicationBackend::Deliver(MSG& message)
+void Win32ApplicationBackend::Deliver(MSG& message)
 {
     if (IsPressingInput(message.message) && !staleInput_.Admit(message.time)) {
         Drop(message);
@@ -250,7 +245,7 @@ void ApplicationBackend::Deliver(MSG& message)
     DispatchMessageA(&message);
 }
 
-void ApplicationBackend::Drop(const MSG& message)
+void Win32ApplicationBackend::Drop(const MSG& message)
 {
     // The close box and Alt+F4 are the window's own input on Windows, but
     // what they ask is no press of a control: the request is kept.
@@ -258,14 +253,8 @@ void ApplicationBackend::Drop(const MSG& message)
         HoldCloseRequest(message);
 }
 
-void ApplicationBackend::HandlerReturned()
+void Win32ApplicationBackend::HandlerReturned()
 {
-    // A handler that a run calls (the form's close, as a run's last step)
-    // returns inside the run: the run's own end is the one that counts.
-    // Looking at the queue here would also deliver what other threads send
-    // (the end of the log-on, say) under the run's feet.
-    if (handlersRunning_ > 0)
-        return;
     if (sessionEndHeld_) {
         sessionEndHeld_ = false;
         EndSession();
@@ -300,12 +289,12 @@ void ApplicationBackend::HandlerReturned()
         PostMessageA(other.hwnd, other.message, other.wParam, other.lParam);
 }
 
-void ApplicationBackend::HoldCloseRequest(const MSG& message)
+void Win32ApplicationBackend::HoldCloseRequest(const MSG& message)
 {
     PostMessageA(CloseTargetOf(message), kHeldCloseRequest, 0, 0);
 }
 
-LRESULT ApplicationBackend::SessionMessage(UINT message, WPARAM wParam)
+LRESULT Win32ApplicationBackend::SessionMessage(UINT message, WPARAM wParam)
 {
     if (message == WM_QUERYENDSESSION)
         return TRUE;
@@ -315,38 +304,44 @@ LRESULT ApplicationBackend::SessionMessage(UINT message, WPARAM wParam)
     // Only what the run calls can take the message while it runs (code that
     // waits for another process's answer delivers what is sent meanwhile).
     // The forms are not destroyed under its feet: the end waits for it.
-    if (handlersRunning_ > 0)
+    if (application_.HandlerRunning())
         sessionEndHeld_ = true;
     else
         application_.Dispatch([this] { EndSession(); });
     return 0;
 }
 
-void ApplicationBackend::EndSession()
+void Win32ApplicationBackend::EndSession()
 {
     sessionEnded_ = true;
-    application_.terminated_ = true;
     // A box open now waits for a user who has gone; it closes once this
     // message has been answered.
     EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
-    DestroyForms();
+    application_.EndSession();
     PostQuitMessage(0);
 }
 
-void ApplicationBackend::DestroyForms()
+void Win32ApplicationBackend::Initialize()
 {
-    auto& forms = application_.forms_;
-    while (!forms.empty()) {
-        std::unique_ptr<TForm> form = std::move(forms.back());
-        forms.pop_back();
-        ShowWindow(form->Backend().Window(), SW_HIDE);
-        form->DestroyControls();
-        form.reset();
-    }
-    application_.mainForm_ = nullptr;
+    // Nothing to ready: the loop ends on the quit request only, never
+    // because the last window went out of sight.
 }
 
-void ApplicationBackend::ShowMainForm(HWND form)
+void Win32ApplicationBackend::Run(FormBackend* mainForm)
+{
+    if (mainForm != nullptr)
+        ShowMainForm(static_cast<Win32FormBackend&>(*mainForm).Window());
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0)
+        Deliver(message);
+}
+
+void Win32ApplicationBackend::PostQuitRequest()
+{
+    PostQuitMessage(0);
+}
+
+void Win32ApplicationBackend::ShowMainForm(HWND form)
 {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -369,55 +364,10 @@ void ApplicationBackend::ShowMainForm(HWND form)
     SetForegroundWindow(form);
 }
 
-void ApplicationBackend::Minimize()
+void Win32ApplicationBackend::Minimize()
 {
     // Windows minimises a window without hiding the windows it owns; those
     // go out of sight as the application does.
     ShowWindow(window_, SW_MINIMIZE);
     ShowOwnedPopups(window_, FALSE);
-}
-
-TApplication::TApplication(int& /*argc*/, char** /*argv*/)
-    : backend_(std::make_unique<ApplicationBackend>(*this)), title_(ApplicationTitle(platform::ProgramFilePath()))
-{
-    SetWindowTextA(backend_->Window(), title_.c_str());
-    Application = this;
-}
-
-TApplication::~TApplication()
-{
-    backend_->DestroyForms();
-    Application = nullptr;
-}
-
-void TApplication::Initialize()
-{
-    // Nothing to ready: the loop ends on the quit request only, never
-    // because the last window went out of sight.
-}
-
-void TApplication::Run()
-{
-    if (mainForm_ != nullptr)
-        backend_->ShowMainForm(mainForm_->Backend().Window());
-    backend_->RunMessageLoop();
-    terminated_ = true;
-}
-
-void TApplication::Terminate()
-{
-    PostQuitMessage(0);
-}
-
-void TApplication::HandlerReturned()
-{
-    backend_->HandlerReturned();
-}
-
-bool TApplication::SessionEnding() const
-{
-    // Windows tells of the log-on's end by WM_ENDSESSION, a message that a
-    // handler holding the thread never takes; once it is taken the forms are
-    // gone (see ApplicationBackend::EndSession).
-    return false;
 }

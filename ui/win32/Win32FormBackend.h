@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Graphics.h"
+#include "ui/FormBackend.h"
 #include "ui/win32/ObjectWindow.h"
 
 #include <windows.h>
@@ -29,17 +29,22 @@ inline constexpr UINT kHeldCloseRequest = WM_APP + 2;
 // controls (ScrollWindowEx), which keep their sizes. The window keeps the
 // controls' tab order in their order among its child windows, which is the
 // order the dialog manager moves the focus in.
-class FormBackend : public ObjectWindow {
+class Win32FormBackend final : public ObjectWindow, public FormBackend {
 public:
-    explicit FormBackend(TForm& owner);
-    ~FormBackend();
+    explicit Win32FormBackend(TForm& owner);
+    ~Win32FormBackend();
 
     // Windows places and sizes a window by its outer frame, as the form is
-    // designed, so the bounds apply as they are.
-    void SetBounds(const RECT& outer);
-
-    void SetColor(TColor colour);
-    void SetFont(const char* name, int pixelHeight, TColor colour);
+    // designed, so the bounds apply as they are; read with GetWindowRect.
+    void SetBounds(const WindowBounds& bounds) override;
+    WindowBounds Bounds() const override;
+    void SetCaption(std::string_view caption) override;
+    std::string Caption() const override;
+    void SetColor(TColor colour) override;
+    void SetFont(std::string_view name, int pixelHeight, TColor colour) override;
+    // Hides the window and tells the form. Never refused.
+    void Close() override;
+    void Hide() override;
 
     // The controls, child windows of this window, from their creation (which
     // gives them the form's font and the tab order 0) to their destruction.
@@ -50,10 +55,6 @@ public:
     void PlaceControl(HWND control, const RECT& bounds);
     void SetTabOrder(HWND control, int order);
     int TabOrderOf(HWND control) const;
-
-    // Closes the window: it goes out of sight and lives on until the form is
-    // destroyed; its owner hears of it. Never refused.
-    void Close();
 
 private:
     struct FontDeleter {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "ui/Application.h"
+#include "ui/ApplicationBackend.h"
 #include "ui/StaleInput.h"
 #include "ui/win32/ObjectWindow.h"
 
 #include <windows.h>
-
-#include <string>
 
 // The application's side on Windows: the application window, the window
 // class of its forms, which carries the program icon, and the message loop.
@@ -22,51 +21,33 @@
 // and presses the default button on Enter. Windows tells its time now
 // (GetTickCount) on the clock that stamps input (MSG.time), so the end of a
 // handler's run is read directly.
-class ApplicationBackend : public ObjectWindow {
+class Win32ApplicationBackend final : public ObjectWindow, public ApplicationBackend {
 public:
-    explicit ApplicationBackend(TApplication& application);
-    ~ApplicationBackend();
-
-    // The backend of `application`, for the backend's windows and its tests.
-    static ApplicationBackend& Of(const TApplication& application) { return *application.backend_; }
+    // The application window is captioned with the application's title.
+    explicit Win32ApplicationBackend(TApplication& application);
+    ~Win32ApplicationBackend();
 
     ATOM FormClass() const { return formClass_; }
 
-    // Shows the application window and `form`, the main form, as the program
-    // was asked to start (normal, minimised, maximised), and gives the form
-    // the keyboard.
-    void ShowMainForm(HWND form);
+    void Initialize() override;
+    // Shows the application window and the main form as the program was
+    // asked to start (normal, minimised, maximised), and gives the form the
+    // keyboard; the loop runs until the quit request.
+    void Run(FormBackend* mainForm) override;
+    void PostQuitRequest() override;
+    // Input given up to now is stale, and what of it already waits in the
+    // queue goes at once; a session end held meanwhile is carried out.
+    void HandlerReturned() override;
+    // False until the end of the log-on has been carried out: a handler that
+    // holds the thread never takes the message that tells it.
+    bool SessionEnding() override { return sessionEnded_; }
 
     // Minimises the application: its window goes to the taskbar and the
     // forms out of sight, until it is restored.
     void Minimize();
 
-    // Takes messages off the queue and delivers them until the quit request.
-    void RunMessageLoop();
-
     // Delivers a message taken off the queue, as the message loop does.
     void Deliver(MSG& message);
-
-    // While one lives, a handler that the user started runs (a button's
-    // click): the run holds the thread until it returns.
-    class HandlerRun {
-    public:
-        explicit HandlerRun(ApplicationBackend& application) : application_(application)
-        {
-            ++application_.handlersRunning_;
-        }
-        ~HandlerRun() { --application_.handlersRunning_; }
-        HandlerRun(const HandlerRun&) = delete;
-        HandlerRun& operator=(const HandlerRun&) = delete;
-
-    private:
-        ApplicationBackend& application_;
-    };
-
-    // Call when a handler has returned or failed, before anything else is
-    // shown: input given up to now is stale, and what of it already waits in
-    // the queue goes at once; a session end held meanwhile is carried out.
-    void HandlerReturned();
 
     // A message that asks about or tells the end of the user's log-on
     // (WM_QUERYENDSESSION, WM_ENDSESSION), to any of the application's
@@ -77,15 +58,11 @@ public:
     // windows have answered. A run in progress holds that until it returns.
     LRESULT SessionMessage(UINT message, WPARAM wParam);
 
-    // The user's log-on has ended for the application: nobody is there to
-    // read a failure box any more.
-    bool SessionEnded() const { return sessionEnded_; }
-
-    // Hides and destroys the application's forms, last created first.
-    void DestroyForms();
-
 private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Shows the application window and `form`, the main form; see Run.
+    void ShowMainForm(HWND form);
 
     bool IsForm(HWND window) const;
     // The form a message is for, null for none.
@@ -108,8 +85,13 @@ private:
     ATOM applicationClass_ = 0;
     ATOM formClass_ = 0;
     StaleInput staleInput_;
-    int handlersRunning_ = 0;
     // The log-on ended while a run held the thread: carried out when it returns.
     bool sessionEndHeld_ = false;
     bool sessionEnded_ = false;
 };
+
+// The backend of `application`, for the backend's windows and its tests.
+inline Win32ApplicationBackend& Win32ApplicationOf(const TApplication& application)
+{
+    return static_cast<Win32ApplicationBackend&>(application.Backend());
+}

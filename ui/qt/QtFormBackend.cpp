@@ -1,10 +1,10 @@
-// The form on Qt: a top-level QWidget whose client area scrolls.
-#include "ui/Form.h"
+// The form's window on Qt: a top-level QWidget whose client area scrolls.
+#include "ui/qt/QtFormBackend.h"
 
+#include "ui/Form.h"
 #include "ui/WindowFrame.h"
 #include "ui/qt/ClientArea.h"
 #include "ui/qt/DisplayText.h"
-#include "ui/qt/FormBackend.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,7 +34,12 @@ void SetRoleColour(QWidget& widget, QPalette::ColorRole role, TColor colour)
 
 }  // namespace
 
-FormBackend::FormBackend(const TForm& owner) : owner_(owner), scroller_(new QScrollArea(this)), client_(new ClientArea)
+std::unique_ptr<FormBackend> MakeFormBackend(TForm& owner)
+{
+    return std::make_unique<QtFormBackend>(owner);
+}
+
+QtFormBackend::QtFormBackend(TForm& owner) : owner_(owner), scroller_(new QScrollArea(this)), client_(new ClientArea)
 {
     // A sizeable frame with a title bar, system menu, minimise and maximise boxes.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -52,13 +57,19 @@ FormBackend::FormBackend(const TForm& owner) : owner_(owner), scroller_(new QScr
     layout->addWidget(scroller_);
 }
 
-void FormBackend::SetBounds(const QRect& outer)
+void QtFormBackend::SetBounds(const WindowBounds& bounds)
 {
-    bounds_ = outer;
+    bounds_ = QRect(bounds.left, bounds.top, bounds.width, bounds.height);
     ApplyBounds();
 }
 
-void FormBackend::ApplyBounds()
+WindowBounds QtFormBackend::Bounds() const
+{
+    const QRect frame = frameGeometry();
+    return {frame.left(), frame.top(), frame.width(), frame.height()};
+}
+
+void QtFormBackend::ApplyBounds()
 {
     const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
     const Extent client =
@@ -67,7 +78,7 @@ void FormBackend::ApplyBounds()
     resize(client.width, client.height);
 }
 
-void FormBackend::showEvent(QShowEvent* event)
+void QtFormBackend::showEvent(QShowEvent* event)
 {
     // The frame is known from the first showing on; after that the window's
     // place and size are the user's.
@@ -78,7 +89,7 @@ void FormBackend::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-bool FormBackend::event(QEvent* event)
+bool QtFormBackend::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && focusWidget() == nullptr) {
         if (QWidget* first = client_->FirstInTabOrder())
@@ -87,72 +98,45 @@ bool FormBackend::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void FormBackend::closeEvent(QCloseEvent* event)
+void QtFormBackend::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    if (owner_.closed_)
-        owner_.closed_();
+    owner_.WindowClosed();
 }
 
-TForm::TForm() : backend_(std::make_unique<FormBackend>(*this))
+void QtFormBackend::SetCaption(std::string_view caption)
 {
+    setWindowTitle(DisplayText(caption));
 }
 
-TForm::~TForm() = default;
-
-void TForm::SetBounds(int left, int top, int width, int height)
+std::string QtFormBackend::Caption() const
 {
-    backend_->SetBounds(QRect(left, top, width, height));
+    return ProgramText(windowTitle());
 }
 
-int TForm::Left() const
+void QtFormBackend::SetColor(TColor colour)
 {
-    return backend_->frameGeometry().left();
+    SetRoleColour(*this, QPalette::Window, colour);
+    setAutoFillBackground(true);
 }
 
-int TForm::Top() const
-{
-    return backend_->frameGeometry().top();
-}
-
-int TForm::Width() const
-{
-    return backend_->frameGeometry().width();
-}
-
-int TForm::Height() const
-{
-    return backend_->frameGeometry().height();
-}
-
-void TForm::SetCaption(std::string_view caption)
-{
-    backend_->setWindowTitle(DisplayText(caption));
-}
-
-std::string TForm::Caption() const
-{
-    return ProgramText(backend_->windowTitle());
-}
-
-void TForm::SetColor(TColor colour)
-{
-    SetRoleColour(*backend_, QPalette::Window, colour);
-    backend_->setAutoFillBackground(true);
-}
-
-void TForm::SetFont(std::string_view name, int pixelHeight, TColor colour)
+void QtFormBackend::SetFont(std::string_view name, int pixelHeight, TColor colour)
 {
     // fontconfig puts a face of the style hint's kind in place of a face it
     // does not have; the designs this layer serves are in sans-serif faces.
     QFont font(DisplayText(name));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
-    backend_->setFont(font);
-    SetRoleColour(*backend_, QPalette::WindowText, colour);
+    setFont(font);
+    SetRoleColour(*this, QPalette::WindowText, colour);
 }
 
-void TForm::Close()
+void QtFormBackend::Close()
 {
-    backend_->close();
+    close();
+}
+
+void QtFormBackend::Hide()
+{
+    hide();
 }
