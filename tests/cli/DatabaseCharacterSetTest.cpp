@@ -100,16 +100,6 @@ std::string RecordNumberWritten(const std::string& database, int id)
     return attachment.Value("SELECT REC_NO FROM REC_MASTER WHERE ID = " + std::to_string(id));
 }
 
-TriggerCatalog WithoutListed(TriggerCatalog catalog)
-{
-    for (const RemovalEntry& entry : kRemovalList) {
-        const auto found = catalog.find(std::string(entry.trigger));
-        if (found != catalog.end() && found->second.table == entry.table)
-            catalog.erase(found);
-    }
-    return catalog;
-}
-
 std::string ReadText(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -40,17 +40,6 @@ std::string RecMasterInsert(const std::string& database, int id)
                             std::to_string(id));
 }
 
-// The catalog less every listed trigger on its listed table.
-TriggerCatalog WithoutListed(TriggerCatalog catalog)
-{
-    for (const RemovalEntry& entry : kRemovalList) {
-        const auto found = catalog.find(std::string(entry.trigger));
-        if (found != catalog.end() && found->second.table == entry.table)
-            catalog.erase(found);
-    }
-    return catalog;
-}
-
 std::vector<std::string> Results(const json& report)
 {
     std::vector<std::string> results;

@@ -3,8 +3,7 @@
 // legacy user manager, no wire encryption. A real Firebird 3 server of the
 // test's own, configured so.
 #include "tests/cli/CliShop.h"
-#include "tests/fixtures/PrivateServer.h"
-#include "tests/fixtures/ServerDatabase.h"
+#include "tests/fixtures/LegacyServerDatabase.h"
 #include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TestDatabase.h"
 
@@ -24,24 +23,22 @@ protected:
     {
         const auto settings = ServerSettings::Load();
         ASSERT_TRUE(settings) << "the loopback server did not start";
-        server_.emplace(*settings, PrivateServer::Login::Legacy);
-        database_.emplace(server_->Settings());
+        legacy_.emplace(*settings);
     }
 
-    const ServerSettings& Settings() const { return server_->Settings(); }
-    const ServerDatabase& Database() const { return *database_; }
+    const ServerSettings& Settings() const { return legacy_->Settings(); }
+    const ServerDatabase& Database() const { return legacy_->Database(); }
 
     // The owner's login in the definition, with `password`.
     CliShop Shop(const std::string& password) const
     {
-        return CliShop(database_->DatabaseString(), [&](ConnectionSection& section) {
+        return CliShop(Database().DatabaseString(), [&](ConnectionSection& section) {
             section.Set("User_Name", Settings().owner).Set("Password", password);
         });
     }
 
 private:
-    std::optional<PrivateServer> server_;
-    std::optional<ServerDatabase> database_;
+    std::optional<LegacyServerDatabase> legacy_;
 };
 
 std::size_t CountResult(const json& report, const std::string& result)

@@ -14,8 +14,7 @@
 #include "tests/e2e/WindowWait.h"
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/IniFiles.h"
-#include "tests/fixtures/PrivateServer.h"
-#include "tests/fixtures/ServerDatabase.h"
+#include "tests/fixtures/LegacyServerDatabase.h"
 #include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TestDatabase.h"
 
@@ -31,28 +30,26 @@ protected:
     {
         const auto settings = ServerSettings::Load();
         ASSERT_TRUE(settings) << "the loopback server did not start";
-        server_.emplace(*settings, PrivateServer::Login::Legacy);
-        database_.emplace(server_->Settings());
+        legacy_.emplace(*settings);
     }
 
-    const ServerDatabase& Database() const { return *database_; }
+    const ServerDatabase& Database() const { return legacy_->Database(); }
 
     // The definition files of a shop whose [Tavlin] logs in as the owner
     // with `password`.
     IniFiles Files(const std::string& password) const
     {
-        return IniFiles(ConnectionSection(database_->DatabaseString())
-                            .Set("User_Name", server_->Settings().owner)
+        return IniFiles(ConnectionSection(Database().DatabaseString())
+                            .Set("User_Name", legacy_->Settings().owner)
                             .Set("Password", password)
                             .Text(),
                         DriverSection());
     }
 
-    const std::string& OwnerPassword() const { return server_->Settings().ownerPassword; }
+    const std::string& OwnerPassword() const { return legacy_->Settings().ownerPassword; }
 
 private:
-    std::optional<PrivateServer> server_;
-    std::optional<ServerDatabase> database_;
+    std::optional<LegacyServerDatabase> legacy_;
 };
 
 TEST_F(LegacyServerWindow, PressLogsInAndRemovesTheListedTriggers)
