@@ -117,10 +117,10 @@ the folders on PATH.
 32-bit or 64-bit
 ----------------
 This is the $bits-bit package: it loads only a $bits-bit client library.
-Choose the package by the client library, not by Windows. EmptyTrigger uses
-the client library that the point-of-sale system uses, and Tavlin, like the
+Choose the package by the client library, not by Windows: the client
+library installed with the point-of-sale system decides. Tavlin, like the
 client library that came with it, is usually a 32-bit program, on 64-bit
-Windows too. So the 32-bit package is the usual choice.
+Windows too, so the 32-bit package is the usual choice.
 
 - On 64-bit Windows, a client library under "C:\Program Files (x86)" or
   in C:\Windows\SysWOW64 is a 32-bit one.

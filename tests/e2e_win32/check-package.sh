@@ -51,7 +51,8 @@ with zipfile.ZipFile(archive) as package:
     bits, other = ("64", "32") if kind == "win64" else ("32", "64")
     flowed = " ".join(readme.split())
     for needed in (f"This is the {bits}-bit package: it loads only a {bits}-bit client library.",
-                   "Choose the package by the client library, not by Windows.",
+                   "Choose the package by the client library, not by Windows: the client library installed with "
+                   "the point-of-sale system decides.",
                    "is usually a 32-bit program",
                    f"fbclient.dll is a {other}-bit library; this is the {bits}-bit EmptyTrigger: use the {other}-bit package"):
         check(needed in flowed, f"README-Windows.txt does not say: {needed}")
