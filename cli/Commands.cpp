@@ -14,6 +14,7 @@
 #include "db/IntegerText.h"
 #include "platform/FailureTexts.h"
 #include "platform/Interrupt.h"
+#include "platform/LibraryFile.h"
 #include "platform/Terminal.h"
 #include "platform/Text.h"
 #include "removal/RemovalList.h"
@@ -272,6 +273,20 @@ int Dialect(const TSQLConnection& connection)
     return dialect.empty() ? 3 : StrToInt(dialect);
 }
 
+// The dialect in which the drops' trigger names are read, which decides
+// whether they may be quoted. EXECUTE STATEMENT reads its text in the
+// database's own dialect, whatever the connection's; a statement sent as it
+// stands is read in the connection's, and a database of dialect 1 refuses a
+// quoted name from a dialect-3 connection. Where the server does not tell
+// the database's dialect, the connection's stands for it.
+int DropDialect(const TSQLConnection& connection, const DatabaseInformation& info)
+{
+    const int database = info.sqlDialect != 0 ? info.sqlDialect : Dialect(connection);
+    if (info.serverGeneration.IsFirebirdFrom(2, 0))
+        return database;
+    return database == 3 && Dialect(connection) == 3 ? 3 : 1;
+}
+
 // Ends the run's transaction after a failure, which is the one to report.
 void RollBackQuietly(TSQLConnection& connection)
 {
@@ -287,7 +302,8 @@ void RollBackQuietly(TSQLConnection& connection)
 void RunAtomically(RemovalSession& session, Report& report, BackupKeeper* keeper, CommandControl& control)
 {
     TSQLConnection& connection = session.SQLConnection1;
-    const ProductGeneration server = connection.DatabaseInfo().serverGeneration;
+    const DatabaseInformation info = connection.DatabaseInfo();
+    const ProductGeneration& server = info.serverGeneration;
     control.Step();
     connection.StartTransaction(false);
     std::vector<PresentTrigger> present;
@@ -314,8 +330,8 @@ void RunAtomically(RemovalSession& session, Report& report, BackupKeeper* keeper
         // The whole backup is on the disk before the first change is sent.
         if (control.StopRequested())
             throw EStopped();
-        statements =
-            triggers.empty() ? std::vector<std::string>() : DropStatements(triggers, server, Dialect(connection));
+        statements = triggers.empty() ? std::vector<std::string>()
+                                      : DropStatements(triggers, server, DropDialect(connection, info));
         for (const std::string& statement : statements) {
             session.Execute(statement);
             control.Step();
@@ -461,6 +477,18 @@ std::string StopText(const CommandControl& control, const Report& report)
     return FormatText(CliTexts::kInterruptedRun, {dropped, *report.backup, std::to_string(report.backupEntries)});
 }
 
+// The text of a failed command. A client library that the driver could not
+// load because it is built for the other processor gets the reason and
+// what to do instead of the bare "Unable to Load", which the technician
+// could not act on.
+std::string FailureText(const Exception& failure, const TSQLConnection& connection)
+{
+    if (!connection.ClientInfo() &&
+        failure.Message() == FormatText(FailureTexts::kUnableToLoad, {connection.VendorLib}))
+        return platform::OtherProcessorLibraryText(connection.VendorLib).value_or(failure.Message());
+    return failure.Message();
+}
+
 }  // namespace
 
 Report PerformCommand(const CommandLine& line, bool showProgress, CommandControl& control)
@@ -499,7 +527,7 @@ Report PerformCommand(const CommandLine& line, bool showProgress, CommandControl
         report.outcome = CommandOutcome::Failed;
         report.backupFailed = true;
     } catch (const Exception& failure) {
-        report.failure = failure.Message();
+        report.failure = FailureText(failure, session.SQLConnection1);
         report.outcome = CommandOutcome::Failed;
     } catch (const std::exception& failure) {
         report.failure = *failure.what() ? failure.what() : std::string(FailureTexts::kUnknownFailure);

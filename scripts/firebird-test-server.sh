@@ -9,7 +9,7 @@
 #   firebird-test-server.sh stop    undo what start did, once the last run
 #                                   that started it stops it
 #
-#   firebird-test-server.sh private-start PORT
+#   firebird-test-server.sh private-start PORT [legacy]
 #       start a server of the caller's own on 127.0.0.1:PORT, or start it
 #       again after private-kill, for a test that kills it under its
 #       connections. It has its own configuration, security database and
@@ -17,6 +17,11 @@
 #       the runs using that; the test users log in to it with the shared
 #       server's passwords (start must have run). It opens the databases in
 #       FB_TEST_DATA_DIR like the shared one.
+#       With "legacy" (given when the server is first made on that port) it
+#       meets clients as the servers before Firebird 3 did: the legacy login
+#       alone (AuthServer = Legacy_Auth, which compares only the first 8
+#       characters of a password), users kept by the legacy user manager,
+#       and no wire encryption.
 #   firebird-test-server.sh private-kill PORT
 #       end it with SIGKILL, as a crash or a power cut would, and wait until
 #       it is gone
@@ -162,12 +167,13 @@ stop_server() {
     say "stopped the server (pid $pid)"
 }
 
-# The statements that give every test user the password in its file, and
-# commit them.
+# users_sql [PLUGIN]: the statements that give every test user the password
+# in its file, kept by that user manager (Srp unless named), and commit them.
 users_sql() {
-    local user
+    local user plugin=${1:-Srp}
     for user in "${users[@]}"; do
-        printf "CREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN Srp;\n" "$user" "$(<"$(password_file "$user")")"
+        printf "CREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN %s;\n" "$user" "$(<"$(password_file "$user")")" \
+            "$plugin"
     done
     echo "COMMIT;"
 }
@@ -227,11 +233,45 @@ in_private_root() {
     FIREBIRD=$root FIREBIRD_LOCK=$root/lock setpriv --reuid="$run_user" --regid="$run_user" --init-groups "$@"
 }
 
-# A Firebird root with Debian's engine and plugins but its own port,
-# security database (holding the test users with the shared passwords) and
-# lock files.
+# The table and view in which Firebird 3's legacy user manager and legacy
+# login keep and read users (Firebird's own legacy security script, without
+# its built-in SYSDBA row: only the embedded engine, which checks no
+# password, acts as SYSDBA on a private server).
+legacy_security_sql() {
+    cat <<'SQL'
+CREATE DOMAIN PLG$PASSWD AS VARCHAR(64) CHARACTER SET BINARY;
+CREATE DOMAIN PLG$ID AS INTEGER;
+COMMIT;
+CREATE TABLE PLG$USERS (
+    PLG$USER_NAME SEC$USER_NAME NOT NULL PRIMARY KEY,
+    PLG$GROUP_NAME SEC$USER_NAME,
+    PLG$UID PLG$ID,
+    PLG$GID PLG$ID,
+    PLG$PASSWD PLG$PASSWD NOT NULL,
+    PLG$COMMENT RDB$DESCRIPTION,
+    PLG$FIRST_NAME SEC$NAME_PART,
+    PLG$MIDDLE_NAME SEC$NAME_PART,
+    PLG$LAST_NAME SEC$NAME_PART);
+COMMIT;
+CREATE VIEW PLG$VIEW_USERS (PLG$USER_NAME, PLG$GROUP_NAME, PLG$UID, PLG$GID, PLG$PASSWD,
+        PLG$COMMENT, PLG$FIRST_NAME, PLG$MIDDLE_NAME, PLG$LAST_NAME) AS
+    SELECT PLG$USER_NAME, PLG$GROUP_NAME, PLG$UID, PLG$GID, PLG$PASSWD,
+        PLG$COMMENT, PLG$FIRST_NAME, PLG$MIDDLE_NAME, PLG$LAST_NAME
+    FROM PLG$USERS
+    WHERE CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE = 'RDB$ADMIN' OR CURRENT_USER = PLG$USERS.PLG$USER_NAME;
+GRANT ALL ON PLG$USERS TO VIEW PLG$VIEW_USERS;
+GRANT SELECT ON PLG$VIEW_USERS TO PUBLIC;
+GRANT UPDATE (PLG$PASSWD, PLG$GROUP_NAME, PLG$UID, PLG$GID, PLG$FIRST_NAME, PLG$MIDDLE_NAME, PLG$LAST_NAME)
+    ON PLG$VIEW_USERS TO PUBLIC;
+COMMIT;
+SQL
+}
+
+# make_private_root ROOT PORT [legacy]: a Firebird root with Debian's engine
+# and plugins but its own port, security database (holding the test users
+# with the shared passwords) and lock files.
 make_private_root() {
-    local root=$1 at_port=$2 debian entry
+    local root=$1 at_port=$2 login=${3:-} debian entry plugin=Srp
     [[ -s $env_file ]] || die "the shared test server is not set up (run start first)"
     debian=$(debian_root)
     install -d -o "$run_user" -g "$run_user" -m 0750 "$root" "$root/lock"
@@ -240,19 +280,29 @@ make_private_root() {
     done
     printf '%s\n' "RemoteServicePort = $at_port" "RemoteBindAddress = $host" \
         "SecurityDatabase = $root/security3.fdb" "UdfAccess = None" >"$root/firebird.conf"
+    if [[ $login == legacy ]]; then
+        printf '%s\n' "AuthServer = Legacy_Auth" "UserManager = Legacy_UserManager" "WireCrypt = Disabled" \
+            >>"$root/firebird.conf"
+    fi
     printf '%s\n' "security.db = $root/security3.fdb" "{" "    RemoteAccess = false" "}" >"$root/databases.conf"
     chown -h "$run_user:$run_user" "$root/firebird.conf" "$root/databases.conf"
     # Made through the embedded engine, which trusts the user it is told.
     in_private_root "$root" "$isql" -q -b <<<"CREATE DATABASE '$root/security3.fdb' USER SYSDBA;" >/dev/null
-    users_sql | in_private_root "$root" "$isql" -q -b -ch UTF8 -user SYSDBA "$root/security3.fdb" >/dev/null
+    if [[ $login == legacy ]]; then
+        legacy_security_sql | in_private_root "$root" "$isql" -q -b -user SYSDBA "$root/security3.fdb" >/dev/null
+        plugin=Legacy_UserManager
+    fi
+    users_sql "$plugin" | in_private_root "$root" "$isql" -q -b -ch UTF8 -user SYSDBA "$root/security3.fdb" >/dev/null
 }
 
+# private_start PORT [legacy]
 private_start() {
-    local at_port=$1 root
+    local at_port=$1 login=${2:-} root
+    [[ -z $login || $login == legacy ]] || die "unknown kind of server '$login' (legacy is the one there is)"
     root=$(private_root "$at_port")
     our_server_pid "$root/server.pid" >/dev/null && die "the private server on port $at_port runs already"
     accepting "$at_port" && die "something else listens on $host:$at_port"
-    [[ -s $root/security3.fdb ]] || make_private_root "$root" "$at_port"
+    [[ -s $root/security3.fdb ]] || make_private_root "$root" "$at_port" "$login"
     FIREBIRD=$root FIREBIRD_LOCK=$root/lock start_server "$at_port" "$root/server.pid" "$root/server.log"
 }
 
@@ -344,10 +394,10 @@ stop() {
 case ${1:-} in
     start) start ;;
     stop) stop ;;
-    private-start) private_start "${2:-}" ;;
+    private-start) private_start "${2:-}" "${3:-}" ;;
     private-kill) private_kill "${2:-}" ;;
     private-stop) private_stop "${2:-}" ;;
     private-freeze) private_signal "${2:-}" STOP ;;
     private-thaw) private_signal "${2:-}" CONT ;;
-    *) echo "usage: $me start|stop|private-start PORT|private-kill PORT|private-freeze PORT|private-thaw PORT|private-stop PORT" >&2; exit 2 ;;
+    *) echo "usage: $me start|stop|private-start PORT [legacy]|private-kill PORT|private-freeze PORT|private-thaw PORT|private-stop PORT" >&2; exit 2 ;;
 esac

@@ -112,9 +112,24 @@ Put all of these files in one folder, for example C:\Tavlin\EmptyTrigger:
 The database client library (fbclient.dll, or gds32.dll on InterBase-era
 installations) comes with Firebird or InterBase, not with this package. It
 is found beside the program first, then in the Windows system folders and
-the folders on PATH. This is the $bits-bit package: it needs a $bits-bit
-client library. A $bits-bit program cannot load a $other-bit one; use the
-$other-bit package for that.
+the folders on PATH.
+
+32-bit or 64-bit
+----------------
+This is the $bits-bit package: it loads only a $bits-bit client library.
+Choose the package by the client library, not by Windows: the client
+library installed with the point-of-sale system decides. Tavlin, like the
+client library that came with it, is usually a 32-bit program, on 64-bit
+Windows too, so the 32-bit package is the usual choice.
+
+- On 64-bit Windows, a client library under "C:\Program Files (x86)" or
+  in C:\Windows\SysWOW64 is a 32-bit one.
+- "emptytrigger-cli check" names the client library it loads and whether
+  it is 32-bit or 64-bit.
+- With a client library of the other kind, a press of the button shows
+  "Unable to Load fbclient.dll." (or gds32.dll), and emptytrigger-cli says
+  "fbclient.dll is a $other-bit library; this is the $bits-bit EmptyTrigger:
+  use the $other-bit package".
 
 Registry
 --------

@@ -2,11 +2,11 @@
 // each thing that stops a run, a failing finding that says which in a
 // technician's words. It never changes anything.
 #include "tests/cli/CliShop.h"
+#include "tests/cli/OtherProcessorLibrary.h"
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/ServerDatabase.h"
 #include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TestDatabase.h"
-#include "tests/fixtures/WriteFile.h"
 
 #include <gtest/gtest.h>
 
@@ -123,23 +123,6 @@ TEST_P(CheckTroubleTest, FirstFailingFindingSaysWhy)
     const auto [item, text] = FirstFailure(ParsedReport(result));
     EXPECT_EQ(item, GetParam().item) << text;
     EXPECT_NE(text.find(GetParam().words), std::string::npos) << text;
-}
-
-// A file that looks like a library of the other processor: an ELF header of
-// the 32-bit class.
-void WriteOtherProcessorLibrary(const std::filesystem::path& path)
-{
-    std::string header(64, '\0');
-    header.replace(0, 4,
-                   "\x7f"
-                   "ELF");
-    header[4] = 1;   // 32-bit
-    header[5] = 1;   // little-endian
-    header[6] = 1;   // version
-    header[16] = 3;  // a shared object
-    header[18] = 3;  // the i386 processor
-    header[20] = 1;
-    WriteFile(path, header);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 #include "tests/cli/TriggerCatalog.h"
 
+#include "removal/RemovalList.h"
 #include "tests/driver/DriverCalls.h"
 
 #include <sstream>
@@ -71,6 +72,16 @@ TriggerCatalog Definitions(TriggerCatalog catalog)
     for (auto& [name, trigger] : catalog) {
         trigger.blrFingerprint.clear();
         trigger.flags.clear();
+    }
+    return catalog;
+}
+
+TriggerCatalog WithoutListed(TriggerCatalog catalog)
+{
+    for (const RemovalEntry& entry : kRemovalList) {
+        const auto found = catalog.find(std::string(entry.trigger));
+        if (found != catalog.end() && found->second.table == entry.table)
+            catalog.erase(found);
     }
     return catalog;
 }

@@ -40,6 +40,10 @@ TriggerCatalog ReadTriggerCatalog(const std::string& database);
 // trigger does and says, not how the engine compiled it or flags it.
 TriggerCatalog Definitions(TriggerCatalog catalog);
 
+// The catalog less every listed trigger on its listed table: what a run
+// leaves.
+TriggerCatalog WithoutListed(TriggerCatalog catalog);
+
 // Runs statements in a UTF-8 attachment as SYSDBA, each committed on its
 // own, so that non-ASCII text reaches the catalog unchanged.
 void ExecuteInUtf8(const std::string& database, const std::vector<std::string>& statements);

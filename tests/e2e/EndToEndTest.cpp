@@ -18,6 +18,7 @@
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/FileOpenWatch.h"
 #include "tests/e2e/VirtualDisplay.h"
+#include "tests/e2e/WindowActions.h"
 #include "tests/e2e/WindowWait.h"
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/DropRefusal.h"
@@ -30,31 +31,8 @@ namespace {
 
 using Window = VirtualDisplay::Window;
 
-// The main window's designed bounds, the middle of its button (248 + 88 +
-// 161 / 2, 162 + 32 + 81 / 2) and a click there.
+// The main window's designed bounds.
 const VirtualDisplay::Bounds kDesignedBounds{248, 162, 360, 201};
-const std::string kButtonCentre = "416 234";
-const std::string kClickButton = "mousemove --sync " + kButtonCentre + " click 1";
-
-// The text of a message box, selected with the mouse as a user would copy
-// it: a drag from the text's top-left corner (right of the icon) to the
-// bottom-right corner of the box, above the button row.
-std::string BoxText(ChildProcess& program, const VirtualDisplay& display, Window box)
-{
-    display.ClearSelection();
-    const VirtualDisplay::Bounds bounds = display.WindowBounds(box);
-    display.Xdotool("mousemove --sync " + std::to_string(bounds.x + 62) + " " + std::to_string(bounds.y + 12) +
-                    " mousedown 1 mousemove --sync " + std::to_string(bounds.x + bounds.width - 4) + " " +
-                    std::to_string(bounds.y + bounds.height - 45) + " mouseup 1");
-    WaitUntil(program, [&] { return display.HasSelection(); });
-    return display.SelectedText();
-}
-
-void PressOk(ChildProcess& program, const VirtualDisplay& display, Window box, const std::string& title)
-{
-    display.Xdotool("windowfocus --sync " + std::to_string(box) + " key Return");
-    WaitUntil(program, [&] { return display.Find(title) == 0; });
-}
 
 TEST(EndToEnd, PressRemovesTheListedTriggersAndEnds)
 {

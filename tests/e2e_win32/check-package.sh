@@ -45,6 +45,17 @@ with zipfile.ZipFile(archive) as package:
     readme = package.read("README-Windows.txt").decode("ascii")
     for needed in ("Connection Registry File", "Driver Registry File", "HKEY_CURRENT_USER\\Software\\Borland\\DBExpress"):
         check(needed in readme, f"README-Windows.txt does not name {needed}")
+    # How to choose between the packages, in this package's own terms: the
+    # point-of-sale system's client decides, and the text the command line
+    # gives for a client of the other kind.
+    bits, other = ("64", "32") if kind == "win64" else ("32", "64")
+    flowed = " ".join(readme.split())
+    for needed in (f"This is the {bits}-bit package: it loads only a {bits}-bit client library.",
+                   "Choose the package by the client library, not by Windows: the client library installed with "
+                   "the point-of-sale system decides.",
+                   "is usually a 32-bit program",
+                   f"fbclient.dll is a {other}-bit library; this is the {bits}-bit EmptyTrigger: use the {other}-bit package"):
+        check(needed in flowed, f"README-Windows.txt does not say: {needed}")
 
     formats = {"win64": "pei-x86-64", "win32": "pei-i386"}
     for name in ("EmptyTrigger.exe", "dbexpint.dll", "emptytrigger-cli.exe"):

@@ -1,0 +1,218 @@
+// The command line on databases whose texts are in a Windows code page: a
+// database of the default character set NONE, WIN1252 or WIN1251, in which
+// the point-of-sale system wrote its triggers through an attachment in its
+// code page, with letters beyond ASCII in their sources, descriptions and
+// names, in a folder whose name has such letters too. Whatever the
+// process's locale and whether or not the definition names a character set,
+// plan and the JSON report name everything as it is, the run drops exactly
+// the listed triggers, and restore gives back their sources and
+// descriptions byte for byte.
+#include "removal/RemovalList.h"
+#include "tests/cli/CliShop.h"
+#include "tests/cli/IsqlScript.h"
+#include "tests/cli/TriggerCatalog.h"
+#include "tests/fixtures/FirebirdAttachment.h"
+#include "tests/fixtures/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using json = nlohmann::json;
+
+struct CharacterSetCase {
+    const char* name;
+    PosTemplate database;
+    const char* codePage;  // the point-of-sale system's attachment's character set
+    // A text beyond ASCII, as the code page writes it and as UTF-8 has it.
+    std::string text;
+    std::string textInUtf8;
+    // The name of a trigger that is not on the list, likewise.
+    std::string decoy;
+    std::string decoyInUtf8;
+};
+
+void PrintTo(const CharacterSetCase& characterSet, std::ostream* out)
+{
+    *out << characterSet.name;
+}
+
+// "Größe café €" and the trigger "DÉCOR_GARDE" in Windows-1252; "Склад № 5"
+// and the trigger "ПРОВЕРКА" in Windows-1251.
+const std::string kLatinText = "Gr\xF6\xDF"
+                               "e caf\xE9 \x80";
+const std::string kLatinTextInUtf8 = "Gr\xC3\xB6\xC3\x9F"
+                                     "e caf\xC3\xA9 \xE2\x82\xAC";
+const std::string kLatinDecoy = "D\xC9"
+                                "COR_GARDE";
+const std::string kLatinDecoyInUtf8 = "D\xC3\x89"
+                                      "COR_GARDE";
+const std::string kCyrillicText = "\xD1\xEA\xEB\xE0\xE4 \xB9 5";
+const std::string kCyrillicTextInUtf8 = "\xD0\xA1\xD0\xBA\xD0\xBB\xD0\xB0\xD0\xB4 \xE2\x84\x96 5";
+const std::string kCyrillicDecoy = "\xCF\xD0\xCE\xC2\xC5\xD0\xCA\xC0";
+const std::string kCyrillicDecoyInUtf8 = "\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x92\xD0\x95\xD0\xA0\xD0\x9A\xD0\x90";
+
+// In the code page's bytes: a listed trigger and one that is not on the
+// list, on the same table, each with the text in a comment of its source
+// and as its description; the listed one also writes the text into the
+// table as a string.
+std::string PointOfSaleTriggers(const CharacterSetCase& set)
+{
+    return "DROP TRIGGER REC_MASTERTRIGGER3;\n"
+           "COMMIT;\n"
+           "SET TERM ^ ;\n"
+           "CREATE TRIGGER REC_MASTERTRIGGER3 FOR REC_MASTER BEFORE INSERT AS\n"
+           "BEGIN\n"
+           "  /* " +
+           set.text +
+           " */\n"
+           "  NEW.REC_NO = '" +
+           set.text +
+           "';\n"
+           "END^\n"
+           "CREATE TRIGGER \"" +
+           set.decoy +
+           "\" FOR REC_MASTER AFTER INSERT AS\n"
+           "BEGIN\n"
+           "  /* " +
+           set.text +
+           " */\n"
+           "END^\n"
+           "SET TERM ; ^\n"
+           "COMMIT;\n"
+           "COMMENT ON TRIGGER REC_MASTERTRIGGER3 IS '" +
+           set.text +
+           "';\n"
+           "COMMENT ON TRIGGER \"" +
+           set.decoy + "\" IS '" + set.text +
+           "';\n"
+           "COMMIT;\n";
+}
+
+// The bytes that the triggers on REC_MASTER leave in REC_NO of a new row, in
+// the column's own character set.
+std::string RecordNumberWritten(const std::string& database, int id)
+{
+    FirebirdAttachment attachment(database, "SYSDBA");
+    attachment.Execute("INSERT INTO REC_MASTER (ID) VALUES (" + std::to_string(id) + ")");
+    return attachment.Value("SELECT REC_NO FROM REC_MASTER WHERE ID = " + std::to_string(id));
+}
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Each entry's table, trigger and result.
+std::vector<std::string> Entries(const json& report)
+{
+    std::vector<std::string> entries;
+    for (const json& entry : report.at("entries"))
+        entries.push_back(entry.at("table").get<std::string>() + " " + entry.at("trigger").get<std::string>() + " " +
+                          entry.at("result").get<std::string>());
+    return entries;
+}
+
+std::vector<std::string> Listed(const std::string& result)
+{
+    std::vector<std::string> entries;
+    for (const RemovalEntry& entry : kRemovalList)
+        entries.push_back(std::string(entry.table) + " " + std::string(entry.trigger) + " " + result);
+    return entries;
+}
+
+class DatabaseCharacterSetTest : public ::testing::TestWithParam<CharacterSetCase> {};
+
+TEST_P(DatabaseCharacterSetTest, NamesShowAndTextsComeBackWhateverTheLocaleAndServerCharSet)
+{
+    const CharacterSetCase& set = GetParam();
+    TestDatabase prepared(set.database);
+    RunIsqlScript(prepared.Path(), PointOfSaleTriggers(set), set.codePage);
+    // The shop's folder is named in UTF-8, as this system names files.
+    const TempDirectory shopFolder;
+    const std::filesystem::path folder = shopFolder.Path() / set.textInUtf8;
+    std::filesystem::create_directory(folder);
+    const std::string database = (folder / "POSDATA.FDB").string();
+    std::filesystem::copy_file(prepared.Path(), database);
+
+    const TriggerCatalog original = ReadTriggerCatalog(database);
+    // The fixture holds what it promises: the texts stored as the letters
+    // they are.
+    ASSERT_TRUE(original.contains(set.decoyInUtf8));
+    ASSERT_NE(original.at("REC_MASTERTRIGGER3").source->find("/* " + set.textInUtf8 + " */"), std::string::npos);
+    EXPECT_EQ(original.at("REC_MASTERTRIGGER3").description, set.textInUtf8);
+    EXPECT_EQ(original.at(set.decoyInUtf8).description, set.textInUtf8);
+    const std::string written = RecordNumberWritten(database, 1);
+
+    // Each character set of the definition under each locale, and each in
+    // a run that drops one by one and in one that reads all the texts at
+    // once (--atomic).
+    struct Round {
+        std::string serverCharSet;
+        std::string locale;
+        bool atomic;
+    };
+    std::optional<std::string> firstPlan;
+    int id = 1;
+    for (const Round& round : {Round{"", "C", false}, Round{"", "C.UTF-8", true}, Round{set.codePage, "C", true},
+                               Round{set.codePage, "C.UTF-8", false}}) {
+        SCOPED_TRACE("ServerCharSet=" + round.serverCharSet + " under LC_ALL=" + round.locale +
+                     (round.atomic ? ", --atomic" : ""));
+        CliShop shop(database, [&](ConnectionSection& section) { section.Set("ServerCharSet", round.serverCharSet); });
+        const EnvironmentChanges locale = {{"LC_ALL", round.locale}};
+
+        const CliResult plan = shop.Run({"plan", "--json"}, locale);
+        ASSERT_EQ(plan.exitCode, 0) << plan.err;
+        const json planned = ParsedReport(plan);
+        EXPECT_EQ(planned.at("database"), database);
+        EXPECT_EQ(Entries(planned), Listed("would drop"));
+        // The table a technician reads is the same in every round.
+        const CliResult table = shop.Run({"plan"}, locale);
+        if (!firstPlan)
+            firstPlan = table.out;
+        EXPECT_EQ(table.out, *firstPlan);
+
+        std::vector<std::string> arguments = {"run", "--backup", "b.sql", "--json"};
+        if (round.atomic)
+            arguments.push_back("--atomic");
+        const CliResult run = shop.Run(arguments, locale);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Entries(ParsedReport(run)), Listed("dropped"));
+        EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database), WithoutListed(original)), "");
+        // The backup holds the texts in the set it names.
+        const bool inCodePage = !round.serverCharSet.empty();
+        const std::string backup = ReadText(shop.Folder() / "b.sql");
+        EXPECT_NE(backup.find("-- Database: " + database + "\n"), std::string::npos);
+        EXPECT_NE(backup.find(std::string("-- emptytrigger: character set ") + (inCodePage ? set.codePage : "UTF8")),
+                  std::string::npos);
+        EXPECT_NE(backup.find("/* " + (inCodePage ? set.text : set.textInUtf8) + " */"), std::string::npos);
+
+        const CliResult restore = shop.Run({"restore", "b.sql", "--json"}, locale);
+        EXPECT_EQ(restore.exitCode, 0) << restore.err;
+        EXPECT_EQ(Entries(ParsedReport(restore)), Listed("restored"));
+        EXPECT_EQ(CatalogDifferences(Definitions(ReadTriggerCatalog(database)), Definitions(original)), "");
+        // The restored trigger's string is in the restoring attachment's
+        // character set, and a column of a code page gets the same letters
+        // from it as before. A column of the set NONE stores whatever bytes
+        // come: the same ones only when the definition names the code page
+        // the point-of-sale system wrote the trigger in; without it they
+        // come in UTF-8.
+        if (set.database != PosTemplate::Demo || inCodePage) {
+            EXPECT_EQ(RecordNumberWritten(database, ++id), written);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultCharacterSet, DatabaseCharacterSetTest,
+                         ::testing::Values(CharacterSetCase{"None", PosTemplate::Demo, "WIN1252", kLatinText,
+                                                            kLatinTextInUtf8, kLatinDecoy, kLatinDecoyInUtf8},
+                                           CharacterSetCase{"Win1252", PosTemplate::Win1252, "WIN1252", kLatinText,
+                                                            kLatinTextInUtf8, kLatinDecoy, kLatinDecoyInUtf8},
+                                           CharacterSetCase{"Win1251", PosTemplate::Win1251, "WIN1251", kCyrillicText,
+                                                            kCyrillicTextInUtf8, kCyrillicDecoy, kCyrillicDecoyInUtf8}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
