@@ -15,6 +15,7 @@
 #include "removal/RemovalList.h"
 #include "removal/RemovalSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -183,7 +184,8 @@ std::optional<std::string> OneValue(TSQLConnection& connection, const std::strin
     return platform::TrimmedText(statement->Text(0));
 }
 
-void CheckDatabase(Findings& findings, TSQLConnection& connection, const DatabaseInformation& info)
+// The database's own facts; returns its character set.
+std::string CheckDatabase(Findings& findings, TSQLConnection& connection, const DatabaseInformation& info)
 {
     const std::string definitionDialect = platform::TrimmedText(connection.ParamValue("SqlDialect"));
     const std::string characterSet =
@@ -198,6 +200,27 @@ void CheckDatabase(Findings& findings, TSQLConnection& connection, const Databas
     const bool dialectsDiffer = info.sqlDialect != 0 && std::to_string(info.sqlDialect) !=
                                                             (definitionDialect.empty() ? "3" : definitionDialect);
     findings.Add(dialectsDiffer ? Mark::Warn : Mark::Ok, "database", text);
+    return characterSet;
+}
+
+// How many listed triggers are present. A database without a character set
+// keeps the bytes of the code page its triggers were written in, which
+// nothing in the catalog names: read and written back without a
+// ServerCharSet, a restored trigger's text beyond ASCII comes back in UTF-8.
+void CheckTriggers(Findings& findings, TSQLConnection& connection, const DatabaseInformation& info,
+                   const std::string& characterSet)
+{
+    const std::vector<PresentTrigger> present = ReadPresentTriggers(connection, info.serverGeneration);
+    findings.Add(Mark::Ok, "triggers",
+                 std::to_string(present.size()) + " of the " + std::to_string(kRemovalList.size()) +
+                     " listed triggers are present");
+    const bool beyondAscii = std::any_of(present.begin(), present.end(), [](const PresentTrigger& trigger) {
+        return !IsAscii(trigger.definition.source.value_or("")) ||
+               !IsAscii(trigger.definition.description.value_or(""));
+    });
+    if (beyondAscii && platform::EqualsIgnoringCase(characterSet, "NONE") &&
+        platform::TrimmedText(connection.ParamValue("ServerCharSet")).empty())
+        findings.Add(Mark::Warn, "character set", std::string(CliTexts::kCheckNoCharacterSet));
 }
 
 // The other attachments, where the server keeps monitoring tables
@@ -277,12 +300,9 @@ Report PerformCheck(const CommandLine& line, CommandControl& control)
     }
     try {
         const DatabaseInformation info = connection.DatabaseInfo();
-        CheckDatabase(findings, connection, info);
+        const std::string characterSet = CheckDatabase(findings, connection, info);
         CheckAttachments(findings, connection, info);
-        const std::size_t present = ReadPresentTriggers(connection, info.serverGeneration).size();
-        findings.Add(Mark::Ok, "triggers",
-                     std::to_string(present) + " of the " + std::to_string(kRemovalList.size()) +
-                         " listed triggers are present");
+        CheckTriggers(findings, connection, info, characterSet);
         control.Step();
     } catch (const Exception& error) {
         findings.Add(Mark::Fail, "database", error.Message());

@@ -105,6 +105,11 @@ inline constexpr std::string_view kCheckServerSilent =
     "the server did not answer within the connect timeout (%s seconds): %s";
 inline constexpr std::string_view kCheckDatabaseNotFound =
     "the database file was not found or cannot be opened: %s: %s";
+inline constexpr std::string_view kCheckNoCharacterSet =
+    "listed triggers hold text beyond ASCII, the database has no character set and the definition no "
+    "ServerCharSet: a trigger restored from a backup would get that text in UTF-8; set ServerCharSet to the code page "
+    "the shop's triggers were written in (such as "
+    "WIN1252) before a run";
 inline constexpr std::string_view kCheckNoMonitoring =
     "not known: the server has no monitoring tables (Firebird 2.1 and later have them)";
 inline constexpr std::string_view kCheckOtherAttachments =

@@ -192,3 +192,30 @@ TEST(CheckServerTest, WrongPasswordIsNamedAndNeverShown)
 }
 
 }  // namespace
+
+namespace {
+
+// A listed trigger with text beyond ASCII in a database without a character
+// set: without a ServerCharSet a restore would bring that text back in
+// UTF-8, whatever code page it was written in, and check warns; with one,
+// it does not. A run can go ahead either way.
+TEST(CheckTest, WarnsOfTextBeyondAsciiInADatabaseWithoutACharacterSet)
+{
+    for (const std::string serverCharSet : {"", "WIN1252"}) {
+        SCOPED_TRACE("ServerCharSet=" + serverCharSet);
+        TestDatabase database;
+        ExecuteInUtf8(database.Path(), {"ALTER TRIGGER REC_MASTERTRIGGER2 AS BEGIN /* caf\xC3\xA9 */ END"});
+        CliShop shop(database.Path(), [&](ConnectionSection& section) { section.Set("ServerCharSet", serverCharSet); });
+
+        const CliResult result = shop.Run({"check", "--json"});
+
+        EXPECT_EQ(result.exitCode, 0) << result.out;
+        const json report = ParsedReport(result);
+        const auto marks = Marks(report);
+        const bool warned = std::find(marks.begin(), marks.end(),
+                                      std::pair<std::string, std::string>{"character set", "warn"}) != marks.end();
+        EXPECT_EQ(warned, serverCharSet.empty()) << report.dump();
+    }
+}
+
+}  // namespace
