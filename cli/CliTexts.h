@@ -18,6 +18,25 @@ inline constexpr std::string_view kSourceMayBeCut =
 inline constexpr std::string_view kRefusedUnrecoverable =
     "%s. Nothing more was dropped; run again with --allow-unrecoverable to drop it without a backup.";
 
+// Triggers that the server cannot create again as they are
+inline constexpr std::string_view kMultiEventNotRecreatable =
+    "Trigger %s on table %s fires on several events, and the server (%s) can create only triggers that fire on one";
+inline constexpr std::string_view kRefusedMultiEventRun =
+    "%s. Nothing was dropped; run again with --split-multi-event to drop it all the same (restore --split-multi-event "
+    "then creates it as one trigger per event).";
+inline constexpr std::string_view kRefusedMultiEventRestore =
+    "%s. Nothing was restored; restore again with --split-multi-event to create it as one trigger per event.";
+
+// Notes in a report: what was done otherwise than asked, and why
+inline constexpr std::string_view kDescriptionNotBackedUp =
+    "The description of trigger %s on table %s is not in the backup: the server (%s) has no COMMENT ON, so it could "
+    "not be given back.";
+inline constexpr std::string_view kDescriptionNotRestored =
+    "Trigger %s on table %s was restored without its description: the server (%s) has no COMMENT ON.";
+inline constexpr std::string_view kRestoredSplit =
+    "Trigger %s on table %s fired on several events, which the server (%s) cannot create: it was restored as %s, "
+    "one trigger per event.";
+
 // The backup file
 inline constexpr std::string_view kBackupExists = "The backup file '%s' already exists; it is never overwritten";
 inline constexpr std::string_view kCannotCreateBackup = "Cannot create the backup file '%s': %s";

@@ -114,6 +114,11 @@ const std::vector<Option>& Options()
          {C::Restore},
          "restore",
          [](CommandLine& line, const std::string&) { line.allowUnlisted = true; }},
+        {"--split-multi-event",
+         false,
+         {C::Run, C::Restore},
+         "run and restore",
+         [](CommandLine& line, const std::string&) { line.splitMultiEvent = true; }},
         {"--statement-timeout",
          true,
          {C::Run, C::Restore},
@@ -286,7 +291,8 @@ std::string UsageText()
 {
     return R"(Usage: emptytrigger-cli [options] plan
        emptytrigger-cli [options] run [--backup FILE | --no-backup] [--atomic] [--allow-unrecoverable]
-       emptytrigger-cli [options] restore [--allow-unlisted] FILE
+                                      [--split-multi-event]
+       emptytrigger-cli [options] restore [--allow-unlisted] [--split-multi-event] FILE
        emptytrigger-cli [options] check
        emptytrigger-cli fleet plan|run|check --targets FILE [fleet options]
 
@@ -330,6 +336,15 @@ Options of run:
 Options of restore:
   --allow-unlisted       Also create entries that name a trigger this tool
                          never removes, or that stand out of the list's order.
+
+Options of run and restore:
+  --split-multi-event    Where the server has no triggers on several events
+                         (InterBase, Firebird 1.0), a trigger that fires on
+                         several is dropped (run) and created again as one
+                         trigger per event (restore): the first keeps its
+                         name, the others get "_" and the event's initial
+                         (NAME_U). Without it, run refuses before its first
+                         drop, and restore before its first create.
 
 Options of run, restore and fleet:
   --statement-timeout SECONDS
@@ -376,7 +391,8 @@ Exit codes:
      to do)
   1  a failure; its text is on stderr, and nothing after it was attempted
   2  the command line, or a fleet's targets file, is wrong
-  3  refused: a trigger to be dropped cannot be backed up, or a backup entry
-     names a trigger this tool never removes; nothing more was changed
+  3  refused: a trigger to be dropped cannot be backed up, or cannot be
+     created again on this server as it is, or a backup entry names a
+     trigger this tool never removes; nothing more was changed
 )";
 }

@@ -30,6 +30,10 @@ struct CommandLine {
     std::string restoreFile;
     bool allowUnlisted = false;
 
+    // run and restore: a trigger on several events may go where the server
+    // can create it again only as one trigger per event.
+    bool splitMultiEvent = false;
+
     // run and restore: how long one statement may take before it is cancelled.
     int statementTimeoutSeconds = 120;
 

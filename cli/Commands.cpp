@@ -162,15 +162,35 @@ std::optional<std::size_t> BlobLimit(const TSQLConnection& connection)
     return static_cast<std::size_t>(kilobytes) * 1024;
 }
 
+// A trigger that fires on several events can go only where the server can
+// create it again, or where the user allows restore to split it.
+void RefuseUnrecreatable(const TriggerDefinition& definition, const ProductGeneration& server, bool splitAllowed,
+                         ReportEntry& entry)
+{
+    if (splitAllowed || ServerHasMultiEventTriggers(server) || !IsMultiEvent(definition.type))
+        return;
+    entry.found = true;
+    entry.action = EntryAction::Drop;
+    entry.result = EntryResult::Refused;
+    throw EUnrecoverableTrigger(FormatText(
+        CliTexts::kRefusedMultiEventRun,
+        {FormatText(CliTexts::kMultiEventNotRecreatable, {definition.name, definition.table, server.name})}));
+}
+
 // Writes each trigger to the backup before its drop: its definition, or,
 // where the run may drop it without one, a line that says it cannot come
 // back. A trigger that cannot be backed up otherwise refuses the run.
 class BackupKeeper {
 public:
-    BackupKeeper(BackupWriter& backup, Report& report, bool allowUnrecoverable, std::optional<std::size_t> blobLimit)
-        : backup_(backup), report_(report), allowUnrecoverable_(allowUnrecoverable), blobLimit_(blobLimit)
+    BackupKeeper(BackupWriter& backup, Report& report, const CommandLine& line, std::optional<std::size_t> blobLimit,
+                 ProductGeneration server)
+        : backup_(backup), report_(report), allowUnrecoverable_(line.allowUnrecoverable),
+          splitAllowed_(line.splitMultiEvent), blobLimit_(blobLimit), server_(std::move(server))
     {
     }
+
+    const ProductGeneration& Server() const { return server_; }
+    bool SplitAllowed() const { return splitAllowed_; }
 
     void Keep(std::size_t number, const TriggerDefinition& definition, ReportEntry& entry)
     {
@@ -181,7 +201,8 @@ public:
             }
             backup_.AppendUnrecoverable(number, definition.table, definition.name);
         } else {
-            backup_.Append(number, definition);
+            RefuseUnrecreatable(definition, server_, splitAllowed_, entry);
+            backup_.Append(number, Recreatable(definition));
         }
         report_.backupEntries = backup_.EntriesWritten();
     }
@@ -200,11 +221,37 @@ private:
         return std::nullopt;
     }
 
+    // The backup holds what the server can run: a description only where
+    // it has COMMENT ON.
+    TriggerDefinition Recreatable(const TriggerDefinition& definition)
+    {
+        if (!definition.description || ServerHasCommentOn(server_))
+            return definition;
+        report_.notes.push_back(
+            FormatText(CliTexts::kDescriptionNotBackedUp, {definition.name, definition.table, server_.name}));
+        TriggerDefinition withoutDescription = definition;
+        withoutDescription.description.reset();
+        return withoutDescription;
+    }
+
     BackupWriter& backup_;
     Report& report_;
     bool allowUnrecoverable_;
+    bool splitAllowed_;
     std::optional<std::size_t> blobLimit_;
+    ProductGeneration server_;
 };
+
+// Before the first drop of a run with a backup: a present listed trigger
+// that the server could not create again refuses the whole run. Only a
+// server without multi-event triggers needs the look, one read.
+void RefuseUnrecreatableBeforeDrops(TSQLConnection& connection, Report& report, const BackupKeeper& keeper)
+{
+    if (keeper.SplitAllowed() || ServerHasMultiEventTriggers(keeper.Server()))
+        return;
+    for (const PresentTrigger& trigger : ReadPresentTriggers(connection, keeper.Server()))
+        RefuseUnrecreatable(trigger.definition, keeper.Server(), false, report.entries[trigger.number - 1]);
+}
 
 // The run's eyes with a backup: each present trigger is kept in the backup,
 // durably, before the run drops it.
@@ -393,19 +440,54 @@ void Run(RemovalSession& session, const CommandLine& line, Report& report, Progr
         const std::string path = line.backupFile.value_or(DefaultBackupName(report.database, started));
         backup.emplace(path, report.database, started, TextCharacterSet(session.SQLConnection1));
         report.backup = path;
-        keeper.emplace(*backup, report, line.allowUnrecoverable, BlobLimit(session.SQLConnection1));
+        keeper.emplace(*backup, report, line, BlobLimit(session.SQLConnection1),
+                       session.SQLConnection1.DatabaseInfo().serverGeneration);
     }
     if (line.atomic) {
         RunAtomically(session, report, keeper ? &*keeper : nullptr, control);
         return;
     }
     if (keeper) {
+        RefuseUnrecreatableBeforeDrops(session.SQLConnection1, report, *keeper);
         BackingUpObserver observer(report, progress, control, *keeper);
         WalkEntries(report, [&] { Walked(session.Removal.RemoveListedTriggers(observer)); });
     } else {
         ReportingObserver observer(report, progress, control, true);
         WalkEntries(report, [&] { Walked(session.Removal.RemoveListedTriggers(observer)); });
     }
+}
+
+// Runs a recreation's statements: all of them or, after a failure, none.
+void Recreate(RemovalSession& session, const Recreation& recreation)
+{
+    TSQLConnection& connection = session.SQLConnection1;
+    if (!recreation.ownTransaction) {
+        for (const std::string& statement : recreation.statements)
+            session.Execute(statement);
+        return;
+    }
+    connection.StartTransaction(false);
+    try {
+        for (const std::string& statement : recreation.statements)
+            session.Execute(statement);
+        connection.Commit();
+    } catch (const Exception&) {
+        RollBackQuietly(connection);
+        throw;
+    }
+}
+
+// What the report says of an entry restored otherwise than it was backed up.
+void Note(Report& report, const BackupItem& item, const Recreation& recreation, const ProductGeneration& server)
+{
+    if (!recreation.splitInto.empty()) {
+        std::string names;
+        for (const std::string& name : recreation.splitInto)
+            names += (names.empty() ? "" : ", ") + name;
+        report.notes.push_back(FormatText(CliTexts::kRestoredSplit, {item.trigger, item.table, server.name, names}));
+    }
+    if (recreation.descriptionLeftOut)
+        report.notes.push_back(FormatText(CliTexts::kDescriptionNotRestored, {item.trigger, item.table, server.name}));
 }
 
 void Restore(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress,
@@ -421,6 +503,20 @@ void Restore(RemovalSession& session, const CommandLine& line, Report& report, P
     // an attachment without one would store every non-ASCII byte as "?".
     session.SQLConnection1.ParamOverrides.push_back("ServerCharSet=" + backup.characterSet);
     Open(session, report, control);
+    TSQLConnection& connection = session.SQLConnection1;
+    const ProductGeneration server = connection.DatabaseInfo().serverGeneration;
+    // Nothing is created when an entry could not be.
+    for (std::size_t i = 0; i < backup.items.size(); ++i) {
+        const BackupItem& item = backup.items[i];
+        const std::optional<std::string> reason =
+            item.create ? WhyNotRecreatable(item.trigger, item.table, *item.create, server, line.splitMultiEvent)
+                        : std::nullopt;
+        if (reason) {
+            report.entries[i].action = EntryAction::Create;
+            report.entries[i].result = EntryResult::Refused;
+            throw EUnrecoverableTrigger(FormatText(CliTexts::kRefusedMultiEventRestore, {*reason}));
+        }
+    }
     WalkEntries(report, [&] {
         for (std::size_t i = 0; i < backup.items.size(); ++i) {
             if (control.StopRequested())
@@ -438,8 +534,10 @@ void Restore(RemovalSession& session, const CommandLine& line, Report& report, P
                 entry.result = EntryResult::NotRestorable;
             } else {
                 entry.action = EntryAction::Create;
-                session.Execute(RecreationBlock(*item.create, item.comment, backup.characterSet));
+                const Recreation recreation = RecreationFor(*item.create, item.comment, backup.characterSet, server);
+                Recreate(session, recreation);
                 entry.result = EntryResult::Restored;
+                Note(report, item, recreation, server);
             }
             control.Step();
             progress.Show(entry, report.entries.size());

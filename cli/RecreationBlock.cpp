@@ -1,6 +1,8 @@
 #include "cli/RecreationBlock.h"
 
+#include "cli/CliTexts.h"
 #include "cli/TriggerDefinition.h"
+#include "platform/FailureTexts.h"
 
 #include <algorithm>
 #include <string_view>
@@ -47,4 +49,34 @@ std::string RecreationBlock(const std::string& create, const std::optional<std::
     if (comment)
         block += RunText(*comment);
     return block + "END";
+}
+
+std::optional<std::string> WhyNotRecreatable(const std::string& trigger, const std::string& table,
+                                             const std::string& create, const ProductGeneration& server,
+                                             bool splitAllowed)
+{
+    if (ServerHasMultiEventTriggers(server) || splitAllowed)
+        return std::nullopt;
+    const std::optional<CreateStatementParts> parts = ReadCreateStatement(create);
+    if (!parts || parts->events.size() < 2)
+        return std::nullopt;
+    return FormatText(CliTexts::kMultiEventNotRecreatable, {trigger, table, server.name});
+}
+
+Recreation RecreationFor(const std::string& create, const std::optional<std::string>& comment,
+                         const std::string& characterSet, const ProductGeneration& server)
+{
+    Recreation recreation;
+    if (ServerHasExecuteBlock(server)) {
+        recreation.statements.push_back(RecreationBlock(create, comment, characterSet));
+        return recreation;
+    }
+    recreation.ownTransaction = true;
+    recreation.descriptionLeftOut = comment.has_value();
+    const std::optional<CreateStatementParts> parts = ReadCreateStatement(create);
+    if (parts && parts->events.size() > 1 && !ServerHasMultiEventTriggers(server))
+        recreation.statements = SplitCreateStatements(*parts, recreation.splitInto);
+    else
+        recreation.statements.push_back(create);
+    return recreation;
 }

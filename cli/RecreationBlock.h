@@ -1,7 +1,10 @@
 #pragma once
 
+#include "db/ConnectionInformation.h"
+
 #include <optional>
 #include <string>
+#include <vector>
 
 // One statement that runs the CREATE TRIGGER of a backup entry and then its
 // COMMENT ON TRIGGER, if any, in the one transaction that the driver gives
@@ -13,3 +16,34 @@
 // 32 KB).
 std::string RecreationBlock(const std::string& create, const std::optional<std::string>& comment,
                             const std::string& characterSet);
+
+// How restore creates a backup entry's trigger again on a server of a given
+// generation, all of it or none:
+// - where the server has EXECUTE BLOCK (Firebird 2.0 on): the one
+//   RecreationBlock statement, with the description;
+// - before: each CREATE TRIGGER executed directly, in a transaction of the
+//   caller's own, and the description left out, since such a server has no
+//   COMMENT ON;
+// - a multi-event trigger on a server without them (InterBase, Firebird
+//   1.0): one trigger per event (SplitCreateStatements), only when the user
+//   allows it.
+struct Recreation {
+    std::vector<std::string> statements;
+    // The statements run in a transaction that the caller begins and
+    // commits; otherwise there is one statement, which commits itself.
+    bool ownTransaction = false;
+    // The entry had a description that this server cannot be given.
+    bool descriptionLeftOut = false;
+    // The triggers that a split makes, in order; empty when not split.
+    std::vector<std::string> splitInto;
+};
+
+// Why the entry's trigger cannot be created again on `server`, or nullopt:
+// a multi-event trigger on a server without them, unless `splitAllowed`.
+std::optional<std::string> WhyNotRecreatable(const std::string& trigger, const std::string& table,
+                                             const std::string& create, const ProductGeneration& server,
+                                             bool splitAllowed);
+
+// Only for an entry that WhyNotRecreatable passes.
+Recreation RecreationFor(const std::string& create, const std::optional<std::string>& comment,
+                         const std::string& characterSet, const ProductGeneration& server);

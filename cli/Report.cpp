@@ -193,6 +193,8 @@ std::string TableText(const Report& report)
         text += (report.command == Command::Restore ? "From the backup: " : "Backup: ") + *report.backup + "\n";
     if (report.incompleteEntryIgnored)
         text += "The backup's last entry was cut short before its trigger was dropped; it was left out.\n";
+    for (const std::string& note : report.notes)
+        text += note + "\n";
     return text;
 }
 
@@ -220,7 +222,10 @@ std::string JsonText(const Report& report)
     if (report.command == Command::Restore)
         json += std::string("  \"incomplete_entry_ignored\": ") + (report.incompleteEntryIgnored ? "true" : "false") +
                 ",\n";
-    json += "  \"failure\": " + JsonOptional(report.failure, string) + "\n}\n";
+    json += "  \"notes\": [";
+    for (std::size_t i = 0; i < report.notes.size(); ++i)
+        json += (i == 0 ? "" : ", ") + JsonString(report.notes[i]);
+    json += "],\n  \"failure\": " + JsonOptional(report.failure, string) + "\n}\n";
     return json;
 }
 

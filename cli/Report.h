@@ -71,6 +71,9 @@ struct Report {
     // The backup could not be created or written: the command stopped
     // before the drop it was to cover.
     bool backupFailed = false;
+    // What was done otherwise than the entries say (a description the
+    // server cannot take, a trigger split by events), one sentence each.
+    std::vector<std::string> notes;
     CommandOutcome outcome = CommandOutcome::Done;
     std::optional<std::string> failure;
     // check: its findings in order; the first that fails says why a run

@@ -75,6 +75,85 @@ std::optional<std::string> PhaseAndEvents(std::int64_t type)
     return text;
 }
 
+bool ServerHasMultiEventTriggers(const ProductGeneration& server)
+{
+    return server.IsFirebirdFrom(1, 5);
+}
+
+bool ServerHasCommentOn(const ProductGeneration& server)
+{
+    return server.IsFirebirdFrom(2, 0);
+}
+
+bool ServerHasExecuteBlock(const ProductGeneration& server)
+{
+    return server.IsFirebirdFrom(2, 0);
+}
+
+bool IsMultiEvent(std::int64_t type)
+{
+    const std::optional<std::string> words = PhaseAndEvents(type);
+    return words && words->find(" OR ") != std::string::npos;
+}
+
+namespace {
+
+std::vector<std::string> SplitAtBlanks(std::string_view line)
+{
+    std::vector<std::string> words;
+    while (!line.empty()) {
+        const std::size_t blank = line.find(' ');
+        if (blank != 0)
+            words.emplace_back(line.substr(0, blank));
+        if (blank == std::string_view::npos)
+            break;
+        line.remove_prefix(blank + 1);
+    }
+    return words;
+}
+
+bool IsEvent(const std::string& word)
+{
+    return word == "INSERT" || word == "UPDATE" || word == "DELETE";
+}
+
+}  // namespace
+
+std::optional<CreateStatementParts> ReadCreateStatement(const std::string& create)
+{
+    const std::size_t lineEnd = create.find('\n');
+    if (lineEnd == std::string::npos)
+        return std::nullopt;
+    const std::vector<std::string> words = SplitAtBlanks(std::string_view(create).substr(0, lineEnd));
+    // CREATE TRIGGER name FOR table activity phase event [OR event]... POSITION n
+    if (words.size() < 10 || words[0] != "CREATE" || words[1] != "TRIGGER" || words[3] != "FOR" ||
+        (words[5] != "ACTIVE" && words[5] != "INACTIVE") || (words[6] != "BEFORE" && words[6] != "AFTER") ||
+        words[words.size() - 2] != "POSITION")
+        return std::nullopt;
+    CreateStatementParts parts{words[2], words[4], words[5], words[6], {}, words.back(), create.substr(lineEnd + 1)};
+    for (std::size_t at = 7; at < words.size() - 2; at += 2) {
+        if (!IsEvent(words[at]) || (at + 1 < words.size() - 2 && words[at + 1] != "OR"))
+            return std::nullopt;
+        parts.events.push_back(words[at]);
+    }
+    if (parts.events.empty() || 7 + 2 * parts.events.size() - 1 != words.size() - 2)
+        return std::nullopt;
+    return parts;
+}
+
+std::vector<std::string> SplitCreateStatements(const CreateStatementParts& parts, std::vector<std::string>& names)
+{
+    std::vector<std::string> statements;
+    names.clear();
+    for (const std::string& event : parts.events) {
+        const std::string name = names.empty() ? parts.name : parts.name + "_" + event.substr(0, 1);
+        names.push_back(name);
+        statements.push_back("CREATE TRIGGER " + name + " FOR " + parts.table + " " + parts.activity + " " +
+                             parts.phase + " " + event + " POSITION " + parts.position + "\n" + parts.source);
+    }
+    return statements;
+}
+
 std::optional<std::string> WhyNotRebuildable(const TriggerDefinition& definition)
 {
     if (!definition.source)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ConnectionInformation.h"
 #include "removal/CatalogRow.h"
 
 #include <cstdint>
@@ -48,3 +49,33 @@ std::optional<std::string> CommentStatement(const TriggerDefinition& definition)
 
 // `text` as an SQL string literal: in single quotes, each quote doubled.
 std::string QuotedLiteral(const std::string& text);
+
+// What a server generation can create. Firebird 1.5 brought triggers on
+// several events ("BEFORE INSERT OR UPDATE"), which InterBase never had;
+// Firebird 2.0 brought COMMENT ON and EXECUTE BLOCK.
+bool ServerHasMultiEventTriggers(const ProductGeneration& server);
+bool ServerHasCommentOn(const ProductGeneration& server);
+bool ServerHasExecuteBlock(const ProductGeneration& server);
+
+// Whether a table trigger's type names more than one event.
+bool IsMultiEvent(std::int64_t type);
+
+// The parts of a statement that CreateStatement wrote, read back from its
+// header line; nullopt for any other text.
+struct CreateStatementParts {
+    std::string name;
+    std::string table;
+    std::string activity;  // "ACTIVE" or "INACTIVE"
+    std::string phase;     // "BEFORE" or "AFTER"
+    std::vector<std::string> events;
+    std::string position;
+    std::string source;  // after the header line, as stored
+};
+std::optional<CreateStatementParts> ReadCreateStatement(const std::string& create);
+
+// The statements that create a multi-event trigger as one trigger per event,
+// for a server without multi-event triggers: the first event keeps the
+// trigger's name, each further one gets the name with "_" and the event's
+// initial (PRODUCTTRIGGER1_U). Each has the trigger's activity, phase,
+// position and source. The names, in the same order, in `names`.
+std::vector<std::string> SplitCreateStatements(const CreateStatementParts& parts, std::vector<std::string>& names);

@@ -11,7 +11,14 @@
  * ISC_LONG is 32-bit, and XSQLDA/XSQLVAR hold only shorts, chars and
  * pointers. Only the database name is translated: a Windows program names a
  * local database by a drive-letter path, which the Linux client would read as
- * "host:path". */
+ * "host:path".
+ *
+ * It is built once per client profile (tests/support/ClientProfile.h): the
+ * list of exports of each (made by CMake from fbclient.exports) holds only
+ * what that generation's client exported, and the code takes on that
+ * generation's version texts, its server's answers and refusals. Where
+ * STANDIN_PROFILE_LOG names a file, each attach appends the profile's name
+ * and a line end to it, so that a test can tell which profile served. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -28,6 +35,8 @@
 #undef _WIN32
 #undef __WIN32__
 #include <ibase.h>
+
+#include "tests/support/ClientProfile.h"
 
 /* The Windows conventions of the client's exports: on x64 every call (varargs ones too) takes the
  * Microsoft x64 convention; on x86 the client's functions are __stdcall, its varargs ones __cdecl. */
@@ -172,9 +181,26 @@ static void hold_first_call(const char* export_name, int* called_before)
         hold_first_call(export_name, &called_before);                                                                  \
     } while (0)
 
+static void log_profile(void)
+{
+    char path[MAX_PATH];
+    if (!GetEnvironmentVariableA("STANDIN_PROFILE_LOG", path, sizeof path))
+        return;
+    HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    char line[64];
+    const int length = snprintf(line, sizeof line, "%s\n", ThisClientProfile()->name);
+    DWORD written = 0;
+    WriteFile(file, line, (DWORD)length, &written, NULL);
+    CloseHandle(file);
+}
+
 FBW ISC_STATUS fbw_isc_attach_database(ISC_STATUS* status, short name_length, const ISC_SCHAR* name, isc_db_handle* db,
                                        short dpb_length, const ISC_SCHAR* dpb)
 {
+    log_profile();
+    ProfileCheckAttachItems(ThisClientProfile(), dpb, dpb ? (unsigned short)dpb_length : 0);
     size_t len = name_length ? (size_t)name_length : strlen(name);
     if (!is_drive_path(name, len))
         return isc_attach_database(status, name_length, name, db, dpb_length, dpb);
@@ -195,7 +221,10 @@ FBW ISC_STATUS fbw_isc_detach_database(ISC_STATUS* s, isc_db_handle* db)
 FBW ISC_STATUS fbw_isc_database_info(ISC_STATUS* s, isc_db_handle* db, short il, const ISC_SCHAR* items, short bl,
                                      ISC_SCHAR* buf)
 {
-    return isc_database_info(s, db, il, items, bl, buf);
+    ISC_STATUS rc = isc_database_info(s, db, il, items, bl, buf);
+    if (rc == 0 && bl > 0)
+        ProfileRewriteDatabaseInfo(ThisClientProfile(), buf, (unsigned short)bl);
+    return rc;
 }
 
 FBW ISC_STATUS fbw_isc_start_multiple(ISC_STATUS* s, isc_tr_handle* tr, short count, void* teb)
@@ -253,6 +282,8 @@ FBW ISC_STATUS fbw_isc_dsql_allocate_statement(ISC_STATUS* s, isc_db_handle* db,
 FBW ISC_STATUS fbw_isc_dsql_prepare(ISC_STATUS* s, isc_tr_handle* tr, isc_stmt_handle* st, unsigned short len,
                                     const ISC_SCHAR* sql, unsigned short dialect, XSQLDA* out)
 {
+    if (ProfileRefusesStatement(ThisClientProfile(), sql, len, s))
+        return s[1];
     return isc_dsql_prepare(s, tr, st, len, sql, dialect, out);
 }
 
@@ -332,6 +363,27 @@ FBW ISC_STATUS fbw_isc_close_blob(ISC_STATUS* s, isc_blob_handle* blob)
 FBW ISC_LONG fbw_fb_interpret(ISC_SCHAR* buf, unsigned int size, const ISC_STATUS** vector)
 {
     return fb_interpret(buf, size, vector);
+}
+
+/* Every client's message call, which is told no room; ibase.h marks it as
+ * deprecated for callers, and this is the one place that hands it on. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+FBW ISC_LONG fbw_isc_interprete(ISC_SCHAR* buf, ISC_STATUS** vector)
+{
+    return isc_interprete(buf, vector);
+}
+#pragma GCC diagnostic pop
+
+FBW void fbw_isc_get_client_version(ISC_SCHAR* buf)
+{
+    if (!ProfileClientVersion(ThisClientProfile(), buf))
+        isc_get_client_version(buf);
+}
+
+FBW ISC_STATUS fbw_fb_cancel_operation(ISC_STATUS* s, isc_db_handle* db, ISC_USHORT option)
+{
+    return fb_cancel_operation(s, db, option);
 }
 
 FBW ISC_LONG fbw_isc_vax_integer(const ISC_SCHAR* p, short length)

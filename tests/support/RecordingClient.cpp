@@ -1,6 +1,7 @@
 // A stand-in for the Firebird client library that tests name as VendorLib.
 // Each call the driver makes is forwarded to the real client
-// (libfbclient.so.2, loaded on first use); the calls that shape what the
+// (libfbclient.so.2, loaded on first use, privately, so that no call it
+// exports can be found through this library); the calls that shape what the
 // database sees also leave a record in the file named by
 // EMPTYTRIGGER_STATEMENT_LOG, when that is set:
 //   "ATTACH <database string>", "PREPARE <statement text>", "EXECUTE",
@@ -41,6 +42,13 @@
 // working folder, and waited for, before that call is forwarded (or
 // faulted). A malformed setting, or a command that cannot be started, ends
 // the test program.
+//
+// The library is built once per client profile (ClientProfile.h):
+// librecordingclient.so is the Firebird 3 client, and
+// librecordingclient-<profile>.so each older one, with that generation's
+// exports alone, its version texts, and its server generation's refusals.
+// A statement the profile's server refuses is logged like any other, and
+// fails without reaching the real client.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -54,10 +62,13 @@
 
 #include "tests/support/ParameterItems.h"
 
-// The definitions below are the exports; ibase.h declares them.
+// The definitions below are the exports; ibase.h declares them. It comes
+// first, so that no other header declares them hidden before.
 #pragma GCC visibility push(default)
 #include <ibase.h>
 #pragma GCC visibility pop
+
+#include "tests/support/ClientProfile.h"
 
 extern char** environ;
 
@@ -277,6 +288,7 @@ ISC_STATUS isc_attach_database(ISC_STATUS* status, short nameLength, const ISC_S
 {
     Record("ATTACH " + TextOf(name, static_cast<unsigned short>(nameLength)));
     AppendRecord("EMPTYTRIGGER_ATTACH_LOG", MaskedParameters(parameters, parametersLength));
+    ProfileCheckAttachItems(ThisClientProfile(), parameters, static_cast<unsigned short>(parametersLength));
     FAULT_POINT("isc_attach_database", status);
     FORWARD(isc_attach_database, status, nameLength, name, database, parametersLength, parameters);
 }
@@ -326,6 +338,9 @@ ISC_STATUS isc_dsql_prepare(ISC_STATUS* status, isc_tr_handle* transaction, isc_
 {
     Record("PREPARE " + TextOf(sql, length));
     FAULT_POINT("isc_dsql_prepare", status);
+    if (ProfileRefusesStatement(ThisClientProfile(), sql, length, status)) {
+        return status[1];
+    }
     FORWARD(isc_dsql_prepare, status, transaction, statement, length, sql, dialect, output);
 }
 
@@ -386,28 +401,50 @@ ISC_STATUS isc_close_blob(ISC_STATUS* status, isc_blob_handle* blob)
     FORWARD(isc_close_blob, status, blob);
 }
 
+#if PROFILE_HAS_FB_INTERPRET
 ISC_LONG fb_interpret(ISC_SCHAR* buffer, unsigned int capacity, const ISC_STATUS** status)
 {
     FORWARD(fb_interpret, buffer, capacity, status);
+}
+#endif
+
+// Every client's message call, which is told no room.
+ISC_LONG isc_interprete(ISC_SCHAR* buffer, ISC_STATUS** status)
+{
+    using Interprete = ISC_LONG (*)(ISC_SCHAR*, ISC_STATUS**);
+    static const auto real = Real(static_cast<Interprete>(nullptr), "isc_interprete");
+    return real(buffer, status);
 }
 
 ISC_STATUS isc_database_info(ISC_STATUS* status, isc_db_handle* database, short itemsLength, const ISC_SCHAR* items,
                              short bufferLength, ISC_SCHAR* buffer)
 {
     FAULT_POINT("isc_database_info", status);
-    FORWARD(isc_database_info, status, database, itemsLength, items, bufferLength, buffer);
+    static const auto real = Real(&isc_database_info, "isc_database_info");
+    const ISC_STATUS result = real(status, database, itemsLength, items, bufferLength, buffer);
+    if (result == 0 && bufferLength > 0) {
+        ProfileRewriteDatabaseInfo(ThisClientProfile(), buffer, static_cast<unsigned short>(bufferLength));
+    }
+    return result;
 }
 
+#if PROFILE_HAS_CLIENT_VERSION
 void isc_get_client_version(ISC_SCHAR* buffer)
 {
+    if (ProfileClientVersion(ThisClientProfile(), buffer)) {
+        return;
+    }
     FORWARD(isc_get_client_version, buffer);
 }
+#endif
 
 // Called from another thread than the attachment's, while that one waits
 // in the client: it neither records nor fails on request.
+#if PROFILE_HAS_CANCEL
 ISC_STATUS fb_cancel_operation(ISC_STATUS* status, isc_db_handle* database, ISC_USHORT option)
 {
     FORWARD(fb_cancel_operation, status, database, option);
 }
+#endif
 
 }  // extern "C"
