@@ -12,6 +12,7 @@
 #include "cli/WritableFolder.h"
 #include "platform/DurableFile.h"
 #include "platform/FailureTexts.h"
+#include "platform/Folder.h"
 #include "platform/Interrupt.h"
 #include "platform/Terminal.h"
 
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -179,6 +181,20 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// A shop's backup file in the fleet's folder. A fleet resumed within the
+// second of the one before meets that run's file, which is never
+// overwritten: the next free name is taken instead ("-2", "-3", ...). A
+// file that appears after the look still refuses the shop, as for run.
+std::string ShopBackupPath(const std::string& folder, const std::string& shop, const std::string& started)
+{
+    const std::string name = DefaultBackupName(ShopFileStem(shop), started);
+    const std::string stem = folder + "/" + name.substr(0, name.size() - std::string_view(".sql").size());
+    std::string path = stem + ".sql";
+    for (int n = 2; platform::NamesAnything(path); ++n)
+        path = stem + "-" + std::to_string(n) + ".sql";
+    return path;
+}
+
 // The command line of one shop: its section of the targets file is its
 // connection definition.
 CommandLine ShopLine(const CommandLine& fleet, const std::string& shop, const std::string& backupFolder,
@@ -195,7 +211,7 @@ CommandLine ShopLine(const CommandLine& fleet, const std::string& shop, const st
     line.atomic = fleet.atomic;
     line.statementTimeoutSeconds = fleet.statementTimeoutSeconds;
     if (line.command == Command::Run && !line.noBackup)
-        line.backupFile = backupFolder + "/" + DefaultBackupName(ShopFileStem(shop), started);
+        line.backupFile = ShopBackupPath(backupFolder, shop, started);
     return line;
 }
 

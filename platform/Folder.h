@@ -8,4 +8,8 @@ namespace platform {
 // (in the ANSI code page on Windows). False for anything else, or nothing.
 bool IsFolder(const std::string& path);
 
+// Whether `path` names anything at all (a file, a folder, a link that
+// leads nowhere), the name read as IsFolder reads it.
+bool NamesAnything(const std::string& path);
+
 }  // namespace platform

@@ -230,6 +230,12 @@ TEST(FleetTest, ResumeRunsOnlyWhatWasNotDone)
     const std::vector<json> lines = ReportLines(chain.ReportPath());
     EXPECT_EQ(lines.size(), Chain::kShops + 3);  // SHOP13 and the two unreachable ones again
     EXPECT_EQ(OutcomeByShop(lines).at("SHOP13"), "done");
+    // Each of SHOP13's runs has a backup of its own, however soon the
+    // second came after the first.
+    std::size_t shop13Backups = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(chain.BackupFolder()))
+        shop13Backups += entry.path().filename().string().starts_with("SHOP13-") ? 1 : 0;
+    EXPECT_EQ(shop13Backups, 2u);
 }
 
 // Killing the fleet loses no line of a shop already reported: each line is
@@ -340,8 +346,9 @@ TEST(FleetTest, CheckLooksAtEveryShopAndChangesNothing)
     }
     for (const std::string& shop : chain.Shops()) {
         EXPECT_EQ(outcomes[shop], Chain::IsUnreachable(shop) ? "unreachable" : "done") << shop << "\n" << result.out;
-        if (!Chain::IsUnreachable(shop))
+        if (!Chain::IsUnreachable(shop)) {
             EXPECT_EQ(ListedLeft(chain.Database(shop).Path()).size(), shop == "SHOP07" ? 0u : kRemovalList.size());
+        }
     }
 }
 
