@@ -6,6 +6,8 @@
 #include "tests/cli/CliShop.h"
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/DropRefusal.h"
+#include "tests/fixtures/ServerDatabase.h"
+#include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -99,16 +101,24 @@ TEST(AtomicRunTest, ARefusedDropLeavesEveryTriggerInPlace)
 }
 
 // However the program dies, the database holds every listed trigger or
-// none: the drops are one transaction.
-TEST(AtomicRunTest, AKillAtAnyMomentLeavesAllOrNone)
+// none: the drops are one transaction. The shop's database is on the
+// loopback server, as a shop's is: a program killed while it runs the
+// embedded engine can die holding one of the engine's shared locks, and
+// then every later attachment to that file waits for ever.
+TEST(AtomicRunServerTest, AKillAtAnyMomentLeavesAllOrNone)
 {
+    const auto settings = ServerSettings::Load();
+    ASSERT_TRUE(settings) << "the loopback server did not start";
+    const std::size_t everyTrigger = TestDatabase::SurvivingTriggers().size() + kRemovalList.size();
     std::mt19937 random(20261215);
-    std::uniform_int_distribution<int> delay(0, 400);
+    std::uniform_int_distribution<int> delay(0, 120);
     std::size_t none = 0;
     std::size_t all = 0;
     for (int round = 0; round < 12; ++round) {
-        TestDatabase database;
-        CliShop shop(database.Path());
+        ServerDatabase database(*settings);
+        CliShop shop(database.DatabaseString(), [&](ConnectionSection& section) {
+            section.Set("User_Name", settings->owner).Set("Password", settings->ownerPassword);
+        });
         const int milliseconds = delay(random);
         {
             auto run = shop.Start({"run", "--atomic", "--no-backup"});
@@ -116,11 +126,11 @@ TEST(AtomicRunTest, AKillAtAnyMomentLeavesAllOrNone)
             run->Kill();
             run->Wait();
         }
-        const std::size_t left = ListedLeft(ReadTriggerCatalog(database.Path()));
-        EXPECT_TRUE(left == 0 || left == 108)
-            << left << " listed triggers left after a kill at " << milliseconds << " ms";
-        none += left == 108 ? 1 : 0;
-        all += left == 0 ? 1 : 0;
+        const TriggerTables left = database.Triggers();
+        EXPECT_TRUE(left == TestDatabase::SurvivingTriggers() || left.size() == everyTrigger)
+            << left.size() << " triggers left after a kill at " << milliseconds << " ms";
+        none += left.size() == everyTrigger ? 1 : 0;
+        all += left == TestDatabase::SurvivingTriggers() ? 1 : 0;
     }
     std::printf("kills that left every trigger: %zu, that came after the commit: %zu\n", none, all);
 }
