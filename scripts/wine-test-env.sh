@@ -4,9 +4,11 @@
 # and for a test run an X server (Xvfb) and one Wine session.
 #
 #   wine-test-env.sh WINE_DIR LOADER run PROGRAM [ARGUMENT...]
-#       Runs a Windows program under Wine: the build's
-#       CMAKE_CROSSCOMPILING_EMULATOR. The first run makes the prefix. While
+#       Runs a Windows program under Wine. The first run makes the prefix. While
 #       a session runs, the program's windows show on its X server.
+#   wine-test-env.sh WINE_DIR LOADER test PROGRAM [ARGUMENT...]
+#       The same for a test program, the build's
+#       CMAKE_CROSSCOMPILING_EMULATOR: run once more where Wine itself died.
 #   wine-test-env.sh WINE_DIR LOADER start KEEPER
 #       Starts the session of a test run: the X server, a persistent
 #       wineserver, and KEEPER, a program that keeps Wine's desktop alive.
@@ -17,7 +19,7 @@
 set -euo pipefail
 
 if [[ $# -lt 3 ]]; then
-  echo "usage: wine-test-env.sh WINE_DIR LOADER {run PROGRAM [ARGUMENT...]|start KEEPER|stop}" >&2
+  echo "usage: wine-test-env.sh WINE_DIR LOADER {run|test PROGRAM [ARGUMENT...]|start KEEPER|stop}" >&2
   exit 2
 fi
 wine_dir=$1
@@ -109,7 +111,7 @@ stop_session() {
 }
 
 case $command in
-  run)
+  run | test)
     prepare
     # The session's display while one runs; none otherwise (listing a test
     # program's tests shows no window).
@@ -119,7 +121,20 @@ case $command in
       DISPLAY=
     fi
     export DISPLAY
-    exec "$loader" "$@"
+    [[ $command == run ]] && exec "$loader" "$@"
+    # Now and then (a few times in some thousands of runs, in the 32-bit
+    # tree) Wine 8.0's own process teardown dies of SIGSEGV after the program
+    # has ended, its last line printed. A fault of the program never ends it
+    # that way: Wine turns it into an unhandled exception, and the program
+    # ends with a Windows code (5 for an access violation). A test program
+    # that dies so is said and run once more, and must then pass by itself.
+    status=0
+    "$loader" "$@" || status=$?
+    if [[ $status -eq $((128 + 11)) ]]; then
+      echo "wine-test-env: the Wine process died of SIGSEGV, not of a Windows exception; running it once more" >&2
+      exec "$loader" "$@"
+    fi
+    exit "$status"
     ;;
   start)
     start_session "$@"

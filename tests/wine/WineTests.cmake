@@ -24,7 +24,7 @@ else()
 endif()
 
 if(WINE_LOADER)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_TEST_ENV} ${WINE_DIR} ${WINE_LOADER} run)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_TEST_ENV} ${WINE_DIR} ${WINE_LOADER} test)
   # Whether Wine here runs this build's programs at all: a kernel without
   # 32-bit support cannot start 32-bit Wine, whatever is installed.
   if(NOT DEFINED EMPTYTRIGGER_WINE_RUNS)
