@@ -4,9 +4,11 @@
 #include "tests/cli/CliShop.h"
 #include "tests/cli/OtherProcessorLibrary.h"
 #include "tests/cli/TriggerCatalog.h"
+#include "tests/fixtures/FirebirdAttachment.h"
 #include "tests/fixtures/ServerDatabase.h"
 #include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TestDatabase.h"
+#include "tests/support/ProfileLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +191,65 @@ TEST(CheckServerTest, WrongPasswordIsNamedAndNeverShown)
         EXPECT_EQ(output.find("wrong-password"), std::string::npos);
         EXPECT_EQ(output.find(settings->ownerPassword), std::string::npos);
     }
+}
+
+// The finding of `item`: its mark and text.
+std::pair<std::string, std::string> FindingOf(const json& report, const std::string& item)
+{
+    for (const json& finding : report.at("findings")) {
+        if (finding.at("item") == item)
+            return {finding.at("mark"), finding.at("text")};
+    }
+    return {};
+}
+
+// Another program attached to the shop's database is a warning, not a
+// failure: check names who it is, and a run may still go ahead.
+TEST(CheckServerTest, OtherAttachmentsAreAWarningThatNamesThem)
+{
+    const auto settings = ServerSettings::Load();
+    ASSERT_TRUE(settings) << "the loopback server did not start";
+    ServerDatabase database(*settings);
+    const FirebirdAttachment till(database.DatabaseString(), settings->owner, settings->ownerPassword);
+    CliShop shop(database.DatabaseString(), [&](ConnectionSection& section) {
+        section.Set("User_Name", settings->owner).Set("Password", settings->ownerPassword);
+    });
+
+    const CliResult result = shop.Run({"check", "--json"});
+
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    const json report = ParsedReport(result);
+    const auto [mark, text] = FindingOf(report, "attachments");
+    EXPECT_EQ(mark, "warn");
+    EXPECT_TRUE(text.starts_with("1 other attachments (")) << text;
+    EXPECT_NE(text.find("127.0.0.1"), std::string::npos) << text;
+    EXPECT_NE(text.find("cli_tests"), std::string::npos) << text;  // the program attached
+    EXPECT_EQ(report.at("can_run"), true);
+}
+
+// A refused login with a password beyond ASCII, through a client before
+// Firebird 2.5, names the likely cause: such a client hands the password over
+// in the system's code page, not in UTF-8.
+TEST(CheckServerTest, AnOldClientRefusedAPasswordBeyondAsciiIsNamedAsTheCause)
+{
+    const auto settings = ServerSettings::Load();
+    ASSERT_TRUE(settings) << "the loopback server did not start";
+    ServerDatabase database(*settings);
+    CliShop shop(database.DatabaseString(), [&](ConnectionSection& section) {
+        section.Set("User_Name", settings->owner)
+            .Set("Password", "Gr\xc3\xbc\xc3\x9f"
+                             "e");
+    });
+    shop.Files().WriteDrivers(
+        DriverSection("libdbexpint.so", ProfileLibraryName(*ClientProfileNumbered(CLIENT_PROFILE_FIREBIRD21))));
+
+    const CliResult result = shop.Run({"check", "--json"});
+
+    EXPECT_EQ(result.exitCode, 1);
+    const auto [item, text] = FirstFailure(ParsedReport(result));
+    EXPECT_EQ(item, "database");
+    EXPECT_NE(text.find("the password has letters beyond ASCII, which this client (Firebird 2.1)"), std::string::npos)
+        << text;
 }
 
 }  // namespace
