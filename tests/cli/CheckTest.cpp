@@ -236,9 +236,7 @@ TEST(CheckServerTest, AnOldClientRefusedAPasswordBeyondAsciiIsNamedAsTheCause)
     ASSERT_TRUE(settings) << "the loopback server did not start";
     ServerDatabase database(*settings);
     CliShop shop(database.DatabaseString(), [&](ConnectionSection& section) {
-        section.Set("User_Name", settings->owner)
-            .Set("Password", "Gr\xc3\xbc\xc3\x9f"
-                             "e");
+        section.Set("User_Name", settings->owner).Set("Password", "Gr\u00fc\u00dfe");  // in UTF-8
     });
     shop.Files().WriteDrivers(
         DriverSection("libdbexpint.so", ProfileLibraryName(*ClientProfileNumbered(CLIENT_PROFILE_FIREBIRD21))));
