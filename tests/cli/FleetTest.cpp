@@ -238,44 +238,6 @@ TEST(FleetTest, ResumeRunsOnlyWhatWasNotDone)
     EXPECT_EQ(shop13Backups, 2u);
 }
 
-// Killing the fleet loses no line of a shop already reported: each line is
-// on the disk before the next shop starts to count, and whole.
-TEST(FleetTest, AKillLosesNoReportedShop)
-{
-    Chain chain;
-    std::vector<std::string> arguments = chain.RunArguments();
-    arguments[5] = "1";  // --parallel 1: shops finish one after the other
-    CliProcess fleet(arguments, chain.Folder(), chain.Environment());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ReadText(chain.ReportPath()).find("SHOP03") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline && fleet.Running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    fleet.Kill();
-    fleet.Wait();
-
-    const std::vector<json> lines = ReportLines(chain.ReportPath());
-    ASSERT_GE(lines.size(), 3u);
-    for (const json& line : lines) {
-        const std::string shop = line.at("shop");
-        if (Chain::IsUnreachable(shop)) {
-            EXPECT_EQ(line.at("outcome"), "unreachable");
-            continue;
-        }
-        EXPECT_EQ(line.at("outcome"), "done") << shop;
-        EXPECT_TRUE(ListedLeft(chain.Database(shop).Path()).empty()) << shop;
-    }
-    // A resumed fleet finishes the chain from there.
-    std::vector<std::string> resumed = chain.RunArguments();
-    resumed.push_back("--resume");
-    resumed.push_back(chain.ReportPath().string());
-    chain.Run(resumed);
-    for (const std::string& shop : chain.Shops()) {
-        if (!Chain::IsUnreachable(shop) && shop != "SHOP13") {
-            EXPECT_TRUE(ListedLeft(chain.Database(shop).Path()).empty()) << shop;
-        }
-    }
-}
-
 struct BadTargets {
     std::string name;
     std::string targets;  // the targets file; "<db>" stands for a real database
@@ -389,6 +351,68 @@ TEST(FleetServerTest, AShopThatHangsIsGivenUpAfterTheShopTimeout)
     EXPECT_EQ(outcomes.at("HEALTHY"), "done");
     EXPECT_NE(ReadText(folder.Path() / "fleet.jsonl").find("did not finish within 3 seconds"), std::string::npos);
     EXPECT_TRUE(ListedLeft(healthy.Path()).empty());
+}
+
+// Killing the fleet loses no line of a shop already reported: each line is
+// on the disk before the next shop starts to count, and whole. The shops are
+// on the loopback server, as a chain's are: a fleet killed while it runs the
+// embedded engine can die holding one of the engine's shared locks, and then
+// every later attachment to that file waits for ever.
+TEST(FleetServerTest, AKillLosesNoReportedShop)
+{
+    const auto settings = ServerSettings::Load();
+    ASSERT_TRUE(settings) << "the loopback server did not start";
+    TempDirectory folder;
+    IniFiles files("", RecordingDrivers());
+    const int closedPort = FreeLoopbackPort();
+    std::map<std::string, std::unique_ptr<ServerDatabase>> databases;
+    std::string targets;
+    for (const std::string shop : {"SHOP01", "SHOP02", "SHOP03", "SHOP04", "SHOP05", "SHOP06", "SHOP07", "SHOP08"}) {
+        std::string database = "127.0.0.1/" + std::to_string(closedPort) + ":/nowhere/POSDATA.FDB";
+        if (shop != "SHOP02") {
+            databases[shop] = std::make_unique<ServerDatabase>(*settings);
+            database = databases[shop]->DatabaseString();
+        }
+        targets += ConnectionSection(database)
+                       .Set("User_Name", settings->owner)
+                       .Set("Password", settings->ownerPassword)
+                       .Text(shop) +
+                   "\n";
+    }
+    WriteFile(folder.Path() / "shops.ini", targets);
+    std::filesystem::create_directories(folder.Path() / "backups");
+    std::vector<std::string> arguments = {"fleet", "run",      "--targets",   "shops.ini",    "--parallel",
+                                          "1",     "--report", "fleet.jsonl", "--backup-dir", "backups"};
+    const EnvironmentChanges environment = {{"EMPTYTRIGGER_REGISTRY", files.RegistryPath()},
+                                            {"EMPTYTRIGGER_PASSWORD", std::nullopt}};
+    const std::filesystem::path report = folder.Path() / "fleet.jsonl";
+    {
+        CliProcess fleet(arguments, folder.Path(), environment);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ReadText(report).find("SHOP03") == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+               fleet.Running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        fleet.Kill();
+        fleet.Wait();
+    }
+
+    const std::vector<json> lines = ReportLines(report);
+    ASSERT_GE(lines.size(), 3u);
+    for (const json& line : lines) {
+        const std::string shop = line.at("shop");
+        if (shop == "SHOP02") {
+            EXPECT_EQ(line.at("outcome"), "unreachable");
+            continue;
+        }
+        EXPECT_EQ(line.at("outcome"), "done") << shop;
+        EXPECT_EQ(databases.at(shop)->Triggers(), TestDatabase::SurvivingTriggers()) << shop;
+    }
+    // A resumed fleet finishes the chain from there.
+    arguments.push_back("--resume");
+    arguments.push_back("fleet.jsonl");
+    RunCli(arguments, folder.Path(), environment);
+    for (const auto& [shop, database] : databases)
+        EXPECT_EQ(database->Triggers(), TestDatabase::SurvivingTriggers()) << shop;
 }
 
 }  // namespace
