@@ -211,13 +211,17 @@ EOF
     mv -f "$env_file.partial" "$env_file"
 }
 
-# The Debian server's own root: its engine, plugins and messages.
+# The Debian server's own root: its engine, plugins and messages, beside the
+# client library the server binary links. Where the 32-bit client and engine
+# are installed as well, /usr/lib holds a root for each processor, and the
+# other one's plugins cannot load into this server.
 debian_root() {
-    local msg
-    for msg in /usr/lib/*/firebird/3.0/firebird.msg; do
-        [[ -e $msg ]] && { dirname "$msg"; return 0; }
-    done
-    die "no Firebird 3.0 root under /usr/lib (install firebird3.0-server-core)"
+    local client root
+    client=$(ldd "$server_bin" 2>/dev/null | awk '$1 ~ /^libfbclient/ { print $3 }')
+    root=$(dirname "$(readlink -f "$client")")/firebird/3.0
+    [[ -n $client && -e $root/firebird.msg ]] ||
+        die "no Firebird 3.0 root beside the server's client library (install firebird3.0-server)"
+    echo "$root"
 }
 
 private_root() {
