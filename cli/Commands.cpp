@@ -664,9 +664,12 @@ int RunCommand(const CommandLine& line)
         });
         report = PerformCommand(line, true, control);
     }
-    Print(stdout, line.json                                           ? JsonText(report)
-                  : report.entries.empty() && report.findings.empty() ? std::string()
-                                                                      : TableText(report));
+    // A restore that read its file says what it found there, even when that
+    // was no entry at all; a command that failed before it reached an entry
+    // has only its failure to tell.
+    const bool saysNothing =
+        report.entries.empty() && report.findings.empty() && (report.command != Command::Restore || report.failure);
+    Print(stdout, line.json ? JsonText(report) : saysNothing ? std::string() : TableText(report));
     if (report.failure)
         Print(stderr, *report.failure + "\n");
     return static_cast<int>(report.outcome);

@@ -183,12 +183,16 @@ std::string TableText(const Report& report)
                 std::string(ResultText(entry.result)) + "\n";
     }
 
-    text += std::to_string(report.entries.size()) + " entries";
-    for (const auto& [name, count] : Totals(report)) {
-        if (count != 0)
-            text += ", " + std::to_string(count) + " " + name;
+    if (report.command == Command::Restore && report.entries.empty()) {
+        text += "The backup holds no entry: there is nothing to restore.\n";
+    } else {
+        text += std::to_string(report.entries.size()) + " entries";
+        for (const auto& [name, count] : Totals(report)) {
+            if (count != 0)
+                text += ", " + std::to_string(count) + " " + name;
+        }
+        text += ".\n";
     }
-    text += ".\n";
     if (report.backup)
         text += (report.command == Command::Restore ? "From the backup: " : "Backup: ") + *report.backup + "\n";
     if (report.incompleteEntryIgnored)

@@ -721,6 +721,31 @@ TEST(CliRestoreTest, LastEntryCutShortIsLeftOutAndTheRestComesBack)
     EXPECT_EQ(DroppedListed(ReadTriggerCatalog(database.Path())), std::vector<std::string>{"VOID_MASTERTRIGGER1"});
 }
 
+// A backup that holds no entry, a run's on a shop with nothing to drop or a
+// run's that ended within its first entry, says so and restores nothing.
+TEST(CliRestoreTest, ABackupWithoutEntriesSaysSo)
+{
+    TestDatabase database;
+    CliShop shop(database.Path());
+    ASSERT_EQ(shop.Run({"run", "--backup", "b.sql"}).exitCode, 0);
+    ASSERT_EQ(shop.Run({"run", "--backup", "empty.sql"}).exitCode, 0);  // nothing left to drop
+    const std::string text = ReadText(shop.Folder() / "b.sql");
+    const std::size_t second = text.find("-- emptytrigger: begin 2 ");
+    ASSERT_NE(second, std::string::npos);
+    WriteFile(shop.Folder() / "cut.sql", text.substr(0, second - 30));
+    const TriggerCatalog before = ReadTriggerCatalog(database.Path());
+
+    const CliResult empty = shop.Run({"restore", "empty.sql"});
+    const CliResult cut = shop.Run({"restore", "cut.sql"});
+
+    EXPECT_EQ(empty.exitCode, 0) << empty.err;
+    EXPECT_EQ(empty.out, "The backup holds no entry: there is nothing to restore.\nFrom the backup: empty.sql\n");
+    EXPECT_EQ(cut.exitCode, 0) << cut.err;
+    EXPECT_EQ(cut.out, "The backup holds no entry: there is nothing to restore.\nFrom the backup: cut.sql\n"
+                       "The backup's last entry was cut short before its trigger was dropped; it was left out.\n");
+    EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), before), "");
+}
+
 // Where the connection comes from: the window's files through the registry
 // by default; each option replaces one piece of it.
 TEST(CliConnectionTest, OptionsReplaceTheDefinitionFilesTheDefinitionAndTheDatabase)
