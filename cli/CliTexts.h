@@ -92,8 +92,16 @@ inline constexpr std::string_view kAtomicDropRefused =
     "The drop of trigger %s was refused, so the whole run was rolled back: no trigger was dropped";
 inline constexpr std::string_view kAtomicRolledBack =
     "The run failed before its commit, so the whole run was rolled back: no trigger was dropped";
+inline constexpr std::string_view kAtomicCommitRefused =
+    "The commit was refused, so the whole run was rolled back: no trigger was dropped";
+inline constexpr std::string_view kAtomicCommitUnknown =
+    "The connection failed during the commit, so whether the drops took effect is not known: plan shows which "
+    "listed triggers are still present";
 inline constexpr std::string_view kAtomicBackupStillPresent =
     "The backup file '%s' holds triggers that are all still present; restore skips those.";
+inline constexpr std::string_view kAtomicBackupHoldsAll =
+    "The backup file '%s' holds every trigger the run was to drop; restore brings back those that are gone and skips "
+    "the others.";
 inline constexpr std::string_view kAtomicStillPresent =
     "The drops were committed, but the catalog still shows these triggers: %s";
 

@@ -357,6 +357,7 @@ void RunAtomically(RemovalSession& session, Report& report, BackupKeeper* keeper
     std::vector<std::string> triggers;
     std::vector<std::string> statements;
     std::size_t sent = 0;
+    bool committing = false;
     try {
         present = ReadPresentTriggers(connection, server);
         control.Step();
@@ -384,6 +385,7 @@ void RunAtomically(RemovalSession& session, Report& report, BackupKeeper* keeper
             control.Step();
             ++sent;
         }
+        committing = true;
         connection.Commit();
         control.Step();
     } catch (const EUnrecoverableTrigger&) {
@@ -402,16 +404,30 @@ void RunAtomically(RemovalSession& session, Report& report, BackupKeeper* keeper
             } catch (const Exception&) {
             }
         }
-        RollBackQuietly(connection);
+        // A refused commit leaves the transaction to be rolled back; one
+        // that ended with the connection leaves its outcome to the server,
+        // which may have committed before the answer was lost.
+        bool rolledBack = true;
+        try {
+            connection.Rollback();
+        } catch (const Exception&) {
+            rolledBack = !committing;  // a lost attachment before the commit has rolled back on the server
+        }
         for (const PresentTrigger& trigger : present) {
             ReportEntry& entry = report.entries[trigger.number - 1];
-            entry.result = failing == trigger.definition.name ? EntryResult::Failed : EntryResult::RolledBack;
+            entry.result = !rolledBack                          ? EntryResult::Unknown
+                           : failing == trigger.definition.name ? EntryResult::Failed
+                                                                : EntryResult::RolledBack;
         }
-        std::string text = (failing ? FormatText(CliTexts::kAtomicDropRefused, {*failing})
-                                    : std::string(CliTexts::kAtomicRolledBack)) +
+        std::string text = (!rolledBack  ? std::string(CliTexts::kAtomicCommitUnknown)
+                            : committing ? std::string(CliTexts::kAtomicCommitRefused)
+                            : failing    ? FormatText(CliTexts::kAtomicDropRefused, {*failing})
+                                         : std::string(CliTexts::kAtomicRolledBack)) +
                            "\n" + failure.Message();
         if (report.backup && !present.empty())
-            text += "\n" + FormatText(CliTexts::kAtomicBackupStillPresent, {*report.backup});
+            text +=
+                "\n" + FormatText(rolledBack ? CliTexts::kAtomicBackupStillPresent : CliTexts::kAtomicBackupHoldsAll,
+                                  {*report.backup});
         throw EDatabaseError(text);
     }
     for (const PresentTrigger& trigger : present) {

@@ -36,8 +36,8 @@ std::vector<std::pair<std::string, std::size_t>> Totals(const Report& report)
     if (report.command == Command::Plan)
         kinds = {EntryResult::WouldDrop, EntryResult::Failed, EntryResult::NotAttempted};
     else if (report.command == Command::Run)
-        kinds = {EntryResult::Dropped, EntryResult::Refused, EntryResult::Failed, EntryResult::RolledBack,
-                 EntryResult::NotAttempted};
+        kinds = {EntryResult::Dropped,    EntryResult::Refused, EntryResult::Failed,
+                 EntryResult::RolledBack, EntryResult::Unknown, EntryResult::NotAttempted};
     else
         kinds = {EntryResult::Restored, EntryResult::AlreadyPresent, EntryResult::NotRestorable, EntryResult::Failed,
                  EntryResult::NotAttempted};
@@ -99,6 +99,8 @@ std::string_view ResultText(EntryResult result)
         return "failed";
     case EntryResult::RolledBack:
         return "rolled back";
+    case EntryResult::Unknown:
+        return "not known";
     }
     return "";
 }

@@ -24,6 +24,7 @@ enum class EntryResult {
     Refused,
     Failed,
     RolledBack,  // dropped in a transaction that was then rolled back
+    Unknown,     // dropped in a transaction whose commit ended with the connection
 };
 
 // The words the reports use: "drop", "would drop", "already present", ...

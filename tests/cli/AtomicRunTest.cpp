@@ -6,6 +6,7 @@
 #include "tests/cli/CliShop.h"
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/DropRefusal.h"
+#include "tests/fixtures/PrivateServer.h"
 #include "tests/fixtures/ServerDatabase.h"
 #include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TestDatabase.h"
@@ -98,6 +99,59 @@ TEST(AtomicRunTest, ARefusedDropLeavesEveryTriggerInPlace)
     EXPECT_EQ(restore.exitCode, 0) << restore.err;
     EXPECT_EQ(ParsedReport(restore).at("totals").at("already_present"), 108);
     EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), original), "");
+}
+
+// A commit the database refuses leaves the transaction to roll back: every
+// listed trigger stays, and the report says the commit was refused.
+TEST(AtomicRunTest, ARefusedCommitRollsEverythingBack)
+{
+    TestDatabase database;
+    const TriggerCatalog original = ReadTriggerCatalog(database.Path());
+    CliShop shop(database.Path());
+
+    // 335544345: lock conflict on no wait transaction
+    const CliResult run = shop.Run({"run", "--atomic", "--backup", "b.sql", "--json"},
+                                   {{"EMPTYTRIGGER_FAULT", "isc_commit_transaction:1:335544345"}});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        run.err.starts_with("The commit was refused, so the whole run was rolled back: no trigger was dropped\n"))
+        << run.err;
+    EXPECT_NE(run.err.find("The backup file 'b.sql' holds triggers that are all still present"), std::string::npos);
+    EXPECT_EQ(ParsedReport(run).at("totals").at("rolled_back"), 108);
+    EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), original), "");
+}
+
+// The server gone while the commit is on its way: nobody can tell the run
+// whether the drops took effect, and it says so rather than that they were
+// rolled back; the backup brings back whatever did go.
+TEST(AtomicRunServerTest, AConnectionLostAtTheCommitLeavesTheOutcomeUnknown)
+{
+    const auto shared = ServerSettings::Load();
+    ASSERT_TRUE(shared) << "the loopback server did not start";
+    PrivateServer server(*shared);
+    ServerDatabase database(server.Settings());
+    CliShop shop(database.DatabaseString(), [&](ConnectionSection& section) {
+        section.Set("User_Name", shared->owner).Set("Password", shared->ownerPassword);
+    });
+    const std::string kill = std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-kill " +
+                             std::to_string(server.Settings().port) + " >/dev/null";
+
+    const CliResult run = shop.Run({"run", "--atomic", "--backup", "b.sql", "--json"},
+                                   {{"EMPTYTRIGGER_ACTION", "isc_commit_transaction:1:" + kill}});
+    server.Start();
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.starts_with("The connection failed during the commit, so whether the drops took effect is "
+                                    "not known: plan shows which listed triggers are still present\n"))
+        << run.err;
+    EXPECT_NE(run.err.find("The backup file 'b.sql' holds every trigger the run was to drop"), std::string::npos);
+    EXPECT_EQ(ParsedReport(run).at("totals").at("not_known"), 108);
+    // Killed before the commit reached it, the server kept every trigger.
+    EXPECT_EQ(database.Triggers().size(), TestDatabase::SurvivingTriggers().size() + kRemovalList.size());
+    const CliResult restore = shop.Run({"restore", "b.sql", "--json"});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(ParsedReport(restore).at("totals").at("already_present"), 108);
 }
 
 // However the program dies, the database holds every listed trigger or
