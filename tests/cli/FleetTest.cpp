@@ -415,4 +415,59 @@ TEST(FleetServerTest, AKillLosesNoReportedShop)
         EXPECT_EQ(database->Triggers(), TestDatabase::SurvivingTriggers()) << shop;
 }
 
+// The shops --only names, and those alone, run: atomically where asked,
+// each with the password of its own variable before the one for all, which
+// shows nowhere; a shop whose trigger cannot be backed up is refused and
+// keeps every trigger.
+TEST(FleetServerTest, OnlyTheNamedShopsRunAtomicallyWithTheirOwnPasswords)
+{
+    const auto settings = ServerSettings::Load();
+    ASSERT_TRUE(settings) << "the loopback server did not start";
+    TempDirectory folder;
+    IniFiles files("", RecordingDrivers());
+    TempDirectory logFolder;
+    const TestDatabase withoutSource;
+    withoutSource.Execute(
+        "UPDATE RDB$TRIGGERS SET RDB$TRIGGER_SOURCE = NULL WHERE RDB$TRIGGER_NAME = 'PRODWAITTRIGGER2'");
+    std::map<std::string, std::unique_ptr<ServerDatabase>> databases;
+    databases["OWNPASS"] = std::make_unique<ServerDatabase>(*settings);
+    databases["SHAREDPASS"] = std::make_unique<ServerDatabase>(*settings);
+    databases["LEFTOUT"] = std::make_unique<ServerDatabase>(*settings);
+    databases["NOSOURCE"] = std::make_unique<ServerDatabase>(*settings, withoutSource);
+    std::string targets;
+    for (const auto& [shop, database] : databases)
+        targets += ConnectionSection(database->DatabaseString()).Set("User_Name", settings->owner).Text(shop) + "\n";
+    WriteFile(folder.Path() / "shops.ini", targets);
+    const std::filesystem::path log = logFolder.Path() / "statements.log";
+
+    const CliResult result = RunCli({"fleet", "run", "--targets", "shops.ini", "--only", "ownpass,SHAREDPASS,NOSOURCE",
+                                     "--atomic", "--report", "fleet.jsonl"},
+                                    folder.Path(),
+                                    {{"EMPTYTRIGGER_REGISTRY", files.RegistryPath()},
+                                     {"EMPTYTRIGGER_STATEMENT_LOG", log.string()},
+                                     {"EMPTYTRIGGER_PASSWORD_OWNPASS", settings->ownerPassword},
+                                     {"EMPTYTRIGGER_PASSWORD_NOSOURCE", settings->ownerPassword},
+                                     {"EMPTYTRIGGER_PASSWORD", "wrong-password"}});
+
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::map<std::string, std::string> outcomes = OutcomeByShop(ReportLines(folder.Path() / "fleet.jsonl"));
+    EXPECT_EQ(outcomes, (std::map<std::string, std::string>{
+                            {"OWNPASS", "done"}, {"SHAREDPASS", "unreachable"}, {"NOSOURCE", "refused"}}));
+    EXPECT_EQ(databases["OWNPASS"]->Triggers(), TestDatabase::SurvivingTriggers());
+    EXPECT_EQ(databases["SHAREDPASS"]->Triggers().size(), 111u);
+    EXPECT_EQ(databases["LEFTOUT"]->Triggers().size(), 111u);
+    EXPECT_EQ(databases["NOSOURCE"]->Triggers().size(), 111u);
+    const std::vector<std::string> records = ReadStatementLog(log);
+    for (const std::string& record : records)
+        EXPECT_EQ(record.find(databases["LEFTOUT"]->Path()), std::string::npos) << record;
+    std::size_t blocks = 0;
+    for (const std::string& statement : PreparedStatements(records))
+        blocks += statement.starts_with("EXECUTE BLOCK") ? 1 : 0;
+    EXPECT_EQ(blocks, 1u);  // the one shop that dropped, in one block
+    for (const std::string& text : {result.out, result.err, ReadText(folder.Path() / "fleet.jsonl")}) {
+        EXPECT_EQ(text.find(settings->ownerPassword), std::string::npos);
+        EXPECT_EQ(text.find("wrong-password"), std::string::npos);
+    }
+}
+
 }  // namespace
