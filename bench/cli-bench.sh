@@ -18,6 +18,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 rounds=${2:-5}
+# shellcheck source=bench/bench-common.sh
+. "$root/bench/bench-common.sh"
 cli=$build/bin/emptytrigger-cli
 isql=${ISQL:-isql-fb}
 [[ -x $cli ]] || { echo "no $cli: build first (cmake --build build -j2)" >&2; exit 1; }
@@ -27,37 +29,18 @@ trap 'rm -rf "$work"' EXIT
 
 ISQL=$isql "$root/scripts/create-pos-database.sh" "$work/demo.fdb" >/dev/null
 
-cat >"$work/dbxconnections.ini" <<INI
-[Tavlin]
-DriverName=Interbase
-Database=$work/POSDATA.FDB
-User_Name=sysdba
-SQLDialect=3
-BlobSize=-1
-WaitOnLocks=True
-Interbase TransIsolation=ReadCommited
-INI
-cat >"$work/dbxdrivers.ini" <<INI
-[Interbase]
-LibraryName=libdbexpint.so
-VendorLib=libfbclient.so.2
-GetDriverFunc=getSQLDriverINTERBASE
-INI
+write_definitions "$work" "$work/POSDATA.FDB" sysdba
 # The program's own sources only: no registry file of the user's.
 export EMPTYTRIGGER_REGISTRY=$work/no-registry.ini
 unset EMPTYTRIGGER_PASSWORD
 
-# The statements the window sends, as isql input: each probe, and for the
-# run each probe followed by its drop. isql commits each DDL statement on
-# its own (AUTODDL), as the driver commits each statement.
-probe() { printf "SELECT * FROM RDB\$TRIGGERS \n WHERE RDB\$RELATION_NAME = '%s'\n AND RDB\$TRIGGER_NAME = '%s';\n" "$1" "$2"; }
-list=$(sed -n 's/^ *{"\([A-Z0-9_]*\)", "\([A-Z0-9_]*\)"},.*/\1 \2/p' "$root/removal/RemovalList.cpp")
-[[ $(wc -l <<<"$list") -eq 108 ]] || { echo "cannot read the removal list" >&2; exit 1; }
-while read -r table trigger; do probe "$table" "$trigger"; done <<<"$list" >"$work/probes.sql"
-while read -r table trigger; do probe "$table" "$trigger"; echo "DROP TRIGGER $trigger;"; done <<<"$list" >"$work/run.sql"
+# The statements the window sends: each probe, and for the run each probe
+# followed by its drop.
+list=$(removal_list)
+window_statements "$list" >"$work/probes.sql"
+window_statements "$list" drops >"$work/run.sql"
 
 fresh() { cp "$work/demo.fdb" "$work/POSDATA.FDB"; rm -f "$work"/*-backup.sql; }
-now() { date +%s%N; }
 # Milliseconds that the command takes, output thrown away; a failing command
 # ends the benchmark, since its time would mean nothing.
 timed() {

@@ -44,6 +44,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 rounds=${2:-3}
+# shellcheck source=bench/bench-common.sh
+. "$root/bench/bench-common.sh"
 shops=50
 cli=$build/bin/emptytrigger-cli
 proxy=$build/bin/link-proxy
@@ -126,37 +128,18 @@ delays=(0 10)
 for delay in "${delays[@]}"; do start_proxy "$delay"; done
 trips() { cat "$work/trips-$1"; }
 
-cat >"$work/dbxconnections.ini" <<INI
-[Tavlin]
-DriverName=Interbase
-Database=$host/$server_port:$data/POSDATA.FDB
-User_Name=$user
-SQLDialect=3
-BlobSize=-1
-WaitOnLocks=True
-Interbase TransIsolation=ReadCommited
-INI
-cat >"$work/dbxdrivers.ini" <<INI
-[Interbase]
-LibraryName=libdbexpint.so
-VendorLib=libfbclient.so.2
-GetDriverFunc=getSQLDriverINTERBASE
-INI
+write_definitions "$work" "$host/$server_port:$data/POSDATA.FDB" "$user"
 # The program's own sources only: no registry file of the user's. The
 # password reaches the programs through their environment alone.
 export EMPTYTRIGGER_REGISTRY=$work/no-registry.ini
 export EMPTYTRIGGER_PASSWORD=$password ISC_USER=$user ISC_PASSWORD=$password
 unset ISC_ROLE
 
-# The statements the window sends, as isql input, as bench/cli-bench.sh
-# writes them: each probe followed by its drop, each drop committed on its
-# own (AUTODDL) as the driver commits each statement. The floor's scripts
-# hold the drops alone, in one EXECUTE BLOCK as run --atomic sends them,
-# committed once.
-probe() { printf "SELECT * FROM RDB\$TRIGGERS \n WHERE RDB\$RELATION_NAME = '%s'\n AND RDB\$TRIGGER_NAME = '%s';\n" "$1" "$2"; }
-list=$(sed -n 's/^ *{"\([A-Z0-9_]*\)", "\([A-Z0-9_]*\)"},.*/\1 \2/p' "$root/removal/RemovalList.cpp")
-[[ $(wc -l <<<"$list") -eq 108 ]] || { echo "cannot read the removal list" >&2; exit 1; }
-while read -r table trigger; do probe "$table" "$trigger"; echo "DROP TRIGGER $trigger;"; done <<<"$list" >"$work/run.sql"
+# The statements the window sends, each probe followed by its drop. The
+# floor's scripts hold the drops alone, in one EXECUTE BLOCK as run --atomic
+# sends them, committed once.
+list=$(removal_list)
+window_statements "$list" drops >"$work/run.sql"
 {
     printf 'SET AUTODDL OFF;\nSET TERM ^ ;\nEXECUTE BLOCK AS\nBEGIN\n'
     while read -r _ trigger; do echo "  EXECUTE STATEMENT 'DROP TRIGGER $trigger';"; done <<<"$list"
@@ -172,7 +155,6 @@ fresh() {
     chown "$run_user:$run_user" "$1"
     chmod 0660 "$1"
 }
-now() { date +%s%N; }
 
 cli_args=(--connections "$work/dbxconnections.ini" --drivers "$work/dbxdrivers.ini")
 cases=(run_backup run_nobackup isql_run atomic_nobackup atomic_backup attach drops_block)
