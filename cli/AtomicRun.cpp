@@ -1,5 +1,6 @@
 #include "cli/AtomicRun.h"
 
+#include "cli/TriggerDefinition.h"
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
 #include "removal/RemovalList.h"
@@ -95,7 +96,7 @@ std::vector<std::string> DropStatements(const std::vector<std::string>& triggers
 {
     auto name = [&](const std::string& trigger) { return dialect == 1 ? trigger : "\"" + trigger + "\""; };
     std::vector<std::string> statements;
-    if (!server.IsFirebirdFrom(2, 0)) {
+    if (!ServerHasExecuteBlock(server)) {
         for (const std::string& trigger : triggers)
             statements.push_back("DROP TRIGGER " + name(trigger));
         return statements;
@@ -112,7 +113,7 @@ std::vector<std::string> DropStatements(const std::vector<std::string>& triggers
 
 std::optional<std::string> TriggerBeingDropped(TSQLConnection& connection, const ProductGeneration& server)
 {
-    if (!server.IsFirebirdFrom(2, 0))
+    if (!ServerHasExecuteBlock(server))
         return std::nullopt;
     const std::unique_ptr<SqlStatement> statement =
         connection.Prepare(std::string("SELECT RDB$GET_CONTEXT('USER_SESSION', '") + kContextName +

@@ -110,12 +110,14 @@ inline constexpr std::string_view kStatementTimedOut =
     "The database did not answer within %s seconds, so the statement was cancelled";
 inline constexpr std::string_view kInterruptedCannotCancel =
     "Interrupted, and the statement that was running could not be cancelled (the server did not answer the cancel, "
-    "or this client library cannot cancel: Firebird 2.5 and later can). The program ends here; every trigger "
-    "dropped so far is committed, and in the backup file when there is one.";
+    "or this client library cannot cancel: Firebird 2.5 and later can). The program ends here. Every drop "
+    "committed so far is in the backup file when there is one; a run with --atomic commits nothing unless its "
+    "commit was under way.";
 inline constexpr std::string_view kCannotCancel =
     "The database did not answer within %s seconds, and the statement could not be cancelled (the server did not "
     "answer the cancel either, or this client library cannot cancel: Firebird 2.5 and later can). The program ends "
-    "here; every trigger dropped so far is committed, and in the backup file when there is one.";
+    "here. Every drop committed so far is in the backup file when there is one; a run with --atomic commits "
+    "nothing unless its commit was under way.";
 
 // check: each failing finding in a technician's words, the database's own
 // text after it where there is one

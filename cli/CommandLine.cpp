@@ -194,7 +194,7 @@ bool Belongs(const Option& option, const CommandLine& line)
     // shop's run; the connection of each shop is its section.
     const std::string_view name = option.name;
     return name == "--no-backup" || name == "--allow-unrecoverable" || name == "--atomic" ||
-                   name == "--statement-timeout"
+                   name == "--split-multi-event" || name == "--statement-timeout"
                ? has(line.fleetCommand)
                : false;
 }
@@ -374,7 +374,8 @@ Fleet options:
                          as each shop finishes.
   --resume FILE          Skip the shops an earlier report shows done.
   --shop-timeout SECONDS Give up on a shop after this long (default 300).
-  --no-backup, --atomic, --allow-unrecoverable go to each shop's run. A
+  --no-backup, --atomic, --allow-unrecoverable, --split-multi-event and
+  --statement-timeout go to each shop's run. A
   shop's password is its section's Password, or EMPTYTRIGGER_PASSWORD, or
   EMPTYTRIGGER_PASSWORD_<SECTION> (upper case, other characters as "_"),
   the last winning.

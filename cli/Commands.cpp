@@ -189,8 +189,19 @@ public:
     {
     }
 
-    const ProductGeneration& Server() const { return server_; }
-    bool SplitAllowed() const { return splitAllowed_; }
+    // Before the first drop of a run: a present listed trigger that would be
+    // backed up as a definition the server could not create again refuses
+    // the whole run. Only a server without multi-event triggers needs the
+    // look, one read.
+    void RefuseUnrecreatableBeforeDrops(TSQLConnection& connection)
+    {
+        if (splitAllowed_ || ServerHasMultiEventTriggers(server_))
+            return;
+        for (const PresentTrigger& trigger : ReadPresentTriggers(connection, server_)) {
+            if (!WhyNotBackedUp(trigger.definition))
+                RefuseUnrecreatable(trigger.definition, server_, false, report_.entries[trigger.number - 1]);
+        }
+    }
 
     void Keep(std::size_t number, const TriggerDefinition& definition, ReportEntry& entry)
     {
@@ -221,8 +232,9 @@ private:
         return std::nullopt;
     }
 
-    // The backup holds what the server can run: a description only where
-    // it has COMMENT ON.
+    // The backup holds a description only where the server has COMMENT ON;
+    // a trigger on several events that the user lets restore split stays
+    // as it was created.
     TriggerDefinition Recreatable(const TriggerDefinition& definition)
     {
         if (!definition.description || ServerHasCommentOn(server_))
@@ -241,17 +253,6 @@ private:
     std::optional<std::size_t> blobLimit_;
     ProductGeneration server_;
 };
-
-// Before the first drop of a run with a backup: a present listed trigger
-// that the server could not create again refuses the whole run. Only a
-// server without multi-event triggers needs the look, one read.
-void RefuseUnrecreatableBeforeDrops(TSQLConnection& connection, Report& report, const BackupKeeper& keeper)
-{
-    if (keeper.SplitAllowed() || ServerHasMultiEventTriggers(keeper.Server()))
-        return;
-    for (const PresentTrigger& trigger : ReadPresentTriggers(connection, keeper.Server()))
-        RefuseUnrecreatable(trigger.definition, keeper.Server(), false, report.entries[trigger.number - 1]);
-}
 
 // The run's eyes with a backup: each present trigger is kept in the backup,
 // durably, before the run drops it.
@@ -400,7 +401,7 @@ void RunAtomically(RemovalSession& session, Report& report, BackupKeeper* keeper
         std::optional<std::string> failing;
         if (sent < statements.size()) {
             try {
-                failing = statements.size() == 1 ? TriggerBeingDropped(connection, server) : triggers[sent];
+                failing = ServerHasExecuteBlock(server) ? TriggerBeingDropped(connection, server) : triggers[sent];
             } catch (const Exception&) {
             }
         }
@@ -464,7 +465,7 @@ void Run(RemovalSession& session, const CommandLine& line, Report& report, Progr
         return;
     }
     if (keeper) {
-        RefuseUnrecreatableBeforeDrops(session.SQLConnection1, report, *keeper);
+        keeper->RefuseUnrecreatableBeforeDrops(session.SQLConnection1);
         BackingUpObserver observer(report, progress, control, *keeper);
         WalkEntries(report, [&] { Walked(session.Removal.RemoveListedTriggers(observer)); });
     } else {
@@ -649,7 +650,8 @@ Report PerformCommand(const CommandLine& line, bool showProgress, CommandControl
     }
     // A statement cancelled on request fails with the client's text; what
     // the user needs to read is why it was cancelled.
-    if (control.StopRequested() && report.outcome == CommandOutcome::Failed)
+    // A commit whose outcome nobody knows keeps its own text, which says so.
+    if (control.StopRequested() && report.outcome == CommandOutcome::Failed && report.Count(EntryResult::Unknown) == 0)
         report.failure = StopText(control, report);
     if (report.database.empty())
         report.database = session.Database();

@@ -209,6 +209,7 @@ CommandLine ShopLine(const CommandLine& fleet, const std::string& shop, const st
     line.noBackup = fleet.noBackup;
     line.allowUnrecoverable = fleet.allowUnrecoverable;
     line.atomic = fleet.atomic;
+    line.splitMultiEvent = fleet.splitMultiEvent;
     line.statementTimeoutSeconds = fleet.statementTimeoutSeconds;
     if (line.command == Command::Run && !line.noBackup)
         line.backupFile = ShopBackupPath(backupFolder, shop, started);

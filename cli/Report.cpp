@@ -39,8 +39,8 @@ std::vector<std::pair<std::string, std::size_t>> Totals(const Report& report)
         kinds = {EntryResult::Dropped,    EntryResult::Refused, EntryResult::Failed,
                  EntryResult::RolledBack, EntryResult::Unknown, EntryResult::NotAttempted};
     else
-        kinds = {EntryResult::Restored, EntryResult::AlreadyPresent, EntryResult::NotRestorable, EntryResult::Failed,
-                 EntryResult::NotAttempted};
+        kinds = {EntryResult::Restored, EntryResult::AlreadyPresent, EntryResult::NotRestorable,
+                 EntryResult::Refused,  EntryResult::Failed,         EntryResult::NotAttempted};
     for (const EntryResult kind : kinds)
         totals.emplace_back(ResultText(kind), report.Count(kind));
     return totals;

@@ -53,6 +53,8 @@ ShopResult ShopResultOf(const std::string& shop, const Report& report, double se
     result.outcome = OutcomeOf(report, report.command == Command::Plan ? result.present : result.changed);
     result.backup = report.backup;
     result.failure = report.failure;
+    for (const std::string& note : report.notes)
+        result.notes = result.notes ? *result.notes + " " + note : note;
     // check says why in its first failing finding.
     for (const CheckFinding& finding : report.findings) {
         if (!result.failure && finding.mark == CheckFinding::Mark::Fail)
@@ -73,7 +75,7 @@ std::string ShopJsonLine(const ShopResult& result)
            ", \"present\": " + std::to_string(result.present) + ", \"" +
            (result.command == Command::Plan ? "would_drop" : "dropped") + "\": " + std::to_string(result.changed) +
            ", \"backup\": " + optional(result.backup) + ", \"failure\": " + optional(result.failure) +
-           ", \"seconds\": " + seconds + "}\n";
+           ", \"notes\": " + optional(result.notes) + ", \"seconds\": " + seconds + "}\n";
 }
 
 std::set<std::string> FinishedShops(std::string_view reportText, Command command)

@@ -30,6 +30,9 @@ struct ShopResult {
     std::size_t changed = 0;  // dropped (run) or that would be dropped (plan)
     std::optional<std::string> backup;
     std::optional<std::string> failure;
+    // What the shop's report notes was done otherwise than asked (a
+    // description its server cannot take), one sentence after another.
+    std::optional<std::string> notes;
     double seconds = 0;
 };
 
