@@ -7,9 +7,9 @@
 #include "removal/RemovalList.h"
 #include "tests/cli/CliShop.h"
 #include "tests/cli/TriggerCatalog.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/NonRegularFiles.h"
 #include "tests/fixtures/TestDatabase.h"
-#include "tests/fixtures/WriteFile.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include "tests/cli/CliShop.h"
 #include "tests/cli/HardCases.h"
 #include "tests/cli/TriggerCatalog.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/TestDatabase.h"
-#include "tests/fixtures/WriteFile.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include "tests/cli/HardCases.h"
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/DropRefusal.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/ServerDatabase.h"
 #include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TestDatabase.h"
-#include "tests/fixtures/WriteFile.h"
 #include "tests/support/StatementLog.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +31,6 @@ using json = nlohmann::json;
 std::string Name(std::string_view name)
 {
     return std::string(name);
-}
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 // The database's path stands in the ATTACH record; the rest must match.

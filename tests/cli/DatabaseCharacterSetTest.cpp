@@ -11,6 +11,7 @@
 #include "tests/cli/CliShop.h"
 #include "tests/cli/IsqlScript.h"
 #include "tests/cli/TriggerCatalog.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/FirebirdAttachment.h"
 #include "tests/fixtures/TestDatabase.h"
 
@@ -98,12 +99,6 @@ std::string RecordNumberWritten(const std::string& database, int id)
     FirebirdAttachment attachment(database, "SYSDBA");
     attachment.Execute("INSERT INTO REC_MASTER (ID) VALUES (" + std::to_string(id) + ")");
     return attachment.Value("SELECT REC_NO FROM REC_MASTER WHERE ID = " + std::to_string(id));
-}
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 // Each entry's table, trigger and result.

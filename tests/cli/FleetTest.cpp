@@ -3,14 +3,16 @@
 // report, resuming, a kill of the whole fleet, and targets it refuses.
 #include "removal/RemovalList.h"
 #include "tests/cli/CliShop.h"
+#include "tests/cli/HardCases.h"
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/DropRefusal.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/LoopbackPort.h"
 #include "tests/fixtures/PrivateServer.h"
 #include "tests/fixtures/ServerDatabase.h"
 #include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TestDatabase.h"
-#include "tests/fixtures/WriteFile.h"
+#include "tests/support/ProfileLibrary.h"
 #include "tests/support/StatementLog.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +27,6 @@
 namespace {
 
 using json = nlohmann::json;
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 // The report's lines, each parsed; a line that is not JSON fails the test.
 std::vector<json> ReportLines(const std::filesystem::path& path)
@@ -236,6 +232,33 @@ TEST(FleetTest, ResumeRunsOnlyWhatWasNotDone)
     for (const auto& entry : std::filesystem::directory_iterator(chain.BackupFolder()))
         shop13Backups += entry.path().filename().string().starts_with("SHOP13-") ? 1 : 0;
     EXPECT_EQ(shop13Backups, 2u);
+}
+
+// A shop's run takes the fleet's consent to split triggers on several
+// events, and what its report notes (a description its server cannot take)
+// reaches the shop's line. The shop's client and server are InterBase 6's.
+TEST(FleetTest, EachShopsRunTakesTheSplitConsentAndItsNotesReachTheReport)
+{
+    TestDatabase database;
+    ApplyHardCases(database.Path());
+    TempDirectory folder;
+    const ClientProfile& interbase = *ClientProfileNumbered(CLIENT_PROFILE_INTERBASE6);
+    IniFiles files("", DriverSection("libdbexpint.so", ProfileLibraryName(interbase)));
+    WriteFile(folder.Path() / "shops.ini", ConnectionSection(database.Path()).Text("HARD"));
+    const EnvironmentChanges environment = {{"EMPTYTRIGGER_REGISTRY", files.RegistryPath()}};
+    std::vector<std::string> arguments = {"fleet", "run", "--targets", "shops.ini", "--json"};
+
+    const CliResult refused = RunCli(arguments, folder.Path(), environment);
+    arguments.push_back("--split-multi-event");
+    const CliResult split = RunCli(arguments, folder.Path(), environment);
+
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(json::parse(refused.out).at("outcome"), "refused") << refused.out;
+    EXPECT_EQ(split.exitCode, 0) << split.err;
+    const json line = json::parse(split.out);
+    EXPECT_EQ(line.at("outcome"), "done") << split.out;
+    EXPECT_NE(line.at("notes").get<std::string>().find("has no COMMENT ON"), std::string::npos) << split.out;
+    EXPECT_TRUE(ListedLeft(database.Path()).empty());
 }
 
 struct BadTargets {

@@ -1,8 +1,8 @@
 #include "tests/cli/IsqlScript.h"
 
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/FixtureError.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/fixtures/WriteFile.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "tests/cli/OtherProcessorLibrary.h"
 
-#include "tests/fixtures/WriteFile.h"
+#include "tests/fixtures/FileContents.h"
 
 #include <string>
 

@@ -7,9 +7,14 @@
 // server without them, only when the user allows it.
 #include "cli/RecreationBlock.h"
 #include "cli/TriggerDefinition.h"
+#include "removal/RemovalList.h"
 #include "tests/cli/CliShop.h"
 #include "tests/cli/HardCases.h"
 #include "tests/cli/TriggerCatalog.h"
+#include "tests/fixtures/DropRefusal.h"
+#include "tests/fixtures/FileContents.h"
+#include "tests/fixtures/FirebirdAttachment.h"
+#include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/TestDatabase.h"
 #include "tests/support/ProfileLibrary.h"
 #include "tests/support/StatementLog.h"
@@ -22,12 +27,6 @@
 namespace {
 
 using json = nlohmann::json;
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 bool IsInterBase(const ClientProfile& profile)
 {
@@ -122,6 +121,27 @@ TEST_P(ServerGenerationTest, AtomicRunDropsEveryListedTriggerWithTheServersState
     const CliResult restore = shop.Run({"restore", "b.sql"});
     EXPECT_EQ(restore.exitCode, 0) << restore.err;
     EXPECT_EQ(database.Triggers().size(), TestDatabase::SurvivingTriggers().size() + 108);
+}
+
+// A refused drop is named, whether it came from the one block or from its
+// own statement, also where the run has a single trigger to drop.
+TEST_P(ServerGenerationTest, AtomicRunNamesTheRefusedDropOfItsOnlyTrigger)
+{
+    TestDatabase database;
+    for (std::size_t i = 1; i < kRemovalList.size(); ++i)
+        database.Execute("DROP TRIGGER " + std::string(kRemovalList[i].trigger));
+    const DropRefusal refusal(database);
+    refusal.Refuse(std::string(kRemovalList[0].trigger));
+    CliShop shop(database.Path());
+    UseProfile(shop, Profile());
+
+    const CliResult run = shop.Run({"run", "--atomic", "--no-backup", "--json"});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.starts_with("The drop of trigger " + std::string(kRemovalList[0].trigger) + " was refused"))
+        << run.err;
+    EXPECT_EQ(ParsedReport(run).at("totals").at("failed"), 1);
+    EXPECT_TRUE(database.Triggers().contains(std::string(kRemovalList[0].trigger)));
 }
 
 // The hard cases: descriptions, and triggers on several events. A server
@@ -237,6 +257,22 @@ TEST(InterBaseServerTest, MultiEventTriggersAreRefusedOrSplitWithConsent)
               std::string::npos)
         << refusedRestore.err;
     EXPECT_EQ(CountStartingWith(shop.Statements(), "CREATE"), 0u);
+    EXPECT_EQ(ParsedReport(refusedRestore).at("totals").at("refused"), 1);
+
+    // A split is created all or not at all: where a later piece cannot be,
+    // the first is not left behind (on a copy, where a piece's name is taken).
+    {
+        TempDirectory elsewhere;
+        const std::string copy = (elsewhere.Path() / "POSDATA.FDB").string();
+        std::filesystem::copy_file(database.Path(), copy);
+        FirebirdAttachment(copy, "SYSDBA")
+            .Execute("CREATE TRIGGER PRODWAITTRIGGER1_U FOR PRODUCT BEFORE INSERT AS BEGIN END");
+        CliShop blocked(copy);
+        UseProfile(blocked, interbase);
+        const CliResult failed = blocked.Run({"restore", "--split-multi-event", (shop.Folder() / "hard.sql").string()});
+        EXPECT_EQ(failed.exitCode, 1) << failed.err;
+        EXPECT_FALSE(ReadTriggerCatalog(copy).contains("PRODWAITTRIGGER1"));
+    }
 
     const CliResult restore = shop.Run({"restore", "--split-multi-event", "hard.sql", "--json"});
     ASSERT_EQ(restore.exitCode, 0) << restore.err;

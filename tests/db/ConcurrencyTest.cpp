@@ -7,9 +7,9 @@
 #include "removal/TriggerRemoval.h"
 #include "tests/db/ShopFixture.h"
 #include "tests/fixtures/ConnectionSection.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/fixtures/TestDatabase.h"
-#include "tests/fixtures/WriteFile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // size; and which settings a later attempt reads again.
 #include "driver/DriverApi.h"
 #include "tests/db/ShopFixture.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
-#include "tests/fixtures/WriteFile.h"
 
 #include <gtest/gtest.h>
 

@@ -14,18 +14,13 @@
 #include "tests/e2e_win32/ProgramFolder.h"
 #include "tests/e2e_win32/ProgramRun.h"
 #include "tests/fixtures/ConnectionSection.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/FirebirdAttachment.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
 
 namespace {
 
 class ProfileEndToEnd : public testing::TestWithParam<const char*> {};
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 TEST_P(ProfileEndToEnd, PressRemovesTheListedTriggersAndEnds)
 {

@@ -22,10 +22,10 @@
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/PrivateUserRegistry.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/fixtures/WriteFile.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "db/DefinitionFiles.h"
 #include "platform/Exception.h"
 #include "platform/Registry.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/fixtures/WriteFile.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 namespace {

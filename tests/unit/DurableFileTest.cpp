@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/fixtures/WriteFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -11,12 +11,6 @@
 #include <system_error>
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> Names(const std::filesystem::path& folder)
 {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/fixtures/WriteFile.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "platform/Exception.h"
 #include "platform/ProgramPath.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/fixtures/WriteFile.h"
 #include "tests/unit/OpenFailure.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "platform/IniFile.h"
 
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/NonRegularFiles.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/fixtures/WriteFile.h"
 #include "tests/unit/OpenFailure.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // the text for a library of the other one: small files made here with just
 // the header fields that matter, and the real built files.
 #include "platform/LibraryFile.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/fixtures/WriteFile.h"
 #include "tests/unit/ProgramFolder.h"
 
 #include <gtest/gtest.h>

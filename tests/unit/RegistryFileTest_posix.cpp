@@ -5,10 +5,10 @@
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/NonRegularFiles.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/fixtures/WriteFile.h"
 #include "tests/unit/ProgramFolder.h"
 
 #include <gtest/gtest.h>

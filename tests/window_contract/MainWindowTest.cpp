@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/FrmEmptyTrigger.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/PrivateUserRegistry.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/fixtures/WriteFile.h"
 #include "tests/window_contract/TestApplication.h"
 #include "tests/window_contract/WindowProbe.h"
 
