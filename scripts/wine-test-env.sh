@@ -127,11 +127,17 @@ case $command in
     # has ended, its last line printed. A fault of the program never ends it
     # that way: Wine turns it into an unhandled exception, and the program
     # ends with a Windows code (5 for an access violation). A test program
-    # that dies so is said and run once more, and must then pass by itself.
-    status=0
-    "$loader" "$@" || status=$?
-    if [[ $status -eq $((128 + 11)) ]]; then
+    # that dies so, and had reported no failed test, is said and run once
+    # more, and must then pass by itself.
+    said=$(mktemp)
+    trap 'rm -f "$said"' EXIT
+    set +e
+    "$loader" "$@" | tee "$said"
+    status=${PIPESTATUS[0]}
+    set -e
+    if [[ $status -eq $((128 + 11)) ]] && ! grep -q '^\[  FAILED  \]' "$said"; then
       echo "wine-test-env: the Wine process died of SIGSEGV, not of a Windows exception; running it once more" >&2
+      rm -f "$said"
       exec "$loader" "$@"
     fi
     exit "$status"
