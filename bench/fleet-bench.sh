@@ -67,9 +67,11 @@ proxy_pids=()
 cleanup() {
     local pid
     for pid in "${proxy_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [[ -n $server_port ]] && "$test_server" private-stop "$server_port" >/dev/null 2>&1
-    [[ -n $data ]] && rm -rf "$data"
-    $server_started && "$test_server" stop >/dev/null 2>&1
+    # Each step whatever the one before it came to: the shared server's
+    # count of runs must go down once the private server is gone.
+    if [[ -n $server_port ]]; then "$test_server" private-stop "$server_port" >/dev/null 2>&1 || true; fi
+    if [[ -n $data ]]; then rm -rf "$data"; fi
+    if $server_started; then "$test_server" stop >/dev/null 2>&1 || true; fi
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -101,9 +103,11 @@ ISQL=$isql "$root/scripts/create-pos-database.sh" "$work/demo.fdb" >/dev/null
 
 # The private server, whose test users log in with the shared test
 # server's passwords; the databases go where the servers open them.
-server_port=$(free_port)
 "$test_server" start >/dev/null
 server_started=true
+# Set before the start, so that the cleanup removes what a start that
+# failed halfway made.
+server_port=$(free_port)
 "$test_server" private-start "$server_port" >/dev/null
 # shellcheck disable=SC1091
 . "${EMPTYTRIGGER_SERVER_DIR:-/tmp/emptytrigger-server}/server.env"

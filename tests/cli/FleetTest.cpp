@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -232,6 +233,47 @@ TEST(FleetTest, ResumeRunsOnlyWhatWasNotDone)
     for (const auto& entry : std::filesystem::directory_iterator(chain.BackupFolder()))
         shop13Backups += entry.path().filename().string().starts_with("SHOP13-") ? 1 : 0;
     EXPECT_EQ(shop13Backups, 2u);
+}
+
+// A shop's backup name that an earlier run's file has taken, as when a
+// fleet is run again within the second, gets the next free one; the
+// earlier files stay as they were.
+TEST(FleetTest, AShopsBackupTakesTheNextFreeName)
+{
+    TestDatabase database;
+    TempDirectory folder;
+    IniFiles files("", RecordingDrivers());
+    WriteFile(folder.Path() / "shops.ini", ConnectionSection(database.Path()).Text("SHOP01"));
+    const std::filesystem::path backups = folder.Path() / "backups";
+    std::filesystem::create_directories(backups);
+    // Every name the run can give in the next minute is taken.
+    const auto now = std::chrono::system_clock::now();
+    std::set<std::string> taken;
+    for (int second = -1; second <= 60; ++second) {
+        const std::time_t at = std::chrono::system_clock::to_time_t(now + std::chrono::seconds(second));
+        std::tm utc{};
+        gmtime_r(&at, &utc);
+        char name[64];
+        std::strftime(name, sizeof name, "SHOP01-%Y%m%dT%H%M%SZ.sql", &utc);
+        WriteFile(backups / name, "");
+        taken.insert(name);
+    }
+
+    const CliResult result = RunCli({"fleet", "run", "--targets", "shops.ini", "--backup-dir", "backups"},
+                                    folder.Path(), {{"EMPTYTRIGGER_REGISTRY", files.RegistryPath()}});
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(backups)) {
+        const std::string name = entry.path().filename().string();
+        if (!taken.contains(name))
+            written.push_back(name);
+        else
+            EXPECT_EQ(std::filesystem::file_size(entry.path()), 0u) << name;
+    }
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(written[0].ends_with("Z-2.sql")) << written[0];
+    EXPECT_TRUE(ListedLeft(database.Path()).empty());
 }
 
 // A shop's run takes the fleet's consent to split triggers on several
@@ -477,9 +519,10 @@ TEST(FleetServerTest, OnlyTheNamedShopsRunAtomicallyWithTheirOwnPasswords)
     EXPECT_EQ(outcomes, (std::map<std::string, std::string>{
                             {"OWNPASS", "done"}, {"SHAREDPASS", "unreachable"}, {"NOSOURCE", "refused"}}));
     EXPECT_EQ(databases["OWNPASS"]->Triggers(), TestDatabase::SurvivingTriggers());
-    EXPECT_EQ(databases["SHAREDPASS"]->Triggers().size(), 111u);
-    EXPECT_EQ(databases["LEFTOUT"]->Triggers().size(), 111u);
-    EXPECT_EQ(databases["NOSOURCE"]->Triggers().size(), 111u);
+    const std::size_t everyTrigger = TestDatabase::SurvivingTriggers().size() + kRemovalList.size();
+    EXPECT_EQ(databases["SHAREDPASS"]->Triggers().size(), everyTrigger);
+    EXPECT_EQ(databases["LEFTOUT"]->Triggers().size(), everyTrigger);
+    EXPECT_EQ(databases["NOSOURCE"]->Triggers().size(), everyTrigger);
     const std::vector<std::string> records = ReadStatementLog(log);
     for (const std::string& record : records)
         EXPECT_EQ(record.find(databases["LEFTOUT"]->Path()), std::string::npos) << record;

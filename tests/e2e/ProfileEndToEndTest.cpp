@@ -6,6 +6,7 @@
 
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/VirtualDisplay.h"
+#include "tests/e2e/WindowActions.h"
 #include "tests/e2e/WindowWait.h"
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/IniFiles.h"
@@ -25,8 +26,7 @@ TEST_P(ProfileEndToEnd, PressRemovesTheListedTriggersAndEnds)
     ChildProcess program(EMPTYTRIGGER_PATH, {}, display.Name());
 
     ASSERT_NE(WaitForWindow(program, display, "FormEmptyTrigger"), 0u);
-    // The middle of the button.
-    display.Xdotool("mousemove --sync 416 234 click 1");
+    display.Xdotool(kClickButton);
     EXPECT_EQ(program.Wait(), 0);
     EXPECT_EQ(database.Triggers(), TestDatabase::SurvivingTriggers());
 }

@@ -18,6 +18,7 @@
 
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/VirtualDisplay.h"
+#include "tests/e2e/WindowActions.h"
 #include "tests/e2e/WindowWait.h"
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/DropRefusal.h"
@@ -32,7 +33,6 @@ namespace {
 using Window = VirtualDisplay::Window;
 
 constexpr std::chrono::seconds kPrompt{5};
-const std::string kClickButton = "mousemove --sync 416 234 click 1";
 const std::string kBoxTitle = "Emptytrigger";
 const std::string kRefused = "REC_MASTERTRIGGER2";
 

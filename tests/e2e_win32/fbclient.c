@@ -14,8 +14,9 @@
  * "host:path".
  *
  * It is built once per client profile (tests/support/ClientProfile.h): the
- * list of exports of each (made by CMake from fbclient.exports) holds only
- * what that generation's client exported, and the code takes on that
+ * list of exports of each (made by CMake from fbclient.exports) holds
+ * none of the calls the driver looks for that the generation's client
+ * lacked, and the code takes on that
  * generation's version texts, its server's answers and refusals. Where
  * STANDIN_PROFILE_LOG names a file, each attach appends the profile's name
  * and a line end to it, so that a test can tell which profile served. */
@@ -184,7 +185,8 @@ static void hold_first_call(const char* export_name, int* called_before)
 static void log_profile(void)
 {
     char path[MAX_PATH];
-    if (!GetEnvironmentVariableA("STANDIN_PROFILE_LOG", path, sizeof path))
+    const DWORD named = GetEnvironmentVariableA("STANDIN_PROFILE_LOG", path, sizeof path);
+    if (named == 0 || named >= sizeof path)
         return;
     HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS, 0, NULL);
     if (file == INVALID_HANDLE_VALUE)

@@ -56,10 +56,11 @@ typedef struct ClientProfile {
     int major;
     int minor;
     /* isc_info_version and isc_info_firebird_version (NULL for a server
-     * that does not know the item); both NULL: the real server's answers. */
+     * that does not know the item), and the on-disk structure's version.
+     * serverVersion NULL: every one of these is the real server's answer. */
     const char* serverVersion;
     const char* firebirdVersion;
-    int odsMajor; /* 0: the real server's */
+    int odsMajor;
     int odsMinor;
 } ClientProfile;
 
