@@ -7,7 +7,11 @@
 //
 // The desktop and Wine's services are started by the first program that
 // needs them, and keep that program's output streams: started here, they
-// keep none of a test's, which ctest would wait on.
+// keep none of a test's, which ctest would wait on for ever. The desktop
+// comes with the first window call. The services may not yet run when the
+// desktop is up (seen once: they came with the first test program's streams,
+// and ctest waited on them for ever); asking the service manager waits until
+// they answer.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +19,12 @@
 int main()
 {
     GetDesktopWindow();
+    if (const SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT)) {
+        CloseServiceHandle(manager);
+    } else {
+        std::fprintf(stderr, "the service manager did not answer (error %lu)\n", GetLastError());
+        return 1;
+    }
     std::puts("ready");
     std::fflush(stdout);
     Sleep(INFINITE);

@@ -48,6 +48,7 @@ endif()
 if(EMPTYTRIGGER_WINE_RUNS)
   message(STATUS "Test programs run under ${WINE_LOADER}")
   add_executable(wine_desktop_keeper wine/DesktopKeeper.cpp)
+  target_link_libraries(wine_desktop_keeper PRIVATE advapi32)
   # The session of one test run: every Wine test requires it. A persistent
   # wineserver starts each program in well under a second instead of seconds,
   # and ends every Wine process left over at the end (which could otherwise
