@@ -336,12 +336,16 @@ int DropDialect(const TSQLConnection& connection, const DatabaseInformation& inf
 }
 
 // Ends the run's transaction after a failure, which is the one to report.
-void RollBackQuietly(TSQLConnection& connection)
+// False where the rollback failed too: the attachment is lost, and its
+// transaction ended on the server, by a rollback unless a commit was on its
+// way.
+bool RollBackQuietly(TSQLConnection& connection)
 {
     try {
         connection.Rollback();
+        return true;
     } catch (const Exception&) {
-        // A lost attachment has rolled back on the server already.
+        return false;
     }
 }
 
@@ -408,12 +412,7 @@ void RunAtomically(RemovalSession& session, Report& report, BackupKeeper* keeper
         // A refused commit leaves the transaction to be rolled back; one
         // that ended with the connection leaves its outcome to the server,
         // which may have committed before the answer was lost.
-        bool rolledBack = true;
-        try {
-            connection.Rollback();
-        } catch (const Exception&) {
-            rolledBack = !committing;  // a lost attachment before the commit has rolled back on the server
-        }
+        const bool rolledBack = RollBackQuietly(connection) || !committing;
         for (const PresentTrigger& trigger : present) {
             ReportEntry& entry = report.entries[trigger.number - 1];
             entry.result = !rolledBack                          ? EntryResult::Unknown
