@@ -302,14 +302,14 @@ private:
     {
         const std::string line = std::to_string(LineNumber(at));
         if (backup_.items.empty())
-            throw EDamagedBackup(FormatText(CliTexts::kNoReadableEntry, {path_, line, std::string(reason)}));
-        throw EDamagedBackup(FormatText(CliTexts::kDamagedEntry,
-                                        {std::to_string(backup_.items.size() + 1), path_, line, std::string(reason)}));
+            throw EDamagedBackup(FormatText(CliTexts::kNoReadableEntry, path_, line, std::string(reason)));
+        throw EDamagedBackup(FormatText(CliTexts::kDamagedEntry, std::to_string(backup_.items.size() + 1), path_, line,
+                                        std::string(reason)));
     }
 
     [[noreturn]] void DamagedHeader(std::size_t at) const
     {
-        throw EDamagedBackup(FormatText(CliTexts::kDamagedHeader, {path_, std::to_string(LineNumber(at))}));
+        throw EDamagedBackup(FormatText(CliTexts::kDamagedHeader, path_, std::to_string(LineNumber(at))));
     }
 
     // A header cut short by the end of the file is that of a run that ended
@@ -325,7 +325,7 @@ private:
             if (lineEnd == std::string_view::npos) {
                 if (text_.starts_with(kTitle) || kTitle.starts_with(text_))
                     return false;
-                throw EBackupError(FormatText(CliTexts::kNotABackup, {path_}));
+                throw EBackupError(FormatText(CliTexts::kNotABackup, path_));
             }
             std::string_view line = text_.substr(at_, lineEnd - at_);
             const bool crLf = line.ends_with('\r');
@@ -338,7 +338,7 @@ private:
                 break;
             }
             if (!line.starts_with("--"))
-                throw EBackupError(FormatText(CliTexts::kNotABackup, {path_}));
+                throw EBackupError(FormatText(CliTexts::kNotABackup, path_));
         }
 
         const Line set = LineAt(at_);
@@ -592,8 +592,8 @@ platform::DurableFile CreateBackupFile(const std::string& path, std::string_view
         return platform::DurableFile::CreateNew(path, header);
     } catch (const std::system_error& failure) {
         if (failure.code() == std::errc::file_exists)
-            throw EBackupError(FormatText(CliTexts::kBackupExists, {path}));
-        throw EBackupError(FormatText(CliTexts::kCannotCreateBackup, {path, failure.code().message()}));
+            throw EBackupError(FormatText(CliTexts::kBackupExists, path));
+        throw EBackupError(FormatText(CliTexts::kCannotCreateBackup, path, failure.code().message()));
     }
 }
 
@@ -622,10 +622,10 @@ void BackupWriter::Write(std::string_view bytes)
         file_.Append(bytes);
         inPlace = file_.IsStillAtItsPath();
     } catch (const std::system_error& failure) {
-        throw EBackupError(FormatText(CliTexts::kCannotWriteBackup, {path_, failure.code().message()}));
+        throw EBackupError(FormatText(CliTexts::kCannotWriteBackup, path_, failure.code().message()));
     }
     if (!inPlace)
-        throw EBackupError(FormatText(CliTexts::kBackupGone, {path_}));
+        throw EBackupError(FormatText(CliTexts::kBackupGone, path_));
     ++entriesWritten_;
 }
 
@@ -637,7 +637,7 @@ Backup ParseBackup(std::string_view text, const std::string& path)
 Backup ReadBackup(const std::string& path)
 {
     auto refuse = [&](const std::string& reason) {
-        return EBackupError(FormatText(CliTexts::kCannotReadBackup, {path, reason}));
+        return EBackupError(FormatText(CliTexts::kCannotReadBackup, path, reason));
     };
     std::string text;
     platform::FileKind kind = platform::FileKind::Missing;
@@ -645,7 +645,7 @@ Backup ReadBackup(const std::string& path)
         kind = platform::ReadRegularFile(path, kMaxBackupSize, text);
     } catch (const std::system_error& failure) {
         if (failure.code() == std::errc::file_too_large)
-            throw refuse(FormatText(CliTexts::kLargerThan, {std::to_string(kMaxBackupSize / (1024 * 1024)) + " MiB"}));
+            throw refuse(FormatText(CliTexts::kLargerThan, std::to_string(kMaxBackupSize / (1024 * 1024)) + " MiB"));
         throw refuse(failure.code().message());
     }
     switch (kind) {
@@ -673,15 +673,14 @@ void RefuseUnlistedEntries(const Backup& backup, const std::string& path, bool a
         });
         const std::string place = std::to_string(i + 1);
         if (listed == kRemovalList.end())
-            throw EUnlistedEntry(FormatText(CliTexts::kUnlistedEntry, {place, path, item.trigger, item.table}));
+            throw EUnlistedEntry(FormatText(CliTexts::kUnlistedEntry, place, path, item.trigger, item.table));
         const std::size_t number = static_cast<std::size_t>(listed - kRemovalList.begin()) + 1;
         if (item.number != number)
-            throw EUnlistedEntry(
-                FormatText(CliTexts::kMisnumberedEntry, {place, path, std::to_string(item.number), item.trigger,
-                                                         item.table, std::to_string(number)}));
+            throw EUnlistedEntry(FormatText(CliTexts::kMisnumberedEntry, place, path, std::to_string(item.number),
+                                            item.trigger, item.table, std::to_string(number)));
         if (number <= previous)
-            throw EUnlistedEntry(FormatText(CliTexts::kEntryOutOfOrder,
-                                            {place, path, std::to_string(number), std::to_string(previous)}));
+            throw EUnlistedEntry(
+                FormatText(CliTexts::kEntryOutOfOrder, place, path, std::to_string(number), std::to_string(previous)));
         previous = number;
     }
 }

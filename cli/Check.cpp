@@ -85,7 +85,7 @@ void CheckDefinitionFile(Findings& findings, const char* item, const std::option
     if (exists)
         findings.Add(Mark::Ok, item, path + " (" + why + ")");
     else
-        findings.Add(Mark::Fail, item, FormatText(CliTexts::kCheckFileNotFound, {path, why}));
+        findings.Add(Mark::Fail, item, FormatText(CliTexts::kCheckFileNotFound, path, why));
 }
 
 // The connection definition as the connect procedure will load it, with
@@ -100,7 +100,7 @@ void CheckDefinition(Findings& findings, const CommandLine& line, const std::str
     }
     const platform::IniFile::Section* section = file ? file->FindSection(name) : nullptr;
     if (!section) {
-        findings.Add(Mark::Fail, "definition", FormatText(CliTexts::kCheckNoSection, {name, connectionsPath}));
+        findings.Add(Mark::Fail, "definition", FormatText(CliTexts::kCheckNoSection, name, connectionsPath));
         return;
     }
     auto value = [&](const char* key) {
@@ -132,16 +132,16 @@ std::string ConnectFailure(const std::string& text, const TSQLConnection& connec
     if (Contains(text, "Your user name and password are not defined")) {
         const std::optional<ClientInformation> client = connection.ClientInfo();
         if (!IsAscii(password) && client && !client->generation.IsFirebirdFrom(2, 5))
-            return FormatText(CliTexts::kCheckClientTooOldForPassword, {client->generation.name, text});
-        return FormatText(CliTexts::kCheckWrongPassword, {text});
+            return FormatText(CliTexts::kCheckClientTooOldForPassword, client->generation.name, text);
+        return FormatText(CliTexts::kCheckWrongPassword, text);
     }
     if (Contains(text, "Connection refused"))
-        return FormatText(CliTexts::kCheckNothingListens, {database, text});
+        return FormatText(CliTexts::kCheckNothingListens, database, text);
     if (Contains(text, "Unable to complete network request") || Contains(text, "connection rejected") ||
         Contains(text, "Timeout") || Contains(text, "timed out"))
-        return FormatText(CliTexts::kCheckServerSilent, {timeout.empty() ? "30" : timeout, text});
+        return FormatText(CliTexts::kCheckServerSilent, timeout.empty() ? "30" : timeout, text);
     if (Contains(text, "I/O error") || Contains(text, "No such file") || Contains(text, "cannot find"))
-        return FormatText(CliTexts::kCheckDatabaseNotFound, {database, text});
+        return FormatText(CliTexts::kCheckDatabaseNotFound, database, text);
     return text;
 }
 
@@ -151,7 +151,7 @@ void CheckLibraries(Findings& findings, const TSQLConnection& connection, const 
     const std::string& driver = connection.DriverLibraryPath();
     if (driver.empty()) {
         findings.Add(Mark::Fail, "driver",
-                     failure.value_or(FormatText(FailureTexts::kUnableToLoad, {connection.LibraryName})));
+                     failure.value_or(FormatText(FailureTexts::kUnableToLoad, connection.LibraryName)));
         return;
     }
     findings.Add(Mark::Ok, "driver", driver);
@@ -161,9 +161,9 @@ void CheckLibraries(Findings& findings, const TSQLConnection& connection, const 
         if (const std::optional<std::string> other = platform::OtherProcessorLibraryText(vendorLib))
             findings.Add(Mark::Fail, "client", *other);
         else if (platform::FindLibraryFile(vendorLib).empty())
-            findings.Add(Mark::Fail, "client", FormatText(CliTexts::kCheckClientNotFound, {vendorLib}));
+            findings.Add(Mark::Fail, "client", FormatText(CliTexts::kCheckClientNotFound, vendorLib));
         else
-            findings.Add(Mark::Fail, "client", failure.value_or(FormatText(FailureTexts::kUnableToLoad, {vendorLib})));
+            findings.Add(Mark::Fail, "client", failure.value_or(FormatText(FailureTexts::kUnableToLoad, vendorLib)));
         return;
     }
     std::string text = client->path.empty() ? connection.VendorLib : client->path;
@@ -251,13 +251,13 @@ void CheckAttachments(Findings& findings, TSQLConnection& connection, const Data
         findings.Add(Mark::Ok, "attachments", "no other attachment");
     else
         findings.Add(Mark::Warn, "attachments",
-                     FormatText(CliTexts::kCheckOtherAttachments, {std::to_string(count), who}));
+                     FormatText(CliTexts::kCheckOtherAttachments, std::to_string(count), who));
 }
 
 void CheckBackupFolder(Findings& findings)
 {
     if (const std::optional<std::string> reason = WhyNoFileCanBeWritten("."))
-        findings.Add(Mark::Fail, "backup", FormatText(CliTexts::kCheckNoBackupHere, {*reason}));
+        findings.Add(Mark::Fail, "backup", FormatText(CliTexts::kCheckNoBackupHere, *reason));
     else
         findings.Add(Mark::Ok, "backup", "a backup can be written in the current folder");
 }

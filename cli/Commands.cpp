@@ -172,9 +172,9 @@ void RefuseUnrecreatable(const TriggerDefinition& definition, const ProductGener
     entry.found = true;
     entry.action = EntryAction::Drop;
     entry.result = EntryResult::Refused;
-    throw EUnrecoverableTrigger(FormatText(
-        CliTexts::kRefusedMultiEventRun,
-        {FormatText(CliTexts::kMultiEventNotRecreatable, {definition.name, definition.table, server.name})}));
+    throw EUnrecoverableTrigger(
+        FormatText(CliTexts::kRefusedMultiEventRun,
+                   FormatText(CliTexts::kMultiEventNotRecreatable, definition.name, definition.table, server.name)));
 }
 
 // Writes each trigger to the backup before its drop: its definition, or,
@@ -208,7 +208,7 @@ public:
         if (const std::optional<std::string> reason = WhyNotBackedUp(definition)) {
             if (!allowUnrecoverable_) {
                 entry.result = EntryResult::Refused;
-                throw EUnrecoverableTrigger(FormatText(CliTexts::kRefusedUnrecoverable, {*reason}));
+                throw EUnrecoverableTrigger(FormatText(CliTexts::kRefusedUnrecoverable, *reason));
             }
             backup_.AppendUnrecoverable(number, definition.table, definition.name);
         } else {
@@ -227,8 +227,8 @@ private:
         const bool cut = blobLimit_ && (definition.source->size() >= *blobLimit_ ||
                                         definition.description.value_or("").size() >= *blobLimit_);
         if (cut)
-            return FormatText(CliTexts::kSourceMayBeCut,
-                              {definition.name, definition.table, std::to_string(*blobLimit_ / 1024)});
+            return FormatText(CliTexts::kSourceMayBeCut, definition.name, definition.table,
+                              std::to_string(*blobLimit_ / 1024));
         return std::nullopt;
     }
 
@@ -240,7 +240,7 @@ private:
         if (!definition.description || ServerHasCommentOn(server_))
             return definition;
         report_.notes.push_back(
-            FormatText(CliTexts::kDescriptionNotBackedUp, {definition.name, definition.table, server_.name}));
+            FormatText(CliTexts::kDescriptionNotBackedUp, definition.name, definition.table, server_.name));
         TriggerDefinition withoutDescription = definition;
         withoutDescription.description.reset();
         return withoutDescription;
@@ -421,13 +421,12 @@ void RunAtomically(RemovalSession& session, Report& report, BackupKeeper* keeper
         }
         std::string text = (!rolledBack  ? std::string(CliTexts::kAtomicCommitUnknown)
                             : committing ? std::string(CliTexts::kAtomicCommitRefused)
-                            : failing    ? FormatText(CliTexts::kAtomicDropRefused, {*failing})
+                            : failing    ? FormatText(CliTexts::kAtomicDropRefused, *failing)
                                          : std::string(CliTexts::kAtomicRolledBack)) +
                            "\n" + failure.Message();
         if (report.backup && !present.empty())
-            text +=
-                "\n" + FormatText(rolledBack ? CliTexts::kAtomicBackupStillPresent : CliTexts::kAtomicBackupHoldsAll,
-                                  {*report.backup});
+            text += "\n" + (rolledBack ? FormatText(CliTexts::kAtomicBackupStillPresent, *report.backup)
+                                       : FormatText(CliTexts::kAtomicBackupHoldsAll, *report.backup));
         throw EDatabaseError(text);
     }
     for (const PresentTrigger& trigger : present) {
@@ -442,7 +441,7 @@ void RunAtomically(RemovalSession& session, Report& report, BackupKeeper* keeper
     }
     control.Step();
     if (!stillThere.empty())
-        throw EDatabaseError(FormatText(CliTexts::kAtomicStillPresent, {stillThere}));
+        throw EDatabaseError(FormatText(CliTexts::kAtomicStillPresent, stillThere));
 }
 
 void Run(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress, CommandControl& control)
@@ -500,10 +499,10 @@ void Note(Report& report, const BackupItem& item, const Recreation& recreation, 
         std::string names;
         for (const std::string& name : recreation.splitInto)
             names += (names.empty() ? "" : ", ") + name;
-        report.notes.push_back(FormatText(CliTexts::kRestoredSplit, {item.trigger, item.table, server.name, names}));
+        report.notes.push_back(FormatText(CliTexts::kRestoredSplit, item.trigger, item.table, server.name, names));
     }
     if (recreation.descriptionLeftOut)
-        report.notes.push_back(FormatText(CliTexts::kDescriptionNotRestored, {item.trigger, item.table, server.name}));
+        report.notes.push_back(FormatText(CliTexts::kDescriptionNotRestored, item.trigger, item.table, server.name));
 }
 
 void Restore(RemovalSession& session, const CommandLine& line, Report& report, Progress& progress,
@@ -530,7 +529,7 @@ void Restore(RemovalSession& session, const CommandLine& line, Report& report, P
         if (reason) {
             report.entries[i].action = EntryAction::Create;
             report.entries[i].result = EntryResult::Refused;
-            throw EUnrecoverableTrigger(FormatText(CliTexts::kRefusedMultiEventRestore, {*reason}));
+            throw EUnrecoverableTrigger(FormatText(CliTexts::kRefusedMultiEventRestore, *reason));
         }
     }
     WalkEntries(report, [&] {
@@ -575,20 +574,20 @@ std::string StopText(const CommandControl& control, const Report& report)
     const std::string seconds = std::to_string(control.LimitSeconds());
     switch (control.Cause()) {
     case Cause::StatementTimeout:
-        return FormatText(CliTexts::kStatementTimedOut, {seconds});
+        return FormatText(CliTexts::kStatementTimedOut, seconds);
     case Cause::CommandTimeout:
-        return FormatText(CliTexts::kShopTimedOut, {seconds});
+        return FormatText(CliTexts::kShopTimedOut, seconds);
     case Cause::Interrupted:
     case Cause::None:
         break;
     }
     if (report.command == Command::Restore)
-        return FormatText(CliTexts::kInterruptedRestore,
-                          {std::to_string(report.Count(EntryResult::Restored)), report.backup.value_or("")});
+        return FormatText(CliTexts::kInterruptedRestore, std::to_string(report.Count(EntryResult::Restored)),
+                          report.backup.value_or(""));
     const std::string dropped = std::to_string(report.Count(EntryResult::Dropped));
     if (!report.backup)
-        return FormatText(CliTexts::kInterruptedRunWithoutBackup, {dropped});
-    return FormatText(CliTexts::kInterruptedRun, {dropped, *report.backup, std::to_string(report.backupEntries)});
+        return FormatText(CliTexts::kInterruptedRunWithoutBackup, dropped);
+    return FormatText(CliTexts::kInterruptedRun, dropped, *report.backup, std::to_string(report.backupEntries));
 }
 
 // The text of a failed command. A client library that the driver could not
@@ -597,8 +596,7 @@ std::string StopText(const CommandControl& control, const Report& report)
 // could not act on.
 std::string FailureText(const Exception& failure, const TSQLConnection& connection)
 {
-    if (!connection.ClientInfo() &&
-        failure.Message() == FormatText(FailureTexts::kUnableToLoad, {connection.VendorLib}))
+    if (!connection.ClientInfo() && failure.Message() == FormatText(FailureTexts::kUnableToLoad, connection.VendorLib))
         return platform::OtherProcessorLibraryText(connection.VendorLib).value_or(failure.Message());
     return failure.Message();
 }
@@ -675,7 +673,7 @@ int RunCommand(const CommandLine& line)
             // program ends at once with the reason.
             Print(stderr, (control.Cause() == CommandControl::StopCause::Interrupted
                                ? std::string(CliTexts::kInterruptedCannotCancel)
-                               : FormatText(CliTexts::kCannotCancel, {std::to_string(control.LimitSeconds())})) +
+                               : FormatText(CliTexts::kCannotCancel, std::to_string(control.LimitSeconds()))) +
                               "\n");
             std::_Exit(static_cast<int>(CommandOutcome::Failed));
         });

@@ -224,7 +224,7 @@ void RunShop(const std::shared_ptr<FleetState>& state, const std::shared_ptr<Sho
             ShopResult result;
             result.shop = run->shop;
             result.command = run->line.command;
-            result.failure = FormatText(CliTexts::kShopStuck, {std::to_string(run->control.LimitSeconds())});
+            result.failure = FormatText(CliTexts::kShopStuck, std::to_string(run->control.LimitSeconds()));
             result.seconds = SecondsSince(run->started);
             state->GiveUp(run, result);
         });
@@ -238,14 +238,14 @@ void RunShop(const std::shared_ptr<FleetState>& state, const std::shared_ptr<Sho
 void CheckBackupFolder(const std::string& folder)
 {
     if (const std::optional<std::string> reason = WhyNoFileCanBeWritten(folder))
-        throw EUsageError(FormatText(CliTexts::kBackupFolderUnwritable, {folder, *reason}));
+        throw EUsageError(FormatText(CliTexts::kBackupFolderUnwritable, folder, *reason));
 }
 
 std::string ReadWhole(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        throw EUsageError(FormatText(CliTexts::kResumeUnreadable, {path, "it cannot be opened"}));
+        throw EUsageError(FormatText(CliTexts::kResumeUnreadable, path, "it cannot be opened"));
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
@@ -323,8 +323,7 @@ int RunFleet(const CommandLine& line)
             try {
                 reportFile.emplace(platform::DurableFile::OpenForAppend(*line.reportFile));
             } catch (const std::system_error& failure) {
-                throw EUsageError(
-                    FormatText(CliTexts::kReportUnwritable, {*line.reportFile, failure.code().message()}));
+                throw EUsageError(FormatText(CliTexts::kReportUnwritable, *line.reportFile, failure.code().message()));
             }
         }
     } catch (const EUsageError& failure) {
@@ -379,7 +378,7 @@ int RunFleet(const CommandLine& line)
         Print(stdout, SummaryText(shops, byShop, skipped, line.fleetCommand, line.reportFile));
     }
     if (const std::optional<std::string> failure = state->ReportFailure()) {
-        Print(stderr, FormatText(CliTexts::kReportUnwritable, {*line.reportFile, *failure}) + "\n");
+        Print(stderr, FormatText(CliTexts::kReportUnwritable, *line.reportFile, *failure) + "\n");
         allDone = false;
     }
     const int code = static_cast<int>(allDone ? CommandOutcome::Done : CommandOutcome::Failed);

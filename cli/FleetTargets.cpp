@@ -12,9 +12,10 @@
 
 namespace {
 
-[[noreturn]] void Refuse(std::string_view format, std::initializer_list<std::string_view> values)
+template <typename... Values>
+[[noreturn]] void Refuse(TextWithSlots<sizeof...(Values)> format, const Values&... values)
 {
-    throw EUsageError(FormatText(format, values));
+    throw EUsageError(FormatText(format, values...));
 }
 
 bool IsPlain(char c, bool dashAllowed)
@@ -40,33 +41,33 @@ std::vector<std::string> ReadFleetTargets(const std::string& path, const std::ve
     try {
         file = platform::IniFile::ReadExisting(path);
     } catch (const Exception& failure) {
-        Refuse(CliTexts::kTargetsUnreadable, {path, failure.Message()});
+        Refuse(CliTexts::kTargetsUnreadable, path, failure.Message());
     }
     if (!file)
-        Refuse(CliTexts::kTargetsMissing, {path});
+        Refuse(CliTexts::kTargetsMissing, path);
     if (file->Sections().empty())
-        Refuse(CliTexts::kTargetsWithoutShops, {path});
+        Refuse(CliTexts::kTargetsWithoutShops, path);
 
     std::vector<std::string> shops;
     std::set<std::string> seen;
     std::set<std::string> stems;
     for (const platform::IniFile::Section& section : file->Sections()) {
         if (!seen.insert(UpperCase(section.name)).second)
-            Refuse(CliTexts::kTargetsDuplicateShop, {section.name, path});
+            Refuse(CliTexts::kTargetsDuplicateShop, section.name, path);
         // The backups of two shops must not meet in one file name, on a
         // file system that ignores case either.
         if (!stems.insert(UpperCase(ShopFileStem(section.name))).second)
-            Refuse(CliTexts::kTargetsShopNamesMeet, {section.name, path});
+            Refuse(CliTexts::kTargetsShopNamesMeet, section.name, path);
         std::string database;
         if (!platform::FindKeyValue(section.lines, "Database", &database) || platform::Trimmed(database).empty())
-            Refuse(CliTexts::kTargetsShopWithoutDatabase, {section.name, path});
+            Refuse(CliTexts::kTargetsShopWithoutDatabase, section.name, path);
         shops.push_back(section.name);
     }
     if (only.empty())
         return shops;
     for (const std::string& name : only) {
         if (!seen.contains(UpperCase(name)))
-            Refuse(CliTexts::kTargetsNoSuchShop, {name, path});
+            Refuse(CliTexts::kTargetsNoSuchShop, name, path);
     }
     std::erase_if(shops, [&](const std::string& shop) {
         return std::none_of(only.begin(), only.end(),

@@ -60,7 +60,7 @@ std::optional<std::string> WhyNotRecreatable(const std::string& trigger, const s
     const std::optional<CreateStatementParts> parts = ReadCreateStatement(create);
     if (!parts || parts->events.size() < 2)
         return std::nullopt;
-    return FormatText(CliTexts::kMultiEventNotRecreatable, {trigger, table, server.name});
+    return FormatText(CliTexts::kMultiEventNotRecreatable, trigger, table, server.name);
 }
 
 Recreation RecreationFor(const std::string& create, const std::optional<std::string>& comment,

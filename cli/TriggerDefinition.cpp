@@ -157,10 +157,10 @@ std::vector<std::string> SplitCreateStatements(const CreateStatementParts& parts
 std::optional<std::string> WhyNotRebuildable(const TriggerDefinition& definition)
 {
     if (!definition.source)
-        return FormatText(CliTexts::kNoSource, {definition.name, definition.table});
+        return FormatText(CliTexts::kNoSource, definition.name, definition.table);
     if (!PhaseAndEvents(definition.type))
-        return FormatText(CliTexts::kUnknownTriggerType,
-                          {definition.name, definition.table, std::to_string(definition.type)});
+        return FormatText(CliTexts::kUnknownTriggerType, definition.name, definition.table,
+                          std::to_string(definition.type));
     return std::nullopt;
 }
 

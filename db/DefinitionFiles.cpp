@@ -19,7 +19,7 @@ std::string RegisteredPath(const char* valueName)
     if (!value || value->data.empty())
         return std::string();
     if (value->type == platform::RegistryValueType::Other)
-        throw ERegistryException(FormatText(FailureTexts::kInvalidRegistryDataType, {valueName}));
+        throw ERegistryException(FormatText(FailureTexts::kInvalidRegistryDataType, valueName));
     // Taken as stored: an expandable string keeps its %VARIABLE% references.
     return value->data;
 }

@@ -27,7 +27,7 @@ int DigitValue(char c, int base)
 // setting never turns negative because it was written in hexadecimal.
 std::int32_t StrToInt(std::string_view text)
 {
-    const auto invalid = [text] { return EConvertError(FormatText(FailureTexts::kInvalidInteger, {text})); };
+    const auto invalid = [text] { return EConvertError(FormatText(FailureTexts::kInvalidInteger, text)); };
 
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')

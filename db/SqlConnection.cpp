@@ -115,7 +115,7 @@ void TSQLConnection::LoadParams()
     // is no definitions file.
     const std::optional<platform::IniFile> definitions = platform::IniFile::ReadExisting(connectionDefinitionsPath_);
     if (!definitions)
-        throw EDatabaseError(FormatText(FailureTexts::kRegistryFileNotFound, {connectionDefinitionsPath_}));
+        throw EDatabaseError(FormatText(FailureTexts::kRegistryFileNotFound, connectionDefinitionsPath_));
     const platform::IniFile::Section* section = definitions->FindSection(ConnectionName);
     Params = section ? section->lines : std::vector<std::string>{};
     ApplyParamOverrides();
@@ -202,14 +202,14 @@ void TSQLConnection::StartDriver(DriverSession& session)
     const std::string libraryName = platform::TrimmedText(LibraryName);
     session.library = heldLibrary_ ? std::move(heldLibrary_) : platform::SharedLibrary::Load(libraryName);
     if (!session.library)
-        throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, {libraryName}));
+        throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, libraryName));
     // Known from here on, also when the driver then cannot load its client.
     driverLibraryPath_ = session.library->FilePath();
     const std::string entryName = platform::TrimmedText(GetDriverFunc);
     auto entry = reinterpret_cast<DbxGetDriverFunc>(session.library->Find(entryName));
     if (!entry) {
         heldLibrary_ = std::move(session.library);
-        throw EDatabaseError(FormatText(FailureTexts::kUnableToFindProcedure, {entryName}));
+        throw EDatabaseError(FormatText(FailureTexts::kUnableToFindProcedure, entryName));
     }
 
     const std::string errorResourceFile = platform::TrimmedText(ParamValue("ErrorResourceFile"));
@@ -220,7 +220,7 @@ void TSQLConnection::StartDriver(DriverSession& session)
         // version, there is no safe way to release it: it is left alone.
         if (!session.api || session.api->version != DBX_DRIVER_API_VERSION)
             session.driver = nullptr;
-        throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, {VendorLib}));
+        throw EDatabaseError(FormatText(FailureTexts::kUnableToLoad, VendorLib));
     }
     DbxClientInfo client{};
     session.api->clientInfo(session.driver, &client);

@@ -108,7 +108,7 @@ TField TSQLQuery::FieldByName(const std::string& column) const
 {
     const int index = active_ ? statement_->ColumnIndex(column) : -1;
     if (index < 0)
-        throw EDatabaseError(ComponentText(name_, FormatText(FailureTexts::kFieldNotFound, {column})));
+        throw EDatabaseError(ComponentText(name_, FormatText(FailureTexts::kFieldNotFound, column)));
     if (!hasRow_)
         return TField{true, {}};
     const bool isNull = statement_->IsNull(index);

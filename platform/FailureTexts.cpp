@@ -1,11 +1,11 @@
 #include "platform/FailureTexts.h"
 
-std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> arguments)
+std::string FillSlots(std::string_view pattern, std::initializer_list<std::string_view> values)
 {
     std::string text;
-    auto next = arguments.begin();
+    auto next = values.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && next != arguments.end()) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && next != values.end()) {
             text += *next++;
             ++i;
         } else {

@@ -53,8 +53,36 @@ inline constexpr std::string_view kStartupFailureUnknownPlace = "Exception %s at
 
 }  // namespace FailureTexts
 
-// Replaces each "%s" of `pattern`, left to right, with the next argument.
-std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> arguments);
+// A text with "%s" slots, as FormatText takes it: built where the program
+// is compiled, and refused there unless the text has exactly `Slots` of
+// them, so that a text and the values handed to it can never disagree.
+template <std::size_t Slots>
+class TextWithSlots {
+public:
+    template <typename Text>
+    consteval TextWithSlots(const Text& text) : text_(text)
+    {
+        std::size_t slots = 0;
+        for (std::size_t at = text_.find("%s"); at != std::string_view::npos; at = text_.find("%s", at + 2))
+            ++slots;
+        if (slots != Slots)
+            throw "the text's %s slots and the values given for it differ in number";
+    }
+
+    std::string_view Text() const { return text_; }
+
+private:
+    std::string_view text_;
+};
+
+// Fills each "%s" of `pattern`, left to right, with the next value.
+std::string FillSlots(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+template <typename... Values>
+std::string FormatText(TextWithSlots<sizeof...(Values)> pattern, const Values&... values)
+{
+    return FillSlots(pattern.Text(), {std::string_view(values)...});
+}
 
 // "SQLConnection1: DLL/Shared Library Name not Set"
 std::string ComponentText(std::string_view componentName, std::string_view text);

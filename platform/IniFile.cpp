@@ -34,9 +34,9 @@ std::optional<IniFile> IniFile::ReadExisting(const std::string& path)
     } catch (const std::system_error& failure) {
         if (failure.code() == std::errc::file_too_large) {
             const std::string limit = std::to_string(kMaxFileSize / (1024 * 1024)) + " MiB";
-            throw EFOpenError(FormatText(FailureTexts::kFileTooLarge, {FullPath(path), limit}));
+            throw EFOpenError(FormatText(FailureTexts::kFileTooLarge, FullPath(path), limit));
         }
-        throw EFOpenError(FormatText(FailureTexts::kCannotOpenFile, {FullPath(path), failure.code().message()}));
+        throw EFOpenError(FormatText(FailureTexts::kCannotOpenFile, FullPath(path), failure.code().message()));
     }
     return Parse(contents);
 }

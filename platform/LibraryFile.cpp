@@ -112,8 +112,8 @@ std::optional<std::string> OtherProcessorLibraryText(const std::string& fileName
     const Processor program = ProgramProcessor();
     if (library == Processor::Unknown || library == program)
         return std::nullopt;
-    return FormatText(FailureTexts::kOtherProcessorLibrary,
-                      {FileNameOf(fileName), ProcessorName(library), ProcessorName(program), ProcessorName(library)});
+    return FormatText(FailureTexts::kOtherProcessorLibrary, FileNameOf(fileName), ProcessorName(library),
+                      ProcessorName(program), ProcessorName(library));
 }
 
 }  // namespace platform

@@ -38,9 +38,9 @@ std::string StartupFailureText(const std::exception& failure)
     if (!message.empty() && message.back() != '.')
         message += '.';
 
-    std::string text = place.has_value() ? FormatText(FailureTexts::kStartupFailure,
-                                                      {className, place->moduleFileName, Hex8(place->offset)})
-                                         : FormatText(FailureTexts::kStartupFailureUnknownPlace, {className});
+    std::string text = place.has_value() ? FormatText(FailureTexts::kStartupFailure, className, place->moduleFileName,
+                                                      Hex8(place->offset))
+                                         : FormatText(FailureTexts::kStartupFailureUnknownPlace, className);
     text += "\r\n";
     text += message;
     text += "\r\n";
