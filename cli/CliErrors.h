@@ -1,28 +1,39 @@
 #pragma once
 
+#include "cli/Outcome.h"
 #include "platform/Exception.h"
 
-// The companion's own failures beside the database's. Each ends the command
-// with its own exit code (see main.cpp).
+// The command line's own failures beside the database's. Each carries the
+// kind that decides the command's exit code (OutcomeOf).
+class ECommandFailure : public Exception {
+public:
+    ECommandFailure(FailureKind kind, std::string message) : Exception(std::move(message)), kind_(kind) {}
+    FailureKind Kind() const noexcept { return kind_; }
 
-// The command line is not one the program understands: exit code 2.
+private:
+    FailureKind kind_;
+};
+
+// The command line is not one the program understands: exit code 2. It is
+// raised before any command runs, so it carries no kind of a command's.
 class EUsageError : public Exception {
 public:
     using Exception::Exception;
     const char* ClassName() const noexcept override { return "EUsageError"; }
 };
 
-// A trigger about to be dropped cannot be backed up: exit code 3.
-class EUnrecoverableTrigger : public Exception {
+// A trigger about to be dropped cannot be backed up, or cannot be created
+// again on this server as it is: refused, exit code 3.
+class EUnrecoverableTrigger : public ECommandFailure {
 public:
-    using Exception::Exception;
+    explicit EUnrecoverableTrigger(std::string message) : ECommandFailure(FailureKind::Refused, std::move(message)) {}
     const char* ClassName() const noexcept override { return "EUnrecoverableTrigger"; }
 };
 
 // The backup file cannot be created, written or read, or is not a backup.
-class EBackupError : public Exception {
+class EBackupError : public ECommandFailure {
 public:
-    using Exception::Exception;
+    explicit EBackupError(std::string message) : ECommandFailure(FailureKind::BackupFailed, std::move(message)) {}
     const char* ClassName() const noexcept override { return "EBackupError"; }
 };
 
@@ -35,9 +46,9 @@ public:
 };
 
 // A backup entry names a trigger this tool never removes, or stands where
-// the removal order puts no such entry: exit code 3.
-class EUnlistedEntry : public Exception {
+// the removal order puts no such entry: refused, exit code 3.
+class EUnlistedEntry : public ECommandFailure {
 public:
-    using Exception::Exception;
+    explicit EUnlistedEntry(std::string message) : ECommandFailure(FailureKind::Refused, std::move(message)) {}
     const char* ClassName() const noexcept override { return "EUnlistedEntry"; }
 };

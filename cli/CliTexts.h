@@ -108,6 +108,10 @@ inline constexpr std::string_view kAtomicStillPresent =
 // A run stopped from outside
 inline constexpr std::string_view kStatementTimedOut =
     "The database did not answer within %s seconds, so the statement was cancelled";
+inline constexpr std::string_view kConnectTimedOut =
+    "The connection was not made within %s seconds, so the command gave up on it: this client library does not "
+    "end a connect that takes longer than the connection's Connection Timeout itself (Firebird 3 and later "
+    "clients do)";
 inline constexpr std::string_view kInterruptedCannotCancel =
     "Interrupted, and the statement that was running could not be cancelled (the server did not answer the cancel, "
     "or this client library cannot cancel: Firebird 2.5 and later can). The program ends here. Every drop "

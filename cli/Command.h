@@ -1,13 +1,8 @@
 #pragma once
 
-#include <string_view>
-
-// What the command line asks for.
-enum class Command { Plan, Run, Restore, Check, Fleet, Help };
-
-// "plan", "run", "restore", "check", "fleet" or "help", as the command is
-// typed.
-std::string_view CommandName(Command command);
+// The commands of the command line, one row each in the command table
+// (cli/CommandTable.cpp).
+enum class Command { Plan, Run, Restore, Check, Fleet, Help, Version };
 
 // How a command ended; the value is the program's exit code.
 enum class CommandOutcome {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/DriverCallWatch.h"
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -7,17 +9,23 @@
 class TSQLConnection;
 
 // What another thread may do to a command while it runs: ask it to stop
-// between two statements, and cancel the statement its connection is waiting
-// on. The command's thread registers its connection for as long as it
-// exists and marks each completed step, so that a watcher can tell a
-// statement that takes too long.
-class CommandControl {
+// between two statements, cancel the call its connection is waiting in, and
+// see how long that call has been waiting. The command's thread registers
+// its connection for as long as it exists; the connection tells it of every
+// call into the driver that can wait on the database.
+//
+// While the command works it holds its report lock, and it lets go of it
+// only while it waits in such a call: a watcher that finds the command stuck
+// there (a server that answers no cancel) can take the lock and print what
+// the command has done so far, which nothing changes meanwhile.
+class CommandControl : public DriverCallWatch {
 public:
     using Clock = std::chrono::steady_clock;
 
     CommandControl();
 
-    // While one of these lives, CancelStatement reaches `connection`.
+    // While one of these lives, CancelStatement reaches `connection`, and
+    // the connection's calls are watched here.
     class Registration {
     public:
         Registration(CommandControl& control, TSQLConnection& connection);
@@ -27,15 +35,35 @@ public:
 
     private:
         CommandControl& control_;
+        TSQLConnection& connection_;
     };
 
-    // The command's thread, after each statement it completed.
-    void Step();
-    Clock::time_point LastStep() const { return Clock::time_point(Clock::duration(lastStep_.load())); }
+    // Held by the command's thread for as long as the command works.
+    class Working {
+    public:
+        explicit Working(CommandControl& control);
+        ~Working();
+        Working(const Working&) = delete;
+        Working& operator=(const Working&) = delete;
+
+    private:
+        CommandControl& control_;
+    };
+
+    // The command's thread, through its connection.
+    void CallStarted(Call call) override;
+    void CallEnded() override;
+
+    // The call the command waits in, and since when; nullopt between calls.
+    struct WaitingCall {
+        Call call;
+        Clock::time_point since;
+    };
+    std::optional<WaitingCall> Waiting() const;
     Clock::time_point Started() const { return started_; }
 
     // Why a command was asked to stop.
-    enum class StopCause { None, Interrupted, StatementTimeout, CommandTimeout };
+    enum class StopCause { None, Interrupted, StatementTimeout, ConnectTimeout, CommandTimeout };
 
     // Any thread. The command stops before its next statement; `seconds` is
     // the limit that ran out, for the timeouts. The first request counts.
@@ -48,17 +76,38 @@ public:
     // statement (clients before Firebird 2.5 cannot).
     void ClientCanCancel(bool can) { canCancel_ = can ? 1 : 0; }
 
+    // The command's thread, before it connects: how long the connect may
+    // wait before the command gives up on it.
+    void SetConnectLimit(int seconds) { connectLimitSeconds_ = seconds; }
+    int ConnectLimitSeconds() const { return connectLimitSeconds_; }
+
     // Any thread: cancels the statement the connection is waiting on, if
-    // any. False when the connection's client is known not to be able to
-    // cancel; true otherwise, also when nothing was running.
+    // any. False when nothing can cancel it: the connection's client is
+    // known not to be able to, or the call is the connect itself, which no
+    // client cancels. True otherwise, also when nothing was running.
     bool CancelStatement();
+
+    // Another thread, for a command stuck in a call: runs `read` with the
+    // report lock held, so that the command's report can be read.
+    template <typename Read>
+    void WhileWorkPauses(Read read)
+    {
+        const std::lock_guard lock(reportLock_);
+        read();
+    }
 
 private:
     const Clock::time_point started_;
-    std::atomic<Clock::rep> lastStep_;
+    // Since when the current call waits, as a count of the clock; 0
+    // between calls.
+    std::atomic<Clock::rep> callSince_{0};
+    std::atomic<Call> call_{Call::Statement};
+    int callDepth_ = 0;  // the command's thread's alone
     std::atomic<StopCause> cause_{StopCause::None};
     std::atomic<int> limitSeconds_{0};
     std::atomic<int> canCancel_{-1};  // not known until connected
+    std::atomic<int> connectLimitSeconds_{35};
     std::mutex mutex_;
     TSQLConnection* connection_ = nullptr;
+    std::mutex reportLock_;
 };

@@ -10,6 +10,11 @@
 struct CommandLine {
     Command command = Command::Help;
     bool json = false;
+    // help: the command whose help is asked for; none for the whole usage.
+    std::optional<Command> helpTopic;
+    // --help and --version, before they decide the command.
+    bool helpAsked = false;
+    bool versionAsked = false;
 
     // Where the connection comes from; each unset one is the window's.
     std::optional<std::string> connectionsFile;
@@ -37,8 +42,8 @@ struct CommandLine {
     // run and restore: how long one statement may take before it is cancelled.
     int statementTimeoutSeconds = 120;
 
-    // fleet: the command run for every shop (plan, run or check), the targets
-    // file whose sections are the shops, and how the fleet is run.
+    // fleet: the command run for every shop, the targets file whose sections
+    // are the shops, and how the fleet is run.
     Command fleetCommand = Command::Plan;
     std::string targetsFile;
     std::vector<std::string> only;
@@ -49,9 +54,12 @@ struct CommandLine {
     int shopTimeoutSeconds = 300;
 };
 
-// The arguments after the program name. Throws EUsageError with a text that
-// says what is wrong.
+// The arguments after the program name, read by the command table. Throws
+// EUsageError with a text that says what is wrong.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// What --help prints.
-std::string UsageText();
+// For the options' rows: a whole number from `lowest` to `highest`, written
+// in decimal digits alone; and section names separated by commas. Both
+// throw EUsageError naming `option`.
+int WholeNumberOption(const char* option, const std::string& text, int lowest, int highest);
+std::vector<std::string> NamesOption(const char* option, const std::string& text);

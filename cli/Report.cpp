@@ -1,5 +1,6 @@
 #include "cli/Report.h"
 
+#include "cli/CommandTable.h"
 #include "cli/JsonText.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ std::string Padded(std::string text, std::size_t width, bool right = false)
 }
 
 // The totals of what was found and of each result the command can have,
-// in a fixed order.
+// in the order its row gives.
 std::vector<std::pair<std::string, std::size_t>> Totals(const Report& report)
 {
     std::size_t present = 0;
@@ -32,16 +33,7 @@ std::vector<std::pair<std::string, std::size_t>> Totals(const Report& report)
             ++(*entry.found ? present : absent);
     }
     std::vector<std::pair<std::string, std::size_t>> totals = {{"present", present}, {"absent", absent}};
-    std::vector<EntryResult> kinds;
-    if (report.command == Command::Plan)
-        kinds = {EntryResult::WouldDrop, EntryResult::Failed, EntryResult::NotAttempted};
-    else if (report.command == Command::Run)
-        kinds = {EntryResult::Dropped,    EntryResult::Refused, EntryResult::Failed,
-                 EntryResult::RolledBack, EntryResult::Unknown, EntryResult::NotAttempted};
-    else
-        kinds = {EntryResult::Restored, EntryResult::AlreadyPresent, EntryResult::NotRestorable,
-                 EntryResult::Refused,  EntryResult::Failed,         EntryResult::NotAttempted};
-    for (const EntryResult kind : kinds)
+    for (const EntryResult kind : RowOf(report.command).totals)
         totals.emplace_back(ResultText(kind), report.Count(kind));
     return totals;
 }
@@ -132,10 +124,8 @@ std::string_view MarkText(CheckFinding::Mark mark)
     return "";
 }
 
-namespace {
-
 // check: a line per finding, "ok  ", "warn", "fail" first.
-std::string CheckText(const Report& report)
+std::string CheckTableText(const Report& report)
 {
     std::size_t width = 0;
     for (const CheckFinding& finding : report.findings)
@@ -144,11 +134,11 @@ std::string CheckText(const Report& report)
     for (const CheckFinding& finding : report.findings)
         text += Padded(std::string(MarkText(finding.mark)), 4) + "  " + Padded(finding.item, width) + "  " +
                 finding.text + "\n";
-    text += report.outcome == CommandOutcome::Done ? "A run can go ahead.\n" : "A run cannot go ahead.\n";
+    text += OutcomeOf(report).exitCode == CommandOutcome::Done ? "A run can go ahead.\n" : "A run cannot go ahead.\n";
     return text;
 }
 
-std::string CheckJson(const Report& report)
+std::string CheckJsonText(const Report& report)
 {
     std::string json =
         "{\n  \"command\": \"check\",\n  \"database\": " + JsonString(report.database) + ",\n  \"findings\": [";
@@ -157,15 +147,12 @@ std::string CheckJson(const Report& report)
         json += std::string(i == 0 ? "\n" : ",\n") + "    {\"item\": " + JsonString(finding.item) +
                 ", \"mark\": " + JsonString(MarkText(finding.mark)) + ", \"text\": " + JsonString(finding.text) + "}";
     }
-    return json + "\n  ],\n  \"can_run\": " + (report.outcome == CommandOutcome::Done ? "true" : "false") + "\n}\n";
+    return json + "\n  ],\n  \"can_run\": " + (OutcomeOf(report).exitCode == CommandOutcome::Done ? "true" : "false") +
+           "\n}\n";
 }
 
-}  // namespace
-
-std::string TableText(const Report& report)
+std::string EntriesTableText(const Report& report)
 {
-    if (report.command == Command::Check)
-        return CheckText(report);
     std::size_t tableWidth = 5;
     std::size_t triggerWidth = 7;
     for (const ReportEntry& entry : report.entries) {
@@ -204,10 +191,8 @@ std::string TableText(const Report& report)
     return text;
 }
 
-std::string JsonText(const Report& report)
+std::string EntriesJsonText(const Report& report)
 {
-    if (report.command == Command::Check)
-        return CheckJson(report);
     auto string = [](const std::string& text) { return JsonString(text); };
     std::string json = "{\n  \"command\": " + JsonString(CommandName(report.command)) +
                        ",\n  \"database\": " + JsonString(report.database) +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "cli/Outcome.h"
 
 #include <cstddef>
 #include <optional>
@@ -69,13 +70,11 @@ struct Report {
     bool incompleteEntryIgnored = false;  // restore: a last backup entry cut short
     // The connection was opened: a failure came after the database answered.
     bool connected = false;
-    // The backup could not be created or written: the command stopped
-    // before the drop it was to cover.
-    bool backupFailed = false;
     // What was done otherwise than the entries say (a description the
     // server cannot take, a trigger split by events), one sentence each.
     std::vector<std::string> notes;
-    CommandOutcome outcome = CommandOutcome::Done;
+    // What ended the command early, and its text; none when it did all.
+    std::optional<FailureKind> failureKind;
     std::optional<std::string> failure;
     // check: its findings in order; the first that fails says why a run
     // cannot go ahead.
@@ -86,10 +85,13 @@ struct Report {
     std::size_t Count(EntryResult result) const;
 };
 
-// A table of the entries the command reached, then the totals, the backup
-// file and the notes.
-std::string TableText(const Report& report);
-std::string JsonText(const Report& report);
+// plan, run and restore: a table of the entries the command reached, then
+// the totals, the backup file and the notes; or all of it as JSON.
+std::string EntriesTableText(const Report& report);
+std::string EntriesJsonText(const Report& report);
+// check: a line per finding, then whether a run can go ahead; or JSON.
+std::string CheckTableText(const Report& report);
+std::string CheckJsonText(const Report& report);
 
 // "[37/108] PRODUCT.PRODUCTTRIGGER1 dropped"
 std::string ProgressText(const ReportEntry& entry, std::size_t total);

@@ -75,21 +75,6 @@ std::optional<std::string> PhaseAndEvents(std::int64_t type)
     return text;
 }
 
-bool ServerHasMultiEventTriggers(const ProductGeneration& server)
-{
-    return server.IsFirebirdFrom(1, 5);
-}
-
-bool ServerHasCommentOn(const ProductGeneration& server)
-{
-    return server.IsFirebirdFrom(2, 0);
-}
-
-bool ServerHasExecuteBlock(const ProductGeneration& server)
-{
-    return server.IsFirebirdFrom(2, 0);
-}
-
 bool IsMultiEvent(std::int64_t type)
 {
     const std::optional<std::string> words = PhaseAndEvents(type);

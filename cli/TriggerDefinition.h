@@ -1,6 +1,5 @@
 #pragma once
 
-#include "db/ConnectionInformation.h"
 #include "removal/CatalogRow.h"
 
 #include <cstdint>
@@ -49,13 +48,6 @@ std::optional<std::string> CommentStatement(const TriggerDefinition& definition)
 
 // `text` as an SQL string literal: in single quotes, each quote doubled.
 std::string QuotedLiteral(const std::string& text);
-
-// What a server generation can create. Firebird 1.5 brought triggers on
-// several events ("BEFORE INSERT OR UPDATE"), which InterBase never had;
-// Firebird 2.0 brought COMMENT ON and EXECUTE BLOCK.
-bool ServerHasMultiEventTriggers(const ProductGeneration& server);
-bool ServerHasCommentOn(const ProductGeneration& server);
-bool ServerHasExecuteBlock(const ProductGeneration& server);
 
 // Whether a table trigger's type names more than one event.
 bool IsMultiEvent(std::int64_t type);

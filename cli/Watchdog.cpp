@@ -25,8 +25,16 @@ std::pair<CommandControl::StopCause, int> Watchdog::Due() const
         return {Cause::Interrupted, 0};
     if (limits_.commandSeconds && now - control_.Started() > std::chrono::seconds(*limits_.commandSeconds))
         return {Cause::CommandTimeout, *limits_.commandSeconds};
-    if (now - control_.LastStep() > std::chrono::seconds(limits_.statementSeconds))
+    const std::optional<CommandControl::WaitingCall> waiting = control_.Waiting();
+    if (!waiting)
+        return {Cause::None, 0};
+    if (waiting->call == DriverCallWatch::Call::Connect) {
+        const int limit = control_.ConnectLimitSeconds();
+        if (now - waiting->since > std::chrono::seconds(limit))
+            return {Cause::ConnectTimeout, limit};
+    } else if (now - waiting->since > std::chrono::seconds(limits_.statementSeconds)) {
         return {Cause::StatementTimeout, limits_.statementSeconds};
+    }
     return {Cause::None, 0};
 }
 
@@ -40,8 +48,9 @@ void Watchdog::Watch()
         if (cause == CommandControl::StopCause::None)
             continue;
         control_.RequestStop(cause, seconds);
+        const auto grace = cause == CommandControl::StopCause::CommandTimeout ? kCommandCancelGrace : kCancelGrace;
         const bool cancelled = control_.CancelStatement();
-        if (cancelled && wake_.wait_for(lock, kCancelGrace, [this] { return ending_; }))
+        if (cancelled && wake_.wait_for(lock, grace, [this] { return ending_; }))
             return;
         if (stuck_)
             stuck_();

@@ -1,9 +1,11 @@
 // emptytrigger-cli: the command-line companion of the EmptyTrigger window,
-// for technicians. See UsageText (cli/CommandLine.cpp) for what it does.
+// for technicians. Its commands and options are the rows of the command
+// table (cli/CommandTable.cpp); `emptytrigger-cli --help` shows them.
 #include "cli/CliErrors.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
-#include "cli/Commands.h"
+#include "cli/CommandRunner.h"
+#include "cli/CommandTable.h"
 
 #include <cstdio>
 #include <string>
@@ -16,7 +18,8 @@ int main(int argc, char* argv[])
         line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const EUsageError& failure) {
         std::fprintf(stderr, "%s\n%s\n", failure.Message().c_str(), std::string(CliTexts::kUsageHint).c_str());
-        return 2;
+        return static_cast<int>(CommandOutcome::UsageError);
     }
-    return RunCommand(line);
+    const CommandRow& row = RowOf(line.command);
+    return row.perform ? RunCommand(line) : row.main(line);
 }

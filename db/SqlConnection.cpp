@@ -19,10 +19,10 @@ bool IsTrueFlag(const std::string& value)
     return platform::EqualsIgnoringCase(platform::Trimmed(value), "TRUE");
 }
 
-ProductGeneration FromDriver(const DbxGeneration& generation)
+interbase::Generation FromDriver(const DbxGeneration& generation)
 {
-    return ProductGeneration{static_cast<DbxFamily>(generation.family), generation.major, generation.minor,
-                             generation.name ? generation.name : ""};
+    return interbase::Generation{static_cast<interbase::Generation::Family>(generation.family), generation.major,
+                                 generation.minor};
 }
 
 DbxIsolation IsolationLevel(const std::string& value)
@@ -81,6 +81,12 @@ void TSQLConnection::Open()
         Connect();
 }
 
+void TSQLConnection::LoadParamsIfNeeded()
+{
+    if (LoadParamsOnConnect && !paramsLoaded_)
+        LoadParams();
+}
+
 void TSQLConnection::Close()
 {
     for (SqlStatement* statement : statements_)
@@ -93,7 +99,12 @@ void TSQLConnection::Close()
         const std::lock_guard lock(cancelLock_);
         closing = std::move(session_);
     }
-    closing.reset();
+    if (closing) {
+        // The detach waits on the server like any statement.
+        const WatchedCall call(callWatch_, DriverCallWatch::Call::Statement);
+        closing.reset();
+    }
+    databaseInformation_.reset();
     paramsLoaded_ = false;
 }
 
@@ -163,8 +174,7 @@ void TSQLConnection::Connect()
 {
     // Until the driver is involved a failure leaves the connection closed
     // and keeps what has been read.
-    if (LoadParamsOnConnect && !paramsLoaded_)
-        LoadParams();
+    LoadParamsIfNeeded();
     ReadDriverName();
     ReadDriverDefinition();
     if (ParamValue("Database").empty())
@@ -187,7 +197,10 @@ void TSQLConnection::Connect()
     // its refusal ends the attempt.
     if (ReadOnly)
         session->Check(session->api->setOption(session->connection, DBX_OPT_READ_ONLY, 1, nullptr));
-    session->Check(session->api->connect(session->connection, database.c_str(), user.c_str(), password.c_str()));
+    {
+        const WatchedCall call(callWatch_, DriverCallWatch::Call::Connect);
+        session->Check(session->api->connect(session->connection, database.c_str(), user.c_str(), password.c_str()));
+    }
     session->attached = true;
 
     const std::string blobSize = platform::TrimmedText(ParamValue("BlobSize"));
@@ -224,8 +237,10 @@ void TSQLConnection::StartDriver(DriverSession& session)
     }
     DbxClientInfo client{};
     session.api->clientInfo(session.driver, &client);
-    clientInformation_ = ClientInformation{client.path ? client.path : "", client.versionText ? client.versionText : "",
-                                           FromDriver(client.generation), client.canCancel != 0};
+    const interbase::Generation generation = FromDriver(client.generation);
+    clientInformation_ =
+        ClientInformation{client.path ? client.path : "", client.versionText ? client.versionText : "", generation,
+                          interbase::ClientCapabilitiesOf(generation), client.canCancel != 0};
 }
 
 void TSQLConnection::HandOverOptions(DriverSession& session)
@@ -282,8 +297,13 @@ void TSQLConnection::Check(DbxResult result)
 
 std::unique_ptr<SqlStatement> TSQLConnection::Prepare(const std::string& text)
 {
+    if (!session_)
+        throw EDatabaseError(std::string(FailureTexts::kConnectionClosed));
     DbxStatement* handle = nullptr;
-    Check(session_->api->prepare(session_->connection, text.c_str(), &handle));
+    {
+        const WatchedCall call(callWatch_, DriverCallWatch::Call::Statement);
+        Check(session_->api->prepare(session_->connection, text.c_str(), &handle));
+    }
     std::unique_ptr<SqlStatement> statement(new SqlStatement(*this, *session_, handle));
     Register(*statement);
     return statement;
@@ -292,6 +312,7 @@ std::unique_ptr<SqlStatement> TSQLConnection::Prepare(const std::string& text)
 void TSQLConnection::StartTransaction(bool readOnly)
 {
     Open();
+    const WatchedCall call(callWatch_, DriverCallWatch::Call::Statement);
     Check(session_->api->beginTransaction(session_->connection, readOnly ? 1 : 0));
 }
 
@@ -310,6 +331,7 @@ void TSQLConnection::EndTransaction(DbxResult (*DbxDriverApi::*end)(DbxConnectio
 {
     if (!session_)
         throw EDatabaseError(std::string(FailureTexts::kNoActiveTransaction));
+    const WatchedCall call(callWatch_, DriverCallWatch::Call::Statement);
     Check((session_->api->*end)(session_->connection));
 }
 
@@ -325,10 +347,22 @@ bool TSQLConnection::InTransaction() const
 DatabaseInformation TSQLConnection::DatabaseInfo()
 {
     Open();
+    if (!databaseInformation_)
+        databaseInformation_ = AskDatabaseInfo();
+    return *databaseInformation_;
+}
+
+DatabaseInformation TSQLConnection::AskDatabaseInfo()
+{
     DbxDatabaseInfo info{};
-    Check(session_->api->databaseInfo(session_->connection, &info));
+    {
+        const WatchedCall call(callWatch_, DriverCallWatch::Call::Statement);
+        Check(session_->api->databaseInfo(session_->connection, &info));
+    }
+    const interbase::Generation server = FromDriver(info.serverGeneration);
     return DatabaseInformation{info.serverVersion ? info.serverVersion : "",
-                               FromDriver(info.serverGeneration),
+                               server,
+                               interbase::ServerCapabilitiesOf(server),
                                info.odsMajor,
                                info.odsMinor,
                                info.sqlDialect,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/ConnectionInformation.h"
+#include "db/DriverCallWatch.h"
 #include "driver/DriverApi.h"
 #include "platform/SharedLibrary.h"
 
@@ -66,10 +67,15 @@ public:
 
     // Runs the connect procedure unless the connection is open.
     void Open();
+    // The connect procedure's first step alone: the parameter set is loaded
+    // from the connection definition, unless it was already, so that a
+    // caller can read it before it connects. The connect then uses it.
+    void LoadParamsIfNeeded();
 
     // Prepares `text` as one statement on the open connection. The
     // connection keeps track of it until it is destroyed, so that closing
-    // the connection can discard it first.
+    // the connection can discard it first. On a closed connection (one
+    // whose attachment was lost) it fails without reaching the driver.
     std::unique_ptr<SqlStatement> Prepare(const std::string& text);
     void Unregister(SqlStatement& statement);
 
@@ -96,9 +102,10 @@ public:
     void Rollback();
     bool InTransaction() const;
 
-    // What the server tells about the database (its version, on-disk
-    // structure, dialect, page size, forced writes); opens the connection
-    // if needed. The driver asks the server once per attachment.
+    // What the server tells about the database (its version and what that
+    // generation can do, on-disk structure, dialect, page size, forced
+    // writes); opens the connection if needed. Asked of the server once per
+    // attachment.
     DatabaseInformation DatabaseInfo();
     // The client library that the last connect attempt's driver loaded:
     // there once the driver started, whether or not the attach succeeded,
@@ -115,6 +122,11 @@ public:
     // client cannot (before Firebird 2.5, see ClientInfo), or nothing was
     // running on an open connection.
     bool CancelOperation();
+
+    // For the connection's own thread: `watch` (or nobody, with nullptr) is
+    // told of each call into the driver that can wait on the database.
+    void SetCallWatch(DriverCallWatch* watch) { callWatch_ = watch; }
+    DriverCallWatch* CallWatch() const { return callWatch_; }
 
 private:
     // Discards every statement still prepared, disconnects and releases the
@@ -144,6 +156,7 @@ private:
     // Commit or rollback of the caller's transaction.
     void EndTransaction(DbxResult (*DbxDriverApi::*end)(DbxConnection*));
     void Register(SqlStatement& statement);
+    DatabaseInformation AskDatabaseInfo();
 
     std::string name_;
     std::string connectionDefinitionsPath_;
@@ -158,5 +171,7 @@ private:
     std::mutex cancelLock_;
     std::vector<SqlStatement*> statements_;
     std::optional<ClientInformation> clientInformation_;
+    std::optional<DatabaseInformation> databaseInformation_;  // of the open attachment, once asked
     std::string driverLibraryPath_;
+    DriverCallWatch* callWatch_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "driver/DriverApi.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ public:
     int ColumnIndex(std::string_view name) const;
     bool IsNull(int column) const;
     std::string Text(int column) const;
+    // The text of the column of that name; nullopt for NULL, and for a
+    // column the result does not have.
+    std::optional<std::string> ValueOf(std::string_view name) const;
 
 private:
     friend class TSQLConnection;

@@ -36,6 +36,8 @@ inline constexpr std::string_view kOtherProcessorLibrary =
 
 // Transactions the caller controls
 inline constexpr std::string_view kNoActiveTransaction = "No transaction is active";
+// A statement asked of a connection whose attachment was lost meanwhile.
+inline constexpr std::string_view kConnectionClosed = "The connection to the database is closed";
 
 // The query
 inline constexpr std::string_view kCursorNotReturned = "Cursor not returned from Query";

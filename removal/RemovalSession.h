@@ -38,6 +38,11 @@ public:
     TSQLQuery SQLQuery1{SQLConnection1, "SQLQuery1"};
     TriggerRemoval Removal{SQLQuery1};
 
+    // For code beside the window, which has no use for the window's
+    // component names.
+    TSQLConnection& Connection() { return SQLConnection1; }
+    const TSQLConnection& Connection() const { return SQLConnection1; }
+
     // Sends one statement without rows through the query, as the drop step
     // does.
     void Execute(const std::string& statement);

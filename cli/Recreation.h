@@ -41,9 +41,9 @@ struct Recreation {
 // Why the entry's trigger cannot be created again on `server`, or nullopt:
 // a multi-event trigger on a server without them, unless `splitAllowed`.
 std::optional<std::string> WhyNotRecreatable(const std::string& trigger, const std::string& table,
-                                             const std::string& create, const ProductGeneration& server,
+                                             const std::string& create, const DatabaseInformation& server,
                                              bool splitAllowed);
 
 // Only for an entry that WhyNotRecreatable passes.
 Recreation RecreationFor(const std::string& create, const std::optional<std::string>& comment,
-                         const std::string& characterSet, const ProductGeneration& server);
+                         const std::string& characterSet, const DatabaseInformation& server);

@@ -1,43 +1,9 @@
-#include "cli/ShopResult.h"
+#include "cli/fleet/ShopResult.h"
 
+#include "cli/CommandTable.h"
 #include "cli/JsonText.h"
 
 #include <cstdio>
-
-std::string_view ShopOutcomeText(ShopOutcome outcome)
-{
-    switch (outcome) {
-    case ShopOutcome::Done:
-        return "done";
-    case ShopOutcome::NothingToDo:
-        return "nothing to do";
-    case ShopOutcome::Failed:
-        return "failed";
-    case ShopOutcome::Unreachable:
-        return "unreachable";
-    case ShopOutcome::Refused:
-        return "refused";
-    }
-    return "";
-}
-
-namespace {
-
-ShopOutcome OutcomeOf(const Report& report, std::size_t changed)
-{
-    // check changes nothing: a shop where a run can go ahead is done.
-    if (report.command == Command::Check)
-        return report.outcome == CommandOutcome::Done ? ShopOutcome::Done
-               : report.connected                     ? ShopOutcome::Failed
-                                                      : ShopOutcome::Unreachable;
-    if (report.outcome == CommandOutcome::Refused || report.backupFailed)
-        return ShopOutcome::Refused;
-    if (report.outcome != CommandOutcome::Done)
-        return report.connected ? ShopOutcome::Failed : ShopOutcome::Unreachable;
-    return changed == 0 ? ShopOutcome::NothingToDo : ShopOutcome::Done;
-}
-
-}  // namespace
 
 ShopResult ShopResultOf(const std::string& shop, const Report& report, double seconds)
 {
@@ -49,8 +15,8 @@ ShopResult ShopResultOf(const std::string& shop, const Report& report, double se
         if (entry.found.value_or(false))
             ++result.present;
     }
-    result.changed = report.Count(report.command == Command::Plan ? EntryResult::WouldDrop : EntryResult::Dropped);
-    result.outcome = OutcomeOf(report, report.command == Command::Plan ? result.present : result.changed);
+    result.changed = report.Count(RowOf(report.command).work);
+    result.outcome = OutcomeOf(report).shop;
     result.backup = report.backup;
     result.failure = report.failure;
     for (const std::string& note : report.notes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "cli/Outcome.h"
 #include "cli/Report.h"
 
 #include <cstddef>
@@ -8,18 +9,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-
-// What one shop of a fleet came to.
-enum class ShopOutcome {
-    Done,         // the command did its work
-    NothingToDo,  // none of the listed triggers was there
-    Failed,       // a failure after the database answered: its text says which
-    Unreachable,  // no connection: the database could not be reached or refused the login
-    Refused,      // not touched, or stopped, because a trigger could not be backed up
-};
-
-// "done", "nothing to do", "failed", "unreachable", "refused".
-std::string_view ShopOutcomeText(ShopOutcome outcome);
 
 struct ShopResult {
     std::string shop;

@@ -1,4 +1,4 @@
-#include "cli/FleetTargets.h"
+#include "cli/fleet/FleetTargets.h"
 
 #include "cli/CliErrors.h"
 #include "cli/CliTexts.h"

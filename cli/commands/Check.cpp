@@ -1,9 +1,19 @@
-#include "cli/Check.h"
-
-#include "cli/AtomicRun.h"
+// check: why a run will or will not work on this machine, for a technician.
+// It reports, in order, the definition files and why they are the ones
+// used, the connection definition (never its password), the driver and the
+// client library with their full paths, the client's processor and
+// generation, the database (server, on-disk structure, dialect, character
+// set, page size, forced writes), the other attachments where the server
+// tells, how many listed triggers are present, and whether a backup could be
+// written here. It changes nothing: every statement runs read-only.
+//
+// A run can go ahead when no finding fails; the first failing finding says
+// why not, in a technician's words.
 #include "cli/CliTexts.h"
-#include "cli/Commands.h"
+#include "cli/CommandContext.h"
+#include "cli/PresentTriggers.h"
 #include "cli/WritableFolder.h"
+#include "cli/commands/Commands.h"
 #include "db/DefinitionFiles.h"
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
@@ -31,8 +41,11 @@ public:
     void Add(Mark mark, std::string item, std::string text)
     {
         report_.findings.push_back({mark, std::move(item), std::move(text)});
-        if (mark == Mark::Fail)
-            report_.outcome = CommandOutcome::Failed;
+    }
+    bool AnyFailed() const
+    {
+        return std::any_of(report_.findings.begin(), report_.findings.end(),
+                           [](const CheckFinding& finding) { return finding.mark == Mark::Fail; });
     }
 
 private:
@@ -131,8 +144,8 @@ std::string ConnectFailure(const std::string& text, const TSQLConnection& connec
     const std::string timeout = platform::TrimmedText(connection.ParamValue("Connection Timeout"));
     if (Contains(text, "Your user name and password are not defined")) {
         const std::optional<ClientInformation> client = connection.ClientInfo();
-        if (!IsAscii(password) && client && !client->generation.IsFirebirdFrom(2, 5))
-            return FormatText(CliTexts::kCheckClientTooOldForPassword, client->generation.name, text);
+        if (!IsAscii(password) && client && !client->can.utf8Texts)
+            return FormatText(CliTexts::kCheckClientTooOldForPassword, client->generation.Name(), text);
         return FormatText(CliTexts::kCheckWrongPassword, text);
     }
     if (Contains(text, "Connection refused"))
@@ -169,7 +182,7 @@ void CheckLibraries(Findings& findings, const TSQLConnection& connection, const 
     std::string text = client->path.empty() ? connection.VendorLib : client->path;
     if (!client->path.empty())
         text += " (" + std::string(platform::ProcessorName(platform::FileProcessor(client->path))) + ")";
-    text += ", " + client->generation.name;
+    text += ", " + client->generation.Name();
     if (!client->versionText.empty())
         text += " (" + client->versionText + ")";
     findings.Add(Mark::Ok, "client", text);
@@ -185,20 +198,18 @@ std::optional<std::string> OneValue(TSQLConnection& connection, const std::strin
 }
 
 // The database's own facts; returns its character set.
-std::string CheckDatabase(Findings& findings, TSQLConnection& connection, const DatabaseInformation& info)
+std::string CheckDatabase(Findings& findings, TSQLConnection& connection, const ResolvedConnection& resolved)
 {
-    const std::string definitionDialect = platform::TrimmedText(connection.ParamValue("SqlDialect"));
+    const DatabaseInformation& info = resolved.server;
     const std::string characterSet =
         OneValue(connection, "SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE").value_or("NONE");
-    std::string text = info.serverGeneration.name + " server (" + info.serverVersion + "), ODS " +
+    std::string text = info.serverGeneration.Name() + " server (" + info.serverVersion + "), ODS " +
                        std::to_string(info.odsMajor) + "." + std::to_string(info.odsMinor) + ", dialect " +
-                       std::to_string(info.sqlDialect) +
-                       " (the definition's: " + (definitionDialect.empty() ? "3" : definitionDialect) +
+                       std::to_string(info.sqlDialect) + " (the definition's: " + std::to_string(resolved.dialect) +
                        "), character set " + characterSet + ", page size " + std::to_string(info.pageSize);
     if (info.forcedWrites)
         text += std::string(", forced writes ") + (*info.forcedWrites ? "on" : "off");
-    const bool dialectsDiffer = info.sqlDialect != 0 && std::to_string(info.sqlDialect) !=
-                                                            (definitionDialect.empty() ? "3" : definitionDialect);
+    const bool dialectsDiffer = info.sqlDialect != 0 && info.sqlDialect != resolved.dialect;
     findings.Add(dialectsDiffer ? Mark::Warn : Mark::Ok, "database", text);
     return characterSet;
 }
@@ -210,7 +221,7 @@ std::string CheckDatabase(Findings& findings, TSQLConnection& connection, const 
 void CheckTriggers(Findings& findings, TSQLConnection& connection, const DatabaseInformation& info,
                    const std::string& characterSet)
 {
-    const std::vector<PresentTrigger> present = ReadPresentTriggers(connection, info.serverGeneration);
+    const std::vector<PresentTrigger> present = ReadPresentTriggers(connection, info);
     findings.Add(Mark::Ok, "triggers",
                  std::to_string(present.size()) + " of the " + std::to_string(kRemovalList.size()) +
                      " listed triggers are present");
@@ -228,14 +239,14 @@ void CheckTriggers(Findings& findings, TSQLConnection& connection, const Databas
 // only their own.
 void CheckAttachments(Findings& findings, TSQLConnection& connection, const DatabaseInformation& info)
 {
-    if (!info.serverGeneration.IsFirebirdFrom(2, 1)) {
+    if (!info.can.monitoringTables) {
         findings.Add(Mark::Ok, "attachments", std::string(CliTexts::kCheckNoMonitoring));
         return;
     }
     const std::unique_ptr<SqlStatement> statement =
         connection.Prepare("SELECT MON$REMOTE_ADDRESS, MON$REMOTE_PROCESS, MON$USER FROM MON$ATTACHMENTS\n"
                            "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$USER IS NOT NULL" +
-                           std::string(info.serverGeneration.IsFirebirdFrom(3, 0) ? " AND MON$SYSTEM_FLAG = 0" : ""));
+                           std::string(info.can.monitoringSystemFlag ? " AND MON$SYSTEM_FLAG = 0" : ""));
     statement->Execute();
     std::size_t count = 0;
     std::string who;
@@ -262,52 +273,51 @@ void CheckBackupFolder(Findings& findings)
         findings.Add(Mark::Ok, "backup", "a backup can be written in the current folder");
 }
 
+// The connect, and what it shows of the libraries; false when it failed.
+bool CheckConnect(Findings& findings, CommandContext& context)
+{
+    TSQLConnection& connection = context.Session().Connection();
+    std::optional<std::string> failure;
+    try {
+        context.Attach();
+    } catch (const Exception& error) {
+        failure = error.Message();
+    }
+    if (context.report.database.empty())
+        context.report.database = context.Session().Database();
+    CheckLibraries(findings, connection, failure);
+    if (context.Attached())
+        return true;
+    if (connection.ClientInfo())
+        findings.Add(Mark::Fail, "database",
+                     ConnectFailure(failure.value_or(""), connection, context.report.database,
+                                    connection.ParamValue("PASSWORD")));
+    return false;
+}
+
 }  // namespace
 
-Report PerformCheck(const CommandLine& line, CommandControl& control)
+RunOutcome PerformCheck(CommandContext& context)
 {
-    Report report;
-    report.command = Command::Check;
-    Findings findings(report);
+    Findings findings(context.report);
+    const CommandLine& line = context.line;
     std::string connectionsPath;
     std::string driversPath;
     CheckDefinitionFile(findings, "connections", line.connectionsFile, DefinitionFile::Connections, connectionsPath);
     CheckDefinitionFile(findings, "drivers", line.driversFile, DefinitionFile::Drivers, driversPath);
     CheckDefinition(findings, line, connectionsPath);
-    if (report.outcome != CommandOutcome::Done)
-        return report;
-
-    RemovalSession session(SessionSettingsOf(line));
-    const CommandControl::Registration registration(control, session.SQLConnection1);
-    TSQLConnection& connection = session.SQLConnection1;
-    std::optional<std::string> failure;
+    if (findings.AnyFailed() || !CheckConnect(findings, context))
+        return RunOutcome::Completed;
+    TSQLConnection& connection = context.Session().Connection();
     try {
-        connection.Open();
-        report.connected = true;
-        control.ClientCanCancel(connection.ClientInfo()->canCancel);
-    } catch (const Exception& error) {
-        failure = error.Message();
-    }
-    report.database = session.Database();
-    CheckLibraries(findings, connection, failure);
-    if (!report.connected) {
-        if (!connection.ClientInfo())
-            return report;
-        std::string password = connection.ParamValue("PASSWORD");
-        findings.Add(Mark::Fail, "database",
-                     ConnectFailure(failure.value_or(""), connection, report.database, password));
-        return report;
-    }
-    try {
-        const DatabaseInformation info = connection.DatabaseInfo();
-        const std::string characterSet = CheckDatabase(findings, connection, info);
-        CheckAttachments(findings, connection, info);
-        CheckTriggers(findings, connection, info, characterSet);
-        control.Step();
+        const ResolvedConnection& resolved = context.Attach();
+        const std::string characterSet = CheckDatabase(findings, connection, resolved);
+        CheckAttachments(findings, connection, resolved.server);
+        CheckTriggers(findings, connection, resolved.server, characterSet);
     } catch (const Exception& error) {
         findings.Add(Mark::Fail, "database", error.Message());
-        return report;
+        return RunOutcome::Completed;
     }
     CheckBackupFolder(findings);
-    return report;
+    return RunOutcome::Completed;
 }

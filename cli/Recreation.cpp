@@ -1,4 +1,4 @@
-#include "cli/RecreationBlock.h"
+#include "cli/Recreation.h"
 
 #include "cli/CliTexts.h"
 #include "cli/TriggerDefinition.h"
@@ -52,29 +52,29 @@ std::string RecreationBlock(const std::string& create, const std::optional<std::
 }
 
 std::optional<std::string> WhyNotRecreatable(const std::string& trigger, const std::string& table,
-                                             const std::string& create, const ProductGeneration& server,
+                                             const std::string& create, const DatabaseInformation& server,
                                              bool splitAllowed)
 {
-    if (ServerHasMultiEventTriggers(server) || splitAllowed)
+    if (server.can.multiEventTriggers || splitAllowed)
         return std::nullopt;
     const std::optional<CreateStatementParts> parts = ReadCreateStatement(create);
     if (!parts || parts->events.size() < 2)
         return std::nullopt;
-    return FormatText(CliTexts::kMultiEventNotRecreatable, trigger, table, server.name);
+    return FormatText(CliTexts::kMultiEventNotRecreatable, trigger, table, server.serverGeneration.Name());
 }
 
 Recreation RecreationFor(const std::string& create, const std::optional<std::string>& comment,
-                         const std::string& characterSet, const ProductGeneration& server)
+                         const std::string& characterSet, const DatabaseInformation& server)
 {
     Recreation recreation;
-    if (ServerHasExecuteBlock(server)) {
+    if (server.can.executeBlock) {
         recreation.statements.push_back(RecreationBlock(create, comment, characterSet));
         return recreation;
     }
     recreation.ownTransaction = true;
     recreation.descriptionLeftOut = comment.has_value();
     const std::optional<CreateStatementParts> parts = ReadCreateStatement(create);
-    if (parts && parts->events.size() > 1 && !ServerHasMultiEventTriggers(server))
+    if (parts && parts->events.size() > 1 && !server.can.multiEventTriggers)
         recreation.statements = SplitCreateStatements(*parts, recreation.splitInto);
     else
         recreation.statements.push_back(create);

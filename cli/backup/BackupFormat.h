@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cli/TriggerDefinition.h"
-#include "platform/DurableFile.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,44 +52,36 @@
 // throughout, as texts written on one system have); an entry for which no
 // such form fits is damaged.
 
+// The lines that frame a backup's parts, as the writer writes them and the
+// reader expects them.
+namespace BackupMarkers {
+inline constexpr std::string_view kTitle =
+    "-- EmptyTrigger backup: the triggers that emptytrigger-cli run dropped, each written here before";
+inline constexpr std::string_view kVersionLine = "-- emptytrigger: backup 2";
+// The first format, whose unrecoverable lines carry no checksum.
+inline constexpr std::string_view kFirstVersionLine = "-- emptytrigger: backup 1";
+inline constexpr std::string_view kCharacterSet = "-- emptytrigger: character set ";
+inline constexpr std::string_view kAutoDdlOff = "SET AUTODDL OFF;";
+inline constexpr std::string_view kBegin = "-- emptytrigger: begin ";
+inline constexpr std::string_view kEnd = "-- emptytrigger: end ";
+inline constexpr std::string_view kUnrecoverable = "-- emptytrigger: unrecoverable ";
+inline constexpr std::string_view kSetTerm = "SET TERM ";
+// What the words of the marker lines are made of: numbers, catalog names,
+// checksums.
+inline constexpr std::string_view kMarkerWordCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_$abcdef ";
+}  // namespace BackupMarkers
+
 // The header: the database, when the run started (UTC, ISO 8601) and the
 // character set of the texts.
 std::string BackupHeader(std::string_view database, std::string_view startedUtc, std::string_view characterSet);
 std::string BackupEntry(std::size_t number, const TriggerDefinition& definition);
 std::string UnrecoverableLine(std::size_t number, std::string_view table, std::string_view trigger);
+// The unrecoverable line of the first format, without a checksum.
+std::string FirstFormatUnrecoverableLine(std::size_t number, std::string_view table, std::string_view trigger);
 
 // "<database file name without extension>-<yyyymmddThhmmssZ>.sql", from the
 // "Database" setting (a path, or host:path) and the start time.
 std::string DefaultBackupName(std::string_view database, std::string_view startedUtc);
-
-// The backup being written by a run: each Append is on stable storage, in
-// the file the path names, when it returns; a failure to get it there is an
-// EBackupError.
-class BackupWriter {
-public:
-    // Creates `path`, which must not exist, holding the header: the file
-    // either does not exist or is a whole, empty backup, whatever happens
-    // meanwhile. Throws EBackupError, also for an existing file, which stays
-    // untouched.
-    BackupWriter(const std::string& path, std::string_view database, std::string_view startedUtc,
-                 std::string_view characterSet);
-
-    const std::string& Path() const { return path_; }
-    // Also throws EBackupError when the file is no longer the one its path
-    // names (removed, moved, replaced or unmounted, or its folder was), as
-    // the drop that the entry covers must then not be sent.
-    void Append(std::size_t number, const TriggerDefinition& definition);
-    void AppendUnrecoverable(std::size_t number, std::string_view table, std::string_view trigger);
-    // The entries and unrecoverable lines appended so far.
-    std::size_t EntriesWritten() const { return entriesWritten_; }
-
-private:
-    void Write(std::string_view bytes);
-
-    std::string path_;
-    platform::DurableFile file_;
-    std::size_t entriesWritten_ = 0;
-};
 
 // One entry of a backup, in file order.
 struct BackupItem {
@@ -106,6 +98,11 @@ struct BackupItem {
 // unrecoverable line.
 std::string BackupItemText(const BackupItem& item);
 
+// Reads the statements back out of an entry's body (in its LF form), as
+// BackupEntry lays them out, into `item`, whose table and trigger the
+// statements must name; false for anything else.
+bool ReadEntryBody(std::string_view body, BackupItem& item);
+
 struct Backup {
     // The character set of the texts, in which they must go back; its
     // canonical upper-case name.
@@ -116,23 +113,10 @@ struct Backup {
     bool incompleteEntryIgnored = false;
 };
 
-// The largest backup file read. An entry is at most a few megabytes.
-inline constexpr std::size_t kMaxBackupSize = 256u * 1024 * 1024;
-
-// Reads a backup script. An empty file, or one that ends inside the header,
-// is the backup of a run that ended before it dropped anything: no entries.
-// Throws EDamagedBackup for a damaged header or entry (with the entry's
-// place, its line and the reason), and EBackupError for a file that is not a
-// backup.
-Backup ParseBackup(std::string_view text, const std::string& path);
-// Reads only a regular file of at most kMaxBackupSize bytes, and refuses
-// anything else at once; EBackupError.
-Backup ReadBackup(const std::string& path);
-
-// Refuses, with EUnlistedEntry, a backup that holds an entry this tool does
-// not write: one whose (table, trigger) pair is not on the removal list, or
-// whose number is not that pair's place in the list, or that does not come
-// after the entry before it in the list's order. A backup is no
-// authentication, so restore brings back only what a run can have removed,
-// unless `allowUnlisted` says a technician knows better.
-void RefuseUnlistedEntries(const Backup& backup, const std::string& path, bool allowUnlisted);
+// The pieces of the markers: a catalog name (what goes into a restore's
+// statements must be a name and nothing else), a character set's name in
+// any case and its canonical spelling, and a checksum as eight hex digits.
+bool IsBackupIdentifier(std::string_view name);
+bool IsCharacterSetName(std::string_view name);
+std::string CanonicalCharacterSetName(std::string_view name);
+std::string Hex8(std::uint32_t value);

@@ -1,0 +1,70 @@
+#include "cli/BackupKeeper.h"
+
+#include "cli/CliErrors.h"
+#include "cli/CliTexts.h"
+#include "cli/CommandLine.h"
+#include "cli/backup/BackupFile.h"
+#include "platform/FailureTexts.h"
+
+BackupKeeper::BackupKeeper(BackupWriter& backup, Report& report, const CommandLine& line,
+                           const ResolvedConnection& connection)
+    : backup_(backup), report_(report), allowUnrecoverable_(line.allowUnrecoverable),
+      splitAllowed_(line.splitMultiEvent), blobLimit_(connection.blobLimit), server_(connection.server)
+{
+}
+
+void BackupKeeper::Keep(std::size_t number, const TriggerDefinition& definition, ReportEntry& entry)
+{
+    if (const std::optional<std::string> reason = WhyNotBackedUp(definition)) {
+        if (!allowUnrecoverable_) {
+            entry.result = EntryResult::Refused;
+            throw EUnrecoverableTrigger(FormatText(CliTexts::kRefusedUnrecoverable, *reason));
+        }
+        backup_.AppendUnrecoverable(number, definition.table, definition.name);
+    } else {
+        RefuseUnrecreatable(definition, entry);
+        backup_.Append(number, AsRecreatable(definition));
+    }
+    report_.backupEntries = backup_.EntriesWritten();
+}
+
+bool BackupKeeper::MayRefuseUnrecreatable() const
+{
+    return !splitAllowed_ && !server_.can.multiEventTriggers;
+}
+
+void BackupKeeper::RefuseUnrecreatable(const TriggerDefinition& definition, ReportEntry& entry) const
+{
+    if (!MayRefuseUnrecreatable() || !IsMultiEvent(definition.type))
+        return;
+    entry.found = true;
+    entry.action = EntryAction::Drop;
+    entry.result = EntryResult::Refused;
+    throw EUnrecoverableTrigger(
+        FormatText(CliTexts::kRefusedMultiEventRun,
+                   FormatText(CliTexts::kMultiEventNotRecreatable, definition.name, definition.table,
+                              server_.serverGeneration.Name())));
+}
+
+std::optional<std::string> BackupKeeper::WhyNotBackedUp(const TriggerDefinition& definition) const
+{
+    if (std::optional<std::string> reason = WhyNotRebuildable(definition))
+        return reason;
+    const bool cut = blobLimit_ && (definition.source->size() >= *blobLimit_ ||
+                                    definition.description.value_or("").size() >= *blobLimit_);
+    if (cut)
+        return FormatText(CliTexts::kSourceMayBeCut, definition.name, definition.table,
+                          std::to_string(*blobLimit_ / 1024));
+    return std::nullopt;
+}
+
+TriggerDefinition BackupKeeper::AsRecreatable(const TriggerDefinition& definition)
+{
+    if (!definition.description || server_.can.commentOn)
+        return definition;
+    report_.notes.push_back(FormatText(CliTexts::kDescriptionNotBackedUp, definition.name, definition.table,
+                                       server_.serverGeneration.Name()));
+    TriggerDefinition withoutDescription = definition;
+    withoutDescription.description.reset();
+    return withoutDescription;
+}

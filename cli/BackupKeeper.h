@@ -1,0 +1,48 @@
+#pragma once
+
+#include "cli/Report.h"
+#include "cli/ResolvedConnection.h"
+#include "cli/TriggerDefinition.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+class BackupWriter;
+struct CommandLine;
+
+// Writes each trigger to the backup before its drop: its definition, or,
+// where the run may drop it without one, a line that says it cannot come
+// back. A trigger that cannot be backed up, or that the backup would hold
+// as a definition the server could not create again, refuses the run
+// (EUnrecoverableTrigger), its entry marked refused.
+class BackupKeeper {
+public:
+    BackupKeeper(BackupWriter& backup, Report& report, const CommandLine& line, const ResolvedConnection& connection);
+
+    void Keep(std::size_t number, const TriggerDefinition& definition, ReportEntry& entry);
+
+    // Refuses, before any drop, a trigger that Keep would refuse for the
+    // server's sake rather than its own: one on several events where the
+    // server has none and no split is allowed.
+    void RefuseUnrecreatable(const TriggerDefinition& definition, ReportEntry& entry) const;
+    // Whether RefuseUnrecreatable can refuse anything on this server.
+    bool MayRefuseUnrecreatable() const;
+
+    // Why the trigger cannot be backed up: no stored source, a type that is
+    // no table trigger's, or a text that reaches the BLOB size and may have
+    // been cut there.
+    std::optional<std::string> WhyNotBackedUp(const TriggerDefinition& definition) const;
+
+private:
+    // The definition as the backup holds it: with a description only where
+    // the server has COMMENT ON (a note says so otherwise).
+    TriggerDefinition AsRecreatable(const TriggerDefinition& definition);
+
+    BackupWriter& backup_;
+    Report& report_;
+    const bool allowUnrecoverable_;
+    const bool splitAllowed_;
+    const std::optional<std::size_t> blobLimit_;
+    const DatabaseInformation server_;
+};

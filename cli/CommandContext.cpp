@@ -1,0 +1,80 @@
+#include "cli/CommandContext.h"
+
+#include "cli/CommandTable.h"
+#include "db/IntegerText.h"
+#include "platform/Interrupt.h"
+#include "platform/Text.h"
+
+#include <cstdlib>
+
+namespace {
+
+// How long past the definition's Connection Timeout the command waits for
+// the connect: a client that keeps the timeout itself (Firebird 3 and
+// later) fails first, with its own text; older ones wait up to twice as
+// long, or a minute, and are given up on here.
+constexpr int kConnectGraceSeconds = 5;
+constexpr int kDefaultConnectTimeoutSeconds = 30;
+
+int ConnectLimitSeconds(const TSQLConnection& connection)
+{
+    const std::string value = platform::TrimmedText(connection.ParamValue("Connection Timeout"));
+    const int seconds = value.empty() ? 0 : StrToInt(value);
+    return (seconds > 0 ? seconds : kDefaultConnectTimeoutSeconds) + kConnectGraceSeconds;
+}
+
+}  // namespace
+
+SessionSettings SessionSettingsOf(const CommandLine& line)
+{
+    SessionSettings settings;
+    settings.connectionsFile = line.connectionsFile;
+    settings.driversFile = line.driversFile;
+    settings.connectionName = line.connectionName;
+    if (line.database)
+        settings.paramOverrides.push_back("Database=" + *line.database);
+    // The password comes from the definition, or from the first of the
+    // line's environment variables that is set and not empty, never from
+    // the command line.
+    for (const std::string& variable : line.passwordVariables) {
+        const char* password = std::getenv(variable.c_str());
+        if (password && *password) {
+            settings.paramOverrides.push_back(std::string("Password=") + password);
+            break;
+        }
+    }
+    settings.readOnly = !RowOf(line.command).changesDatabase;
+    return settings;
+}
+
+CommandContext::CommandContext(const CommandLine& line, Report& report, Progress& progress, CommandControl& control)
+    : line(line), report(report), progress(progress), control(control)
+{
+}
+
+RemovalSession& CommandContext::Session(const std::vector<std::string>& overrides)
+{
+    if (!session_) {
+        SessionSettings settings = SessionSettingsOf(line);
+        settings.paramOverrides.insert(settings.paramOverrides.end(), overrides.begin(), overrides.end());
+        session_.emplace(settings);
+        registration_.emplace(control, session_->Connection());
+    }
+    return *session_;
+}
+
+const ResolvedConnection& CommandContext::Attach()
+{
+    if (resolved_)
+        return *resolved_;
+    TSQLConnection& connection = Session().Connection();
+    connection.LoadParamsIfNeeded();
+    control.SetConnectLimit(ConnectLimitSeconds(connection));
+    connection.Open();
+    report.connected = true;
+    control.ClientCanCancel(connection.ClientInfo()->canCancel);
+    platform::CatchInterrupts();
+    resolved_ = ResolveConnection(connection);
+    report.database = resolved_->database;
+    return *resolved_;
+}

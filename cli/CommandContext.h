@@ -1,0 +1,52 @@
+#pragma once
+
+#include "cli/CommandControl.h"
+#include "cli/CommandLine.h"
+#include "cli/Progress.h"
+#include "cli/Report.h"
+#include "cli/ResolvedConnection.h"
+#include "removal/RemovalSession.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The window's session settings with what the command line changes: other
+// definition files or definition, another database, the password from the
+// environment, read-only statements for the commands that change nothing.
+SessionSettings SessionSettingsOf(const CommandLine& line);
+
+// What a command on one database works with: its command line, the report
+// it fills in, the progress line, the control another thread may stop it
+// through, and the session it makes when it needs one.
+class CommandContext {
+public:
+    CommandContext(const CommandLine& line, Report& report, Progress& progress, CommandControl& control);
+
+    const CommandLine& line;
+    Report& report;
+    Progress& progress;
+    CommandControl& control;
+
+    // The session on the line's connection, made at the first call with the
+    // line's settings and `overrides` ("key=value" lines that replace the
+    // definition's); the control reaches its connection from then on.
+    RemovalSession& Session(const std::vector<std::string>& overrides = {});
+    // The session if one was made.
+    RemovalSession* MadeSession() { return session_ ? &*session_ : nullptr; }
+
+    // Connects the session (making it if need be) and returns what the
+    // connection resolved to. On the way it bounds the connect by the
+    // definition's Connection Timeout, notes in the report that the database
+    // answered, tells the control whether the client can cancel, and takes
+    // back the interrupt handlers that the client put in place at its first
+    // attach (they shut the client down under the running statement), so
+    // that an interrupt ends the command in order.
+    const ResolvedConnection& Attach();
+    bool Attached() const { return resolved_.has_value(); }
+
+private:
+    std::optional<RemovalSession> session_;
+    std::optional<CommandControl::Registration> registration_;
+    std::optional<ResolvedConnection> resolved_;
+};

@@ -1,0 +1,225 @@
+#include "cli/CommandHelp.h"
+
+#include "cli/CommandTable.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kWidth = 79;
+// Where the text of a command's line, and of an option's, starts.
+constexpr std::size_t kCommandColumn = 13;
+constexpr std::size_t kOptionColumn = 25;
+
+// Stands for a blank that must not break a line: inside "[--backup FILE]".
+constexpr char kFixedBlank = '\x1f';
+
+constexpr std::string_view kAbout =
+    "The command-line companion of EmptyTrigger: it removes the same built-in list of 108 triggers (on 43 tables) "
+    "from a Tavlin shop database, over the same connection and with the same statements as the EmptyTrigger "
+    "window, and adds a look ahead, a way back, a diagnosis and a run over a whole chain of shops.";
+constexpr std::string_view kConnectionHeading =
+    "Connection (by default the window's: the connection definition \"Tavlin\" from the connection definitions "
+    "file, the driver from the driver definitions file, both found through the registry values or beside the "
+    "program):";
+constexpr std::string_view kPassword =
+    "The password is the definition's Password, or the environment variable EMPTYTRIGGER_PASSWORD when it is set "
+    "and not empty. It is never taken from the command line, and never shown or written anywhere.";
+constexpr std::string_view kShopPassword =
+    "A shop's password is its section's Password, or EMPTYTRIGGER_PASSWORD, or EMPTYTRIGGER_PASSWORD_<SECTION> "
+    "(upper case, other characters as \"_\"), the last winning.";
+constexpr std::string_view kOutput =
+    "On a terminal a progress line shows each entry (fleet: each shop) as it is handled; piped, only the results "
+    "are printed. Failure texts go to stderr.";
+
+struct ExitCode {
+    std::string_view code;
+    std::string_view meaning;
+};
+constexpr ExitCode kExitCodes[] = {
+    {"0", "done (check: a run can go ahead; fleet: every shop done or had nothing to do)"},
+    {"1", "a failure; its text is on stderr, and nothing after it was attempted"},
+    {"2", "the command line, or a fleet's targets file, is wrong"},
+    {"3", "refused: a trigger to be dropped cannot be backed up, or cannot be created again on this server as it "
+          "is, or a backup entry names a trigger this tool never removes; nothing more was changed"},
+};
+
+// `text` broken into lines of at most kWidth columns at blanks, the first
+// line starting after `first` (already written, `column` wide), the others
+// indented to `column`.
+std::string Wrapped(std::string first, std::size_t column, std::string_view text)
+{
+    std::string out = std::move(first);
+    std::size_t at = out.size();
+    if (at > column) {
+        out += "\n";
+        at = 0;
+    }
+    out.append(column - at, ' ');
+    at = column;
+    bool lineEmpty = true;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        const std::string_view word = text.substr(0, blank);
+        text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+        if (!lineEmpty && at + 1 + word.size() > kWidth) {
+            out += "\n" + std::string(column, ' ');
+            at = column;
+            lineEmpty = true;
+        }
+        if (!lineEmpty) {
+            out += ' ';
+            ++at;
+        }
+        out += word;
+        at += word.size();
+        lineEmpty = false;
+    }
+    std::replace(out.begin(), out.end(), kFixedBlank, ' ');
+    return out + "\n";
+}
+
+std::string Paragraph(std::string_view text, std::size_t indent = 0)
+{
+    return Wrapped(std::string(indent, ' '), indent, text);
+}
+
+std::string OptionName(const OptionRow& option)
+{
+    std::string name(option.name);
+    if (!option.shortName.empty())
+        name = std::string(option.shortName) + ", " + name;
+    if (!option.value.empty())
+        name += " " + std::string(option.value);
+    return name;
+}
+
+std::string OptionLine(const OptionRow& option)
+{
+    return Wrapped("  " + OptionName(option) + "  ", kOptionColumn, option.help);
+}
+
+// "[--backup FILE] [--no-backup] ...": a command's own options.
+std::string Synopsis(const CommandRow& row)
+{
+    std::string head = "emptytrigger-cli ";
+    if (row.command == Command::Fleet)
+        return head + std::string(row.name) + " " + std::string(row.operands) + " --targets FILE [fleet" + kFixedBlank +
+               "options]";
+    if (row.perform)
+        head += "[options] ";
+    std::string text = head + std::string(row.name);
+    for (const OptionRow& option : OptionRows()) {
+        if (option.group == OptionGroup::Command && (option.commands & CommandBit(row.command)) != 0)
+            text += " [" + std::string(option.name) +
+                    (option.value.empty() ? "" : kFixedBlank + std::string(option.value)) + "]";
+    }
+    return row.operands.empty() ? text : text + " " + std::string(row.operands);
+}
+
+std::string CommandEntry(const CommandRow& row)
+{
+    const std::string name = std::string(row.name) + (row.operands.empty() ? "" : " " + std::string(row.operands));
+    return Wrapped("  " + name + " ", kCommandColumn, row.help);
+}
+
+// The options of one group, those `wanted` picks.
+template <typename Wanted>
+std::string OptionLines(OptionGroup group, Wanted wanted)
+{
+    std::string text;
+    for (const OptionRow& option : OptionRows()) {
+        if (option.group == group && wanted(option))
+            text += OptionLine(option);
+    }
+    return text;
+}
+
+// The options under the commands they belong to: "Options of run:", ...,
+// each set of commands once, in the table's order. With `only`, just the
+// sets that hold that command.
+std::string CommandOptions(std::optional<Command> only)
+{
+    std::string text;
+    std::vector<CommandSet> shown;
+    for (const OptionRow& option : OptionRows()) {
+        if (option.group != OptionGroup::Command || std::find(shown.begin(), shown.end(), option.commands) != shown.end())
+            continue;
+        if (only && (option.commands & CommandBit(*only)) == 0)
+            continue;
+        shown.push_back(option.commands);
+        OptionRow heading = option;
+        heading.fleet = FleetUse::None;
+        text += "\nOptions of " + WhereOptionBelongs(heading) + ":\n";
+        text += OptionLines(OptionGroup::Command, [&](const OptionRow& row) { return row.commands == option.commands; });
+    }
+    return text;
+}
+
+// "--no-backup, --atomic and ... go to each shop's command."
+std::string PerShopOptions()
+{
+    std::vector<std::string> names;
+    for (const OptionRow& option : OptionRows()) {
+        if (option.fleet == FleetUse::PerShop)
+            names.emplace_back(option.name);
+    }
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return list + " go to each shop's command.";
+}
+
+std::string ConnectionSection()
+{
+    return "\n" + Paragraph(kConnectionHeading) +
+           OptionLines(OptionGroup::Connection, [](const OptionRow&) { return true; }) + Paragraph(kPassword, 2);
+}
+
+std::string FleetSection()
+{
+    return "\nFleet options:\n" + OptionLines(OptionGroup::Fleet, [](const OptionRow&) { return true; }) +
+           Paragraph(PerShopOptions(), 2) + Paragraph(kShopPassword, 2);
+}
+
+std::string OutputSection()
+{
+    return "\nOutput:\n" + OptionLines(OptionGroup::Output, [](const OptionRow&) { return true; }) +
+           Paragraph(kOutput, 2);
+}
+
+std::string ExitCodesSection()
+{
+    std::string text = "\nExit codes:\n";
+    for (const ExitCode& exit : kExitCodes)
+        text += Wrapped("  " + std::string(exit.code) + "  ", 5, exit.meaning);
+    return text;
+}
+
+}  // namespace
+
+std::string UsageText()
+{
+    std::string text;
+    for (const CommandRow& row : CommandRows())
+        text += Wrapped(text.empty() ? "Usage: " : "", 7, Synopsis(row));
+    text += "\n" + Paragraph(kAbout) + "\nCommands:\n";
+    for (const CommandRow& row : CommandRows())
+        text += CommandEntry(row);
+    return text + CommandOptions(std::nullopt) + ConnectionSection() + FleetSection() + OutputSection() +
+           ExitCodesSection();
+}
+
+std::string CommandHelpText(Command command)
+{
+    const CommandRow& row = RowOf(command);
+    std::string text = Wrapped("Usage: ", 7, Synopsis(row)) + "\n" + Paragraph(row.help);
+    if (row.perform)
+        text += CommandOptions(command) + ConnectionSection();
+    if (command == Command::Fleet)
+        text += FleetSection();
+    return text + OutputSection() + ExitCodesSection();
+}

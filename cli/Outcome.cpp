@@ -1,0 +1,65 @@
+#include "cli/Outcome.h"
+
+#include "cli/CommandTable.h"
+#include "cli/Report.h"
+
+#include <algorithm>
+
+std::string_view ShopOutcomeText(ShopOutcome outcome)
+{
+    switch (outcome) {
+    case ShopOutcome::Done:
+        return "done";
+    case ShopOutcome::NothingToDo:
+        return "nothing to do";
+    case ShopOutcome::Failed:
+        return "failed";
+    case ShopOutcome::Unreachable:
+        return "unreachable";
+    case ShopOutcome::Refused:
+        return "refused";
+    }
+    return "";
+}
+
+namespace {
+
+Outcome OutcomeOfFailure(FailureKind kind, bool connected)
+{
+    switch (kind) {
+    case FailureKind::Refused:
+        return {CommandOutcome::Refused, ShopOutcome::Refused};
+    case FailureKind::BackupFailed:
+        return {CommandOutcome::Failed, ShopOutcome::Refused};
+    case FailureKind::NotConnected:
+        return {CommandOutcome::Failed, ShopOutcome::Unreachable};
+    case FailureKind::Stopped:
+        return {CommandOutcome::Failed, connected ? ShopOutcome::Failed : ShopOutcome::Unreachable};
+    case FailureKind::Failed:
+    case FailureKind::OutcomeUnknown:
+        break;
+    }
+    return {CommandOutcome::Failed, ShopOutcome::Failed};
+}
+
+// check changes nothing: where a run can go ahead, it is done.
+Outcome OutcomeOfCheck(const Report& report)
+{
+    const bool fails = std::any_of(report.findings.begin(), report.findings.end(),
+                                   [](const CheckFinding& finding) { return finding.mark == CheckFinding::Mark::Fail; });
+    if (!fails)
+        return {CommandOutcome::Done, ShopOutcome::Done};
+    return {CommandOutcome::Failed, report.connected ? ShopOutcome::Failed : ShopOutcome::Unreachable};
+}
+
+}  // namespace
+
+Outcome OutcomeOf(const Report& report)
+{
+    if (report.command == Command::Check)
+        return OutcomeOfCheck(report);
+    if (report.failureKind)
+        return OutcomeOfFailure(*report.failureKind, report.connected);
+    const bool worked = report.Count(RowOf(report.command).work) != 0;
+    return {CommandOutcome::Done, worked ? ShopOutcome::Done : ShopOutcome::NothingToDo};
+}

@@ -1,0 +1,82 @@
+#include "cli/PresentTriggers.h"
+
+#include "db/SqlConnection.h"
+#include "db/SqlStatement.h"
+#include "removal/RemovalList.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+// A text of at most this many bytes comes inline; BLOB SUB_TYPE TEXT casts
+// to a string in its own character set, so the cast always holds it. Sized
+// so that a row stays small enough for the server to send many per round
+// trip.
+constexpr int kInlineSourceBytes = 4000;
+constexpr int kInlineDescriptionBytes = 1000;
+
+std::string Cast(const char* column, const char* alias, int bytes)
+{
+    const std::string size = std::to_string(bytes);
+    return std::string(",\n  CASE WHEN OCTET_LENGTH(") + column + ") <= " + size + " THEN CAST(" + column +
+           " AS VARCHAR(" + size + ")) END AS " + alias;
+}
+
+std::string Trimmed(std::string name)
+{
+    // CHAR columns come padded with blanks.
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
+}  // namespace
+
+
+std::string PresentTriggersQuery(bool inlineTexts)
+{
+    std::string query = "SELECT RDB$RELATION_NAME, RDB$TRIGGER_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE,\n"
+                        "  RDB$TRIGGER_INACTIVE, RDB$TRIGGER_SOURCE, RDB$DESCRIPTION";
+    if (inlineTexts)
+        query += Cast("RDB$TRIGGER_SOURCE", "SOURCE_TEXT", kInlineSourceBytes) +
+                 Cast("RDB$DESCRIPTION", "DESCRIPTION_TEXT", kInlineDescriptionBytes);
+    query += "\nFROM RDB$TRIGGERS\nWHERE RDB$TRIGGER_NAME IN (";
+    for (std::size_t i = 0; i < kRemovalList.size(); ++i)
+        query += std::string(i == 0 ? "" : ", ") + (i % 4 == 0 ? "\n  " : "") + "'" +
+                 std::string(kRemovalList[i].trigger) + "'";
+    return query + ")";
+}
+
+std::vector<PresentTrigger> ReadPresentTriggers(TSQLConnection& connection, const DatabaseInformation& server)
+{
+    const bool inlineTexts = server.can.blobStringCasts;
+    const std::unique_ptr<SqlStatement> statement = connection.Prepare(PresentTriggersQuery(inlineTexts));
+    statement->Execute();
+    std::map<std::size_t, PresentTrigger> found;
+    while (statement->Fetch()) {
+        const std::string table = Trimmed(statement->ValueOf("RDB$RELATION_NAME").value_or(""));
+        const std::string name = Trimmed(statement->ValueOf("RDB$TRIGGER_NAME").value_or(""));
+        const auto listed = std::find_if(kRemovalList.begin(), kRemovalList.end(), [&](const RemovalEntry& entry) {
+            return entry.trigger == name && entry.table == table;
+        });
+        // A listed name on another table is not the listed trigger.
+        if (listed == kRemovalList.end())
+            continue;
+        CatalogRow row;
+        for (const char* column : {"RDB$TRIGGER_TYPE", "RDB$TRIGGER_SEQUENCE", "RDB$TRIGGER_INACTIVE"})
+            row.Set(column, statement->ValueOf(column));
+        // The inline text where it came, the BLOB read otherwise.
+        std::optional<std::string> source = inlineTexts ? statement->ValueOf("SOURCE_TEXT") : std::nullopt;
+        row.Set("RDB$TRIGGER_SOURCE", source ? source : statement->ValueOf("RDB$TRIGGER_SOURCE"));
+        std::optional<std::string> description = inlineTexts ? statement->ValueOf("DESCRIPTION_TEXT") : std::nullopt;
+        row.Set("RDB$DESCRIPTION", description ? description : statement->ValueOf("RDB$DESCRIPTION"));
+        const std::size_t number = static_cast<std::size_t>(listed - kRemovalList.begin()) + 1;
+        found[number] = PresentTrigger{number, ReadTriggerDefinition(row, table, name)};
+    }
+    std::vector<PresentTrigger> present;
+    for (auto& [number, trigger] : found)
+        present.push_back(std::move(trigger));
+    return present;
+}
+

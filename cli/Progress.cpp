@@ -1,0 +1,31 @@
+#include "cli/Progress.h"
+
+#include "platform/Terminal.h"
+
+#include <cstdio>
+
+Progress::Progress(bool shown) : shown_(shown && platform::IsTerminal(platform::StandardStream::Error))
+{
+}
+
+Progress::~Progress()
+{
+    Clear();
+}
+
+void Progress::Show(const ReportEntry& entry, std::size_t total)
+{
+    if (!shown_)
+        return;
+    // Back to the line's start, the text, then the rest of the line erased.
+    std::fprintf(stderr, "\r%s\x1b[K", ProgressText(entry, total).c_str());
+    std::fflush(stderr);
+    dirty_ = true;
+}
+
+void Progress::Clear()
+{
+    if (dirty_)
+        std::fputs("\r\x1b[K", stderr);
+    dirty_ = false;
+}

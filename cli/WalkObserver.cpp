@@ -1,0 +1,61 @@
+#include "cli/WalkObserver.h"
+
+#include "cli/BackupKeeper.h"
+#include "cli/TriggerDefinition.h"
+#include "removal/RemovalList.h"
+
+std::vector<ReportEntry> ListedEntries()
+{
+    std::vector<ReportEntry> entries;
+    for (std::size_t i = 0; i < kRemovalList.size(); ++i)
+        entries.emplace_back(i + 1, std::string(kRemovalList[i].table), std::string(kRemovalList[i].trigger));
+    return entries;
+}
+
+ReportingObserver::ReportingObserver(Report& report, Progress& progress, CommandControl& control, bool drops)
+    : report_(report), progress_(progress), control_(control), drops_(drops)
+{
+}
+
+bool ReportingObserver::StopRequested() const
+{
+    return control_.StopRequested();
+}
+
+void ReportingObserver::Probed(std::size_t number, const RemovalEntry& /*listed*/, bool present,
+                               const CatalogRow& /*row*/)
+{
+    ReportEntry& entry = Entry(number);
+    entry.found = present;
+    entry.action = present ? EntryAction::Drop : EntryAction::None;
+    if (present && drops_)
+        return;
+    entry.result = present ? EntryResult::WouldDrop : EntryResult::Absent;
+    Show(entry);
+}
+
+void ReportingObserver::Dropped(std::size_t number, const RemovalEntry& /*listed*/)
+{
+    ReportEntry& entry = Entry(number);
+    entry.result = EntryResult::Dropped;
+    Show(entry);
+}
+
+BackingUpObserver::BackingUpObserver(Report& report, Progress& progress, CommandControl& control,
+                                     BackupKeeper& keeper)
+    : ReportingObserver(report, progress, control, true), keeper_(keeper)
+{
+}
+
+std::vector<std::string> BackingUpObserver::CatalogColumns() const
+{
+    return TriggerDefinitionColumns();
+}
+
+void BackingUpObserver::Probed(std::size_t number, const RemovalEntry& listed, bool present, const CatalogRow& row)
+{
+    ReportingObserver::Probed(number, listed, present, row);
+    if (present)
+        keeper_.Keep(number, ReadTriggerDefinition(row, std::string(listed.table), std::string(listed.trigger)),
+                     Entry(number));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "cli/CliErrors.h"
+#include "cli/CommandControl.h"
+#include "cli/Progress.h"
+#include "cli/Report.h"
+#include "removal/TriggerRemoval.h"
+
+#include <vector>
+
+class BackupKeeper;
+
+// An entry of the report for each pair of the removal list, in list order.
+std::vector<ReportEntry> ListedEntries();
+
+// The eyes of a walk of the removal list (plan and run): marks each probed
+// entry in the report and shows it; stops the walk when the control asks.
+// For a walk that drops, a present entry's result waits for its drop.
+class ReportingObserver : public RemovalObserver {
+public:
+    ReportingObserver(Report& report, Progress& progress, CommandControl& control, bool drops);
+
+    bool StopRequested() const override;
+    void Probed(std::size_t number, const RemovalEntry& listed, bool present, const CatalogRow& row) override;
+    void Dropped(std::size_t number, const RemovalEntry& listed) override;
+
+protected:
+    ReportEntry& Entry(std::size_t number) { return report_.entries[number - 1]; }
+
+private:
+    void Show(const ReportEntry& entry) { progress_.Show(entry, report_.entries.size()); }
+
+    Report& report_;
+    Progress& progress_;
+    CommandControl& control_;
+    bool drops_;
+};
+
+// The run's eyes with a backup: each present trigger is kept in the backup,
+// durably, before the run drops it.
+class BackingUpObserver : public ReportingObserver {
+public:
+    BackingUpObserver(Report& report, Progress& progress, CommandControl& control, BackupKeeper& keeper);
+
+    std::vector<std::string> CatalogColumns() const override;
+    void Probed(std::size_t number, const RemovalEntry& listed, bool present, const CatalogRow& row) override;
+
+private:
+    BackupKeeper& keeper_;
+};
+
+// Runs `walk`, which handles the report's entries in order. A failure in it
+// ends at the first entry not yet handled, which is marked as failed unless
+// the walk refused it (and marked it so) itself.
+template <typename Walk>
+RunOutcome WalkEntries(Report& report, Walk&& walk)
+{
+    try {
+        return walk();
+    } catch (const EUnrecoverableTrigger&) {
+        throw;
+    } catch (...) {
+        if (ReportEntry* current = report.Current())
+            current->result = EntryResult::Failed;
+        throw;
+    }
+}

@@ -1,0 +1,32 @@
+#include "cli/backup/ListedEntries.h"
+
+#include "cli/CliErrors.h"
+#include "cli/CliTexts.h"
+#include "platform/FailureTexts.h"
+#include "removal/RemovalList.h"
+
+#include <algorithm>
+
+void RefuseUnlistedEntries(const Backup& backup, const std::string& path, bool allowUnlisted)
+{
+    if (allowUnlisted)
+        return;
+    std::size_t previous = 0;
+    for (std::size_t i = 0; i < backup.items.size(); ++i) {
+        const BackupItem& item = backup.items[i];
+        const auto listed = std::find_if(kRemovalList.begin(), kRemovalList.end(), [&](const RemovalEntry& entry) {
+            return entry.table == item.table && entry.trigger == item.trigger;
+        });
+        const std::string place = std::to_string(i + 1);
+        if (listed == kRemovalList.end())
+            throw EUnlistedEntry(FormatText(CliTexts::kUnlistedEntry, place, path, item.trigger, item.table));
+        const std::size_t number = static_cast<std::size_t>(listed - kRemovalList.begin()) + 1;
+        if (item.number != number)
+            throw EUnlistedEntry(FormatText(CliTexts::kMisnumberedEntry, place, path, std::to_string(item.number),
+                                            item.trigger, item.table, std::to_string(number)));
+        if (number <= previous)
+            throw EUnlistedEntry(
+                FormatText(CliTexts::kEntryOutOfOrder, place, path, std::to_string(number), std::to_string(previous)));
+        previous = number;
+    }
+}

@@ -1,0 +1,111 @@
+#include "cli/fleet/FleetState.h"
+
+#include "platform/Interrupt.h"
+
+#include <algorithm>
+#include <system_error>
+
+FleetState::FleetState(std::size_t shops, std::optional<platform::DurableFile> report)
+    : total_(shops), report_(std::move(report))
+{
+}
+
+bool FleetState::WaitForSlot(int parallel)
+{
+    std::unique_lock lock(mutex_);
+    while (static_cast<int>(running_.size()) >= parallel) {
+        if (platform::InterruptRequested())
+            return false;
+        changed_.wait_for(lock, std::chrono::milliseconds(200));
+    }
+    return !platform::InterruptRequested();
+}
+
+void FleetState::Started(const std::shared_ptr<ShopRun>& run)
+{
+    const std::lock_guard lock(mutex_);
+    running_.push_back(run);
+}
+
+void FleetState::Finished(const std::shared_ptr<ShopRun>& run, const ShopResult& result)
+{
+    const std::lock_guard lock(mutex_);
+    const auto found = std::find(running_.begin(), running_.end(), run);
+    if (found == running_.end())
+        return;  // given up on already
+    running_.erase(found);
+    Record(result);
+}
+
+void FleetState::GiveUp(const std::shared_ptr<ShopRun>& run, const ShopResult& result)
+{
+    const std::lock_guard lock(mutex_);
+    const auto found = std::find(running_.begin(), running_.end(), run);
+    if (found == running_.end())
+        return;
+    running_.erase(found);
+    ++abandoned_;
+    Record(result);
+}
+
+void FleetState::StopAll()
+{
+    const std::lock_guard lock(mutex_);
+    for (const std::shared_ptr<ShopRun>& run : running_) {
+        run->control.RequestStop(CommandControl::StopCause::Interrupted);
+        run->control.CancelStatement();
+    }
+}
+
+bool FleetState::AllFinished(std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, wait, [this] { return running_.empty(); });
+    return running_.empty();
+}
+
+std::string FleetState::ProgressLine()
+{
+    const std::lock_guard lock(mutex_);
+    std::string line = "[" + std::to_string(results_.size()) + "/" + std::to_string(total_) + " shops] " +
+                       std::to_string(failures_) + " failed";
+    const auto slowest = std::min_element(running_.begin(), running_.end(),
+                                          [](const auto& a, const auto& b) { return a->started < b->started; });
+    if (slowest != running_.end())
+        line += "; slowest: " + (*slowest)->shop + ", " +
+                std::to_string(
+                    std::chrono::duration_cast<std::chrono::seconds>(FleetClock::now() - (*slowest)->started).count()) +
+                " s";
+    return line;
+}
+
+std::vector<ShopResult> FleetState::Results()
+{
+    const std::lock_guard lock(mutex_);
+    return results_;
+}
+std::size_t FleetState::Abandoned()
+{
+    const std::lock_guard lock(mutex_);
+    return abandoned_;
+}
+std::optional<std::string> FleetState::ReportFailure()
+{
+    const std::lock_guard lock(mutex_);
+    return reportFailure_;
+}
+
+void FleetState::Record(const ShopResult& result)
+{
+    results_.push_back(result);
+    if (result.outcome != ShopOutcome::Done && result.outcome != ShopOutcome::NothingToDo)
+        ++failures_;
+    if (report_ && !reportFailure_) {
+        try {
+            report_->Append(ShopJsonLine(result));
+        } catch (const std::system_error& failure) {
+            reportFailure_ = failure.code().message();
+        }
+    }
+    changed_.notify_all();
+}
