@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Makes the Windows packages a technician copies to a shop's machine:
-# dist/EmptyTrigger-win64.zip and dist/EmptyTrigger-win32.zip, each with the
-# program, its driver library, the command-line tool, example definition
-# files and README-Windows.txt.
+# dist/EmptyTrigger-VERSION-win64.zip and dist/EmptyTrigger-VERSION-win32.zip
+# (VERSION as the top-level CMakeLists.txt's project() gives it, 1.0.0 say),
+# each with the program, its driver library, the command-line tool, example
+# definition files and README-Windows.txt.
 #
 #   scripts/package-windows.sh
 #       Builds the three programs in the Windows build trees build-win64 and
 #       build-win32 (configured as ./test configures them, so that the tests
 #       and the packages share one build) and packs both.
-#   scripts/package-windows.sh --pack win64|win32 BINDIR ZIP
-#       Packs what is built in BINDIR into ZIP and builds nothing (the step
-#       the tests run on a build tree's files).
+#   scripts/package-windows.sh --pack win64|win32 BINDIR FOLDER
+#       Packs what is built in BINDIR into FOLDER/EmptyTrigger-VERSION-KIND.zip
+#       and builds nothing (the step the tests run on a build tree's files).
 #
 # The packed copies are stripped of their symbols: the trees keep theirs for
 # debugging, a shop's machine has no use for them.
@@ -20,9 +21,16 @@ me=$(basename "$0")
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-  echo "usage: $me [--pack win64|win32 BINDIR ZIP]" >&2
+  echo "usage: $me [--pack win64|win32 BINDIR FOLDER]" >&2
   exit 2
 }
+
+# The version's one place is the project() line: the packages are named by it.
+version=$(sed -nE 's/^project\(EmptyTrigger VERSION ([0-9]+\.[0-9]+\.[0-9]+)[ )].*/\1/p' "$root/CMakeLists.txt")
+if [[ -z $version ]]; then
+  echo "$me: no version in $root/CMakeLists.txt's project()" >&2
+  exit 1
+fi
 
 # mingw_processor win64|win32
 mingw_processor() {
@@ -90,9 +98,10 @@ write_readme() {
   if [[ $1 == win32 ]]; then
     bits=32 other=64
   fi
+  local title="EmptyTrigger $version for Windows ($bits-bit)"
   crlf <<EOF
-EmptyTrigger for Windows ($bits-bit)
-================================
+$title
+${title//?/=}
 
 EmptyTrigger removes a fixed list of 108 triggers from the Tavlin
 point-of-sale database. It has one window with one button, "Empty Trigger".
@@ -143,6 +152,12 @@ example one shared folder for every till):
 
 A value of another type is refused with "Invalid data type for ...".
 
+Which build
+-----------
+This is EmptyTrigger $version. Each program's Properties, Details tab shows
+its version; "Product version" also names the commit it was built from,
+such as "$version (commit 1a2b3c4d)". Give both when you report a problem.
+
 Use
 ---
 Start EmptyTrigger.exe and press "Empty Trigger". When every listed trigger
@@ -165,9 +180,9 @@ not there). The window stays open.
 EOF
 }
 
-# pack win64|win32 BINDIR ZIP
+# pack win64|win32 BINDIR FOLDER
 pack() {
-  local kind=$1 bindir=$2 zip=$3
+  local kind=$1 bindir=$2 zip=$3/EmptyTrigger-$version-$1.zip
   local strip
   strip=$(mingw_processor "$kind")-w64-mingw32-strip
   local staging
@@ -213,5 +228,5 @@ for kind in win64 win32; do
   cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$(mingw_processor $kind).cmake" >/dev/null
   cmake --build "$folder" -j2 --target EmptyTrigger dbexpint emptytrigger-cli
-  pack "$kind" "$folder/bin" "dist/EmptyTrigger-$kind.zip"
+  pack "$kind" "$folder/bin" dist
 done

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Packs a Windows build's files with scripts/package-windows.sh and checks
-# the archive: exactly the files a technician needs, the programs built for
-# the build's processor, the texts with Windows line ends, and definition
-# files that name the Tavlin connection and fbclient.dll and carry no
-# password.
+# the archive: named by the version the build's programs carry, exactly the
+# files a technician needs, the programs built for the build's processor
+# with that version in each, the texts with Windows line ends, and
+# definition files that name the Tavlin connection and fbclient.dll and
+# carry no password.
 #
 # Usage: check-package.sh PACKAGE_SCRIPT win64|win32 BINDIR WORKDIR
 # Environment: OBJDUMP, an objdump that reads the build's files.
@@ -11,21 +12,44 @@ set -euo pipefail
 
 script=$1 kind=$2 bindir=$3 workdir=$4
 rm -rf "$workdir"
-mkdir -p "$workdir"
-zip=$workdir/EmptyTrigger-$kind.zip
-"$script" --pack "$kind" "$bindir" "$zip"
+mkdir -p "$workdir/dist"
+"$script" --pack "$kind" "$bindir" "$workdir/dist"
 
-python3 - "$zip" "$kind" "$workdir" <<'PYTHON'
+# The resources' reader of the checks of the built files.
+readers=$(cd "$(dirname "$0")/../windows_build" && pwd)
+python3 - "$kind" "$bindir" "$workdir" "$readers" <<'PYTHON'
 import os, subprocess, sys, zipfile
 
-archive, kind, workdir = sys.argv[1:]
+kind, bindir, workdir, readers = sys.argv[1:]
+sys.path.insert(0, readers)
+import pe_resources
+
 failures = []
 
 def check(condition, what):
     if not condition:
         failures.append(what)
 
-with zipfile.ZipFile(archive) as package:
+def version_of(path):
+    """The version the file's version resource gives (FileVersion)."""
+    with open(path, "rb") as file:
+        versions = pe_resources.of_type(pe_resources.resources(file.read()), pe_resources.RT_VERSION)
+    if len(versions) != 1:
+        return None
+    tables = pe_resources.version_info(versions[0][2])["strings"].values()
+    return next(iter(tables), {}).get("FileVersion")
+
+# The package is named by the version of what it holds.
+version = version_of(os.path.join(bindir, "EmptyTrigger.exe"))
+check(version, "EmptyTrigger.exe in the build carries no version")
+made = sorted(os.listdir(os.path.join(workdir, "dist")))
+expected_name = f"EmptyTrigger-{version}-{kind}.zip"
+check(made == [expected_name], f"the package is {made}, not {expected_name}")
+if len(made) != 1:
+    print("\n".join(failures))
+    sys.exit(1)
+
+with zipfile.ZipFile(os.path.join(workdir, "dist", made[0])) as package:
     names = sorted(package.namelist())
     expected = sorted(["EmptyTrigger.exe", "dbexpint.dll", "emptytrigger-cli.exe", "dbxconnections.ini",
                        "dbxdrivers.ini", "README-Windows.txt"])
@@ -49,6 +73,8 @@ with zipfile.ZipFile(archive) as package:
     # point-of-sale system's client decides, and the text the command line
     # gives for a client of the other kind.
     bits, other = ("64", "32") if kind == "win64" else ("32", "64")
+    check(readme.startswith(f"EmptyTrigger {version} for Windows ({bits}-bit)\r\n"),
+          f"README-Windows.txt's title does not name version {version}")
     flowed = " ".join(readme.split())
     for needed in (f"This is the {bits}-bit package: it loads only a {bits}-bit client library.",
                    "Choose the package by the client library, not by Windows: the client library installed with "
@@ -64,6 +90,9 @@ with zipfile.ZipFile(archive) as package:
         check(f"file format {formats[kind]}" in header, f"{name} is not {formats[kind]}:\n{header}")
         symbols = subprocess.run([os.environ["OBJDUMP"], "-t", path], capture_output=True, text=True).stdout
         check("SYMBOL TABLE:\n\n" in symbols or "no symbols" in symbols, f"{name} is not stripped")
+        # Stripping leaves the resources: a shop's copy tells its version.
+        packed = version_of(path)
+        check(packed == version, f"the packed {name} carries version {packed}, not {version}")
 
 for failure in failures:
     print(failure)
