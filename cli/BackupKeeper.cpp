@@ -41,9 +41,8 @@ void BackupKeeper::RefuseUnrecreatable(const TriggerDefinition& definition, Repo
     entry.action = EntryAction::Drop;
     entry.result = EntryResult::Refused;
     throw EUnrecoverableTrigger(
-        FormatText(CliTexts::kRefusedMultiEventRun,
-                   FormatText(CliTexts::kMultiEventNotRecreatable, definition.name, definition.table,
-                              server_.serverGeneration.Name())));
+        FormatText(CliTexts::kRefusedMultiEventRun, FormatText(CliTexts::kMultiEventNotRecreatable, definition.name,
+                                                               definition.table, server_.serverGeneration.Name())));
 }
 
 std::optional<std::string> BackupKeeper::WhyNotBackedUp(const TriggerDefinition& definition) const

@@ -53,8 +53,13 @@ constexpr ExitCode kExitCodes[] = {
 std::string Wrapped(std::string first, std::size_t column, std::string_view text)
 {
     std::string out = std::move(first);
+    if (text.empty()) {
+        out.erase(out.find_last_not_of(' ') + 1);
+        return out + "\n";
+    }
     std::size_t at = out.size();
     if (at > column) {
+        out.erase(out.find_last_not_of(' ') + 1);
         out += "\n";
         at = 0;
     }
@@ -120,6 +125,17 @@ std::string Synopsis(const CommandRow& row)
     return row.operands.empty() ? text : text + " " + std::string(row.operands);
 }
 
+// The synopsis after `lead`, its further lines under the command's first
+// option.
+std::string SynopsisLines(const std::string& lead, const CommandRow& row)
+{
+    const std::string synopsis = Synopsis(row);
+    const std::size_t name = synopsis.find(" " + std::string(row.name));
+    const std::size_t column = lead.size() + name + row.name.size() + 2;
+    const std::size_t rest = std::min(synopsis.size(), column - lead.size());
+    return Wrapped(lead + synopsis.substr(0, rest), column, std::string_view(synopsis).substr(rest));
+}
+
 std::string CommandEntry(const CommandRow& row)
 {
     const std::string name = std::string(row.name) + (row.operands.empty() ? "" : " " + std::string(row.operands));
@@ -146,7 +162,8 @@ std::string CommandOptions(std::optional<Command> only)
     std::string text;
     std::vector<CommandSet> shown;
     for (const OptionRow& option : OptionRows()) {
-        if (option.group != OptionGroup::Command || std::find(shown.begin(), shown.end(), option.commands) != shown.end())
+        if (option.group != OptionGroup::Command ||
+            std::find(shown.begin(), shown.end(), option.commands) != shown.end())
             continue;
         if (only && (option.commands & CommandBit(*only)) == 0)
             continue;
@@ -154,7 +171,8 @@ std::string CommandOptions(std::optional<Command> only)
         OptionRow heading = option;
         heading.fleet = FleetUse::None;
         text += "\nOptions of " + WhereOptionBelongs(heading) + ":\n";
-        text += OptionLines(OptionGroup::Command, [&](const OptionRow& row) { return row.commands == option.commands; });
+        text +=
+            OptionLines(OptionGroup::Command, [&](const OptionRow& row) { return row.commands == option.commands; });
     }
     return text;
 }
@@ -205,7 +223,7 @@ std::string UsageText()
 {
     std::string text;
     for (const CommandRow& row : CommandRows())
-        text += Wrapped(text.empty() ? "Usage: " : "", 7, Synopsis(row));
+        text += SynopsisLines(text.empty() ? "Usage: " : "       ", row);
     text += "\n" + Paragraph(kAbout) + "\nCommands:\n";
     for (const CommandRow& row : CommandRows())
         text += CommandEntry(row);
@@ -216,7 +234,7 @@ std::string UsageText()
 std::string CommandHelpText(Command command)
 {
     const CommandRow& row = RowOf(command);
-    std::string text = Wrapped("Usage: ", 7, Synopsis(row)) + "\n" + Paragraph(row.help);
+    std::string text = SynopsisLines("Usage: ", row) + "\n" + Paragraph(row.help);
     if (row.perform)
         text += CommandOptions(command) + ConnectionSection();
     if (command == Command::Fleet)

@@ -141,7 +141,7 @@ int RunCommand(const CommandLine& line)
             control.WhileWorkPauses([&] { Print(stdout, ReportText(line, report)); });
             const std::string seconds = std::to_string(control.LimitSeconds());
             using Cause = CommandControl::StopCause;
-            Print(stderr, (control.Cause() == Cause::Interrupted       ? std::string(CliTexts::kInterruptedCannotCancel)
+            Print(stderr, (control.Cause() == Cause::Interrupted      ? std::string(CliTexts::kInterruptedCannotCancel)
                            : control.Cause() == Cause::ConnectTimeout ? FormatText(CliTexts::kConnectTimedOut, seconds)
                                                                       : FormatText(CliTexts::kCannotCancel, seconds)) +
                               "\n");

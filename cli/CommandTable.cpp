@@ -119,38 +119,31 @@ constexpr EntryResult kRestoreTotals[] = {EntryResult::Restored, EntryResult::Al
 
 constexpr CommandRow kCommands[] = {
     {Command::Plan, "plan", "",
-     "Show which listed triggers a run would drop.",
      "Probe every listed trigger and show, in list order, which are present and would be dropped and which are "
      "absent. Changes nothing: every statement runs in a read-only transaction.",
      false, true, PerformPlan, nullptr, kPlanTotals, EntryResult::WouldDrop, EntriesTableText, EntriesJsonText},
     {Command::Run, "run", "",
-     "Drop the listed triggers that are present, after a backup.",
      "Drop every listed trigger that is present, in list order, and stop at the first failure, as the window does. "
      "First writes each trigger's definition to a backup file and makes it durable before the trigger's drop is "
      "sent.",
      true, true, PerformRun, nullptr, kRunTotals, EntryResult::Dropped, EntriesTableText, EntriesJsonText},
     {Command::Restore, "restore", "FILE",
-     "Create the triggers of a backup file again.",
      "Create the triggers of a backup file again, each in a transaction of its own; those already present are "
      "skipped. After a failure, remove its cause and restore again to finish.",
      true, false, PerformRestore, nullptr, kRestoreTotals, EntryResult::Restored, EntriesTableText, EntriesJsonText},
     {Command::Check, "check", "",
-     "Say why a run will or will not work on this machine.",
      "Say why a run will or will not work on this machine: the definition files, the driver and client libraries, "
      "the database, the other attachments, the listed triggers present, the backup folder. One line each, marked "
      "ok, warn or fail. Changes nothing.",
      false, true, PerformCheck, nullptr, {}, EntryResult::NotAttempted, CheckTableText, CheckJsonText},
     {Command::Fleet, "fleet", "plan|run|check",
-     "The command for every shop of a targets file.",
      "The command for every shop of a targets file (a connection definitions file with one section per shop), "
      "several at a time.",
      true, false, nullptr, RunFleet, {}, EntryResult::NotAttempted, nullptr, nullptr},
     {Command::Help, "help", "[COMMAND]",
-     "Show this text, or the help of one command.",
      "Show the usage of every command, or with COMMAND the help of that one (as COMMAND --help does).",
      false, false, nullptr, ShowHelp, {}, EntryResult::NotAttempted, nullptr, nullptr},
     {Command::Version, "version", "",
-     "Show the program's version and the commit it was built from.",
      "Show the program's name, its version and the commit it was built from (as --version and -V do).",
      false, false, nullptr, ShowVersion, {}, EntryResult::NotAttempted, nullptr, nullptr},
 };
@@ -192,12 +185,13 @@ std::size_t EditDistance(std::string_view a, std::string_view b)
     return previous[b.size()];
 }
 
-// A name is close when a third of it or less was mistyped.
+// A name is close when two letters of it, or a third of it, were mistyped
+// (two letters swapped count two).
 template <typename Names>
 std::optional<std::string_view> Closest(std::string_view typed, const Names& names)
 {
     std::optional<std::string_view> best;
-    std::size_t bestDistance = typed.size() / 3 + 1;
+    std::size_t bestDistance = std::max<std::size_t>(2, typed.size() / 3) + 1;
     for (const std::string_view name : names) {
         const std::size_t distance = EditDistance(typed, name);
         if (distance < bestDistance) {

@@ -66,7 +66,6 @@ struct CommandRow {
     Command command;
     std::string_view name;
     std::string_view operands;  // as the usage shows them: "FILE"
-    std::string_view summary;   // one line, for the list of commands
     std::string_view help;      // what `help COMMAND` explains
     // Read-only commands run every statement in a read-only transaction.
     bool changesDatabase;

@@ -24,7 +24,7 @@ std::string_view ShopOutcomeText(ShopOutcome outcome)
 
 namespace {
 
-Outcome OutcomeOfFailure(FailureKind kind, bool connected)
+ReportOutcome OutcomeOfFailure(FailureKind kind, bool connected)
 {
     switch (kind) {
     case FailureKind::Refused:
@@ -43,10 +43,11 @@ Outcome OutcomeOfFailure(FailureKind kind, bool connected)
 }
 
 // check changes nothing: where a run can go ahead, it is done.
-Outcome OutcomeOfCheck(const Report& report)
+ReportOutcome OutcomeOfCheck(const Report& report)
 {
-    const bool fails = std::any_of(report.findings.begin(), report.findings.end(),
-                                   [](const CheckFinding& finding) { return finding.mark == CheckFinding::Mark::Fail; });
+    const bool fails = std::any_of(report.findings.begin(), report.findings.end(), [](const CheckFinding& finding) {
+        return finding.mark == CheckFinding::Mark::Fail;
+    });
     if (!fails)
         return {CommandOutcome::Done, ShopOutcome::Done};
     return {CommandOutcome::Failed, report.connected ? ShopOutcome::Failed : ShopOutcome::Unreachable};
@@ -54,7 +55,7 @@ Outcome OutcomeOfCheck(const Report& report)
 
 }  // namespace
 
-Outcome OutcomeOf(const Report& report)
+ReportOutcome OutcomeOf(const Report& report)
 {
     if (report.command == Command::Check)
         return OutcomeOfCheck(report);

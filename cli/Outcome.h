@@ -35,11 +35,11 @@ enum class ShopOutcome {
 // "done", "nothing to do", "failed", "unreachable", "refused".
 std::string_view ShopOutcomeText(ShopOutcome outcome);
 
-struct Outcome {
+struct ReportOutcome {
     CommandOutcome exitCode;
     ShopOutcome shop;
 };
 
 // The exit code of a command that made `report`, and what it means for a
 // shop of a fleet.
-Outcome OutcomeOf(const Report& report);
+ReportOutcome OutcomeOf(const Report& report);

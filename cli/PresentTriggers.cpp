@@ -33,7 +33,6 @@ std::string Trimmed(std::string name)
 
 }  // namespace
 
-
 std::string PresentTriggersQuery(bool inlineTexts)
 {
     std::string query = "SELECT RDB$RELATION_NAME, RDB$TRIGGER_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE,\n"
@@ -79,4 +78,3 @@ std::vector<PresentTrigger> ReadPresentTriggers(TSQLConnection& connection, cons
         present.push_back(std::move(trigger));
     return present;
 }
-

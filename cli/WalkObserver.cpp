@@ -41,8 +41,7 @@ void ReportingObserver::Dropped(std::size_t number, const RemovalEntry& /*listed
     Show(entry);
 }
 
-BackingUpObserver::BackingUpObserver(Report& report, Progress& progress, CommandControl& control,
-                                     BackupKeeper& keeper)
+BackingUpObserver::BackingUpObserver(Report& report, Progress& progress, CommandControl& control, BackupKeeper& keeper)
     : ReportingObserver(report, progress, control, true), keeper_(keeper)
 {
 }

@@ -100,8 +100,7 @@ std::optional<std::string> RefusedDrop(TSQLConnection& connection, const AtomicD
 }
 
 // What the report says was dropped is what the catalog shows gone.
-void CheckGone(TSQLConnection& connection, Report& report, const AtomicDrops& drops,
-               const DatabaseInformation& server)
+void CheckGone(TSQLConnection& connection, Report& report, const AtomicDrops& drops, const DatabaseInformation& server)
 {
     for (const PresentTrigger& trigger : drops.present)
         report.entries[trigger.number - 1].result = EntryResult::Dropped;

@@ -215,13 +215,14 @@ bool PrintResults(const CommandLine& line, const FleetPlan& plan, FleetState& st
 
 int RunFleet(const CommandLine& line)
 {
-    FleetPlan plan;
+    std::optional<FleetPlan> planned;
     try {
-        plan = PlanFleet(line);
+        planned.emplace(PlanFleet(line));
     } catch (const EUsageError& failure) {
         Print(stderr, failure.Message() + "\n" + std::string(CliTexts::kUsageHint) + "\n");
         return static_cast<int>(CommandOutcome::UsageError);
     }
+    FleetPlan& plan = *planned;
     platform::CatchInterrupts();
     const bool terminal = platform::IsTerminal(platform::StandardStream::Error);
     const auto state = std::make_shared<FleetState>(plan.shops.size() - plan.skipped.size(), std::move(plan.report));

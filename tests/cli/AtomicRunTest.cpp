@@ -1,7 +1,8 @@
 // run --atomic: the same triggers as the per-statement run, in one
 // transaction; a refusal or a kill leaves all of them or none; and the
 // statements it sends for each server generation.
-#include "cli/AtomicRun.h"
+#include "cli/DropBlock.h"
+#include "cli/PresentTriggers.h"
 #include "removal/RemovalList.h"
 #include "tests/cli/CliShop.h"
 #include "tests/cli/TriggerCatalog.h"
@@ -189,9 +190,17 @@ TEST(AtomicRunServerTest, AKillAtAnyMomentLeavesAllOrNone)
     std::printf("kills that left every trigger: %zu, that came after the commit: %zu\n", none, all);
 }
 
-ProductGeneration Firebird(int major, int minor)
+DatabaseInformation Server(interbase::Generation::Family family, int major, int minor)
 {
-    return ProductGeneration{DBX_FAMILY_FIREBIRD, major, minor, "Firebird"};
+    DatabaseInformation server;
+    server.serverGeneration = interbase::Generation{family, major, minor};
+    server.can = interbase::ServerCapabilitiesOf(server.serverGeneration);
+    return server;
+}
+
+DatabaseInformation Firebird(int major, int minor)
+{
+    return Server(interbase::Generation::Family::Firebird, major, minor);
 }
 
 // What each server generation gets: the block where it has EXECUTE BLOCK
@@ -200,9 +209,9 @@ ProductGeneration Firebird(int major, int minor)
 TEST(AtomicRunTest, StatementsSuitEachGeneration)
 {
     const std::vector<std::string> triggers = {"PRODUCTTRIGGER3", "SAL_SUBTRIGGER4"};
-    const ProductGeneration interbase{DBX_FAMILY_INTERBASE, 7, 5, "InterBase 7.5"};
+    const DatabaseInformation interBase = Server(interbase::Generation::Family::InterBase, 7, 5);
 
-    EXPECT_EQ(DropStatements(triggers, interbase, 3),
+    EXPECT_EQ(DropStatements(triggers, interBase, 3),
               (std::vector<std::string>{"DROP TRIGGER \"PRODUCTTRIGGER3\"", "DROP TRIGGER \"SAL_SUBTRIGGER4\""}));
     EXPECT_EQ(DropStatements(triggers, Firebird(1, 5), 1),
               (std::vector<std::string>{"DROP TRIGGER PRODUCTTRIGGER3", "DROP TRIGGER SAL_SUBTRIGGER4"}));

@@ -3,10 +3,12 @@
 // wrote, tells a file cut short by a crash from one changed afterwards, and
 // lets restore bring back only what a run can have removed. Also the
 // reports' handling of text that is not UTF-8 and of long entry numbers.
-#include "cli/BackupScript.h"
+#include "cli/backup/BackupReader.h"
 #include "cli/CliErrors.h"
 #include "cli/Crc32.h"
 #include "cli/Report.h"
+#include "cli/backup/BackupFile.h"
+#include "cli/backup/ListedEntries.h"
 #include "removal/RemovalList.h"
 
 #include <gtest/gtest.h>
@@ -511,7 +513,7 @@ TEST(ReportTest, JsonIsValidForTextThatIsNotUtf8)
     report.entries.push_back(Row(1, "T\xC0", "TR\x01\x7F"));
     report.failure = "I/O error for file \"caf\xE9\"\nline \xC3\xA9 two";
 
-    const nlohmann::json json = nlohmann::json::parse(JsonText(report));
+    const nlohmann::json json = nlohmann::json::parse(EntriesJsonText(report));
 
     EXPECT_EQ(json.at("database"), "/shop/caf\xC3\xA9\xE2\x82\xAC.fdb");
     EXPECT_EQ(json.at("backup"), "b\xC3\xBF.sql");
@@ -527,7 +529,7 @@ TEST(ReportTest, TheTableShowsWholeEntryNumbers)
     report.command = Command::Restore;
     report.entries = {Row(7, "A", "B"), Row(123456789012, "A", "C")};
 
-    const std::string table = TableText(report);
+    const std::string table = EntriesTableText(report);
 
     EXPECT_NE(table.find("\n   7  A      B        absent   restored\n"), std::string::npos) << table;
     EXPECT_NE(table.find("\n123456789012  A      C        absent   restored\n"), std::string::npos) << table;

@@ -2,8 +2,10 @@
 // embedded databases: it is where the run says it is before every drop,
 // it appears only whole, and restore refuses a file that was changed after
 // it was written rather than bring back a part of it.
-#include "cli/BackupScript.h"
 #include "cli/CliErrors.h"
+#include "cli/backup/BackupFile.h"
+#include "cli/backup/BackupReader.h"
+#include "cli/backup/ListedEntries.h"
 #include "removal/RemovalList.h"
 #include "tests/cli/CliShop.h"
 #include "tests/cli/TriggerCatalog.h"

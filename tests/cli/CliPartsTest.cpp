@@ -3,10 +3,12 @@
 // the backup script's reading of cut and damaged files, the restore's
 // all-or-nothing statement, the read-only connection and the driver's BLOB
 // size.
-#include "cli/BackupScript.h"
 #include "cli/CliErrors.h"
-#include "cli/RecreationBlock.h"
+#include "cli/Recreation.h"
 #include "cli/TriggerDefinition.h"
+#include "cli/backup/BackupFile.h"
+#include "cli/backup/BackupReader.h"
+#include "cli/backup/ListedEntries.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "removal/RemovalList.h"

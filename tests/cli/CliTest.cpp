@@ -1,7 +1,9 @@
 // The real emptytrigger-cli as a technician runs it: a process of its own
 // against real embedded databases copied from the point-of-sale template,
 // with its exit code, its output and what reached the database client.
-#include "cli/BackupScript.h"
+#include "cli/backup/BackupFile.h"
+#include "cli/backup/BackupReader.h"
+#include "cli/backup/ListedEntries.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "removal/RemovalList.h"

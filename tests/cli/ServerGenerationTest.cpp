@@ -5,7 +5,7 @@
 // description before COMMENT ON, CREATE TRIGGER in a transaction of its own
 // before EXECUTE BLOCK, and a trigger on several events split by event on a
 // server without them, only when the user allows it.
-#include "cli/RecreationBlock.h"
+#include "cli/Recreation.h"
 #include "cli/TriggerDefinition.h"
 #include "removal/RemovalList.h"
 #include "tests/cli/CliShop.h"
@@ -309,9 +309,12 @@ TEST(InterBaseServerTest, MultiEventTriggersAreRefusedOrSplitWithConsent)
     }
 }
 
-ProductGeneration Server(DbxFamily family, int major, int minor)
+DatabaseInformation Server(interbase::Generation::Family family, int major, int minor)
 {
-    return ProductGeneration{family, major, minor, "server"};
+    DatabaseInformation server;
+    server.serverGeneration = interbase::Generation{family, major, minor};
+    server.can = interbase::ServerCapabilitiesOf(server.serverGeneration);
+    return server;
 }
 
 // How restore creates an entry again on each server generation.
@@ -329,18 +332,19 @@ TEST(RecreationTest, StatementsSuitTheServerGeneration)
     };
     const struct {
         std::string name;
-        ProductGeneration server;
+        DatabaseInformation server;
         std::string create;
         std::vector<std::string> statements;  // empty: the block
         bool descriptionLeftOut;
         bool refusedWithoutConsent;
     } cases[] = {
-        {"InterBase 2007, multi", Server(DBX_FAMILY_INTERBASE, 8, 0), multi, splitMulti, true, true},
-        {"InterBase 6, single", Server(DBX_FAMILY_INTERBASE, 6, 0), single, {single}, true, false},
-        {"Firebird 1.0, multi", Server(DBX_FAMILY_FIREBIRD, 1, 0), multi, splitMulti, true, true},
-        {"Firebird 1.5, multi", Server(DBX_FAMILY_FIREBIRD, 1, 5), multi, {multi}, true, false},
-        {"Firebird 2.0, multi", Server(DBX_FAMILY_FIREBIRD, 2, 0), multi, {}, false, false},
-        {"Firebird 5.0, single", Server(DBX_FAMILY_FIREBIRD, 5, 0), single, {}, false, false},
+        {"InterBase 2007, multi", Server(interbase::Generation::Family::InterBase, 8, 0), multi, splitMulti, true,
+         true},
+        {"InterBase 6, single", Server(interbase::Generation::Family::InterBase, 6, 0), single, {single}, true, false},
+        {"Firebird 1.0, multi", Server(interbase::Generation::Family::Firebird, 1, 0), multi, splitMulti, true, true},
+        {"Firebird 1.5, multi", Server(interbase::Generation::Family::Firebird, 1, 5), multi, {multi}, true, false},
+        {"Firebird 2.0, multi", Server(interbase::Generation::Family::Firebird, 2, 0), multi, {}, false, false},
+        {"Firebird 5.0, single", Server(interbase::Generation::Family::Firebird, 5, 0), single, {}, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

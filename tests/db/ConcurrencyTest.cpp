@@ -73,7 +73,7 @@ TEST(ConcurrencyTest, ConnectionsOnSeveralThreadsEachRunTheirOwnRemoval)
                 removal.RemoveListedTriggers();
                 outcome.dialect = own.connection.DatabaseInfo().sqlDialect;
             });
-            outcome.client = own.connection.ClientInfo().value_or(ClientInformation{}).generation.name;
+            outcome.client = own.connection.ClientInfo().value_or(ClientInformation{}).generation.Name();
             return outcome;
         }));
     }

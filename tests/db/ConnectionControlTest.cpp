@@ -91,7 +91,7 @@ TEST(ConnectionControlTest, TheClientIsToldOfOnceTheDriverStarted)
     EXPECT_EQ(std::filesystem::path(client->path).filename(), "librecordingclient.so");
     EXPECT_TRUE(std::filesystem::path(client->path).is_absolute());
     EXPECT_NE(client->versionText.find("Firebird 3.0"), std::string::npos) << client->versionText;
-    EXPECT_EQ(client->generation.name, "Firebird 3.0");
+    EXPECT_EQ(client->generation.Name(), "Firebird 3.0");
     EXPECT_TRUE(client->generation.IsFirebirdFrom(2, 5));
     EXPECT_FALSE(client->generation.IsFirebirdFrom(3, 1));
     EXPECT_TRUE(client->canCancel);
@@ -107,8 +107,8 @@ TEST(ConnectionControlTest, TheDatabaseIsToldOfAsTheEngineSeesIt)
     const DatabaseInformation info = shop.Connection().DatabaseInfo();
     EXPECT_TRUE(shop.Connection().Connected());
     EXPECT_NE(info.serverVersion.find("Firebird 3.0"), std::string::npos) << info.serverVersion;
-    EXPECT_EQ(info.serverGeneration.family, DBX_FAMILY_FIREBIRD);
-    EXPECT_EQ(info.serverGeneration.name, "Firebird 3.0");
+    EXPECT_TRUE(info.serverGeneration.IsFirebird());
+    EXPECT_EQ(info.serverGeneration.Name(), "Firebird 3.0");
     EXPECT_EQ(info.sqlDialect, 3);
     EXPECT_EQ(info.odsMajor, 12);
     EXPECT_GT(info.pageSize, 0);

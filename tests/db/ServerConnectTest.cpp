@@ -72,7 +72,7 @@ TEST_F(ServerConnectTest, TheServerTellsItsOwnVersion)
 
     EXPECT_NE(info.serverVersion.find("Firebird 3.0"), std::string::npos) << info.serverVersion;
     EXPECT_EQ(info.serverVersion.find('/'), std::string::npos) << info.serverVersion;
-    EXPECT_EQ(info.serverGeneration.name, "Firebird 3.0");
+    EXPECT_EQ(info.serverGeneration.Name(), "Firebird 3.0");
     EXPECT_EQ(info.sqlDialect, 3);
 }
 

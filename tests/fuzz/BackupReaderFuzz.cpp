@@ -11,8 +11,10 @@
 //   refused as no backup when the cut lies in the header: never damage,
 //   never another entry;
 // - every byte changed in an entry that another entry follows is damage.
-#include "cli/BackupScript.h"
 #include "cli/CliErrors.h"
+#include "cli/backup/BackupFile.h"
+#include "cli/backup/BackupReader.h"
+#include "cli/backup/ListedEntries.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 #include <optional>
