@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Outcome.h"
+#include "cli/FailureKind.h"
 #include "platform/Exception.h"
 
 // The command line's own failures beside the database's. Each carries the

@@ -1,8 +1,18 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 // The commands of the command line, one row each in the command table
 // (cli/CommandTable.cpp).
 enum class Command { Plan, Run, Restore, Check, Fleet, Help, Version };
+
+// "plan", "run", ... as the command is typed.
+constexpr std::string_view CommandName(Command command)
+{
+    constexpr std::string_view kNames[] = {"plan", "run", "restore", "check", "fleet", "help", "version"};
+    return kNames[static_cast<std::size_t>(command)];
+}
 
 // How a command ended; the value is the program's exit code.
 enum class CommandOutcome {

@@ -112,11 +112,11 @@ std::string Synopsis(const CommandRow& row)
 {
     std::string head = "emptytrigger-cli ";
     if (row.command == Command::Fleet)
-        return head + std::string(row.name) + " " + std::string(row.operands) + " --targets FILE [fleet" + kFixedBlank +
-               "options]";
+        return head + std::string(CommandName(row.command)) + " " + std::string(row.operands) +
+               " --targets FILE [fleet" + kFixedBlank + "options]";
     if (row.perform)
         head += "[options] ";
-    std::string text = head + std::string(row.name);
+    std::string text = head + std::string(CommandName(row.command));
     for (const OptionRow& option : OptionRows()) {
         if (option.group == OptionGroup::Command && (option.commands & CommandBit(row.command)) != 0)
             text += " [" + std::string(option.name) +
@@ -130,15 +130,16 @@ std::string Synopsis(const CommandRow& row)
 std::string SynopsisLines(const std::string& lead, const CommandRow& row)
 {
     const std::string synopsis = Synopsis(row);
-    const std::size_t name = synopsis.find(" " + std::string(row.name));
-    const std::size_t column = lead.size() + name + row.name.size() + 2;
+    const std::size_t name = synopsis.find(" " + std::string(CommandName(row.command)));
+    const std::size_t column = lead.size() + name + CommandName(row.command).size() + 2;
     const std::size_t rest = std::min(synopsis.size(), column - lead.size());
     return Wrapped(lead + synopsis.substr(0, rest), column, std::string_view(synopsis).substr(rest));
 }
 
 std::string CommandEntry(const CommandRow& row)
 {
-    const std::string name = std::string(row.name) + (row.operands.empty() ? "" : " " + std::string(row.operands));
+    const std::string name =
+        std::string(CommandName(row.command)) + (row.operands.empty() ? "" : " " + std::string(row.operands));
     return Wrapped("  " + name + " ", kCommandColumn, row.help);
 }
 

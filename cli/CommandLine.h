@@ -53,13 +53,3 @@ struct CommandLine {
     std::optional<std::string> resumeFile;
     int shopTimeoutSeconds = 300;
 };
-
-// The arguments after the program name, read by the command table. Throws
-// EUsageError with a text that says what is wrong.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
-
-// For the options' rows: a whole number from `lowest` to `highest`, written
-// in decimal digits alone; and section names separated by commas. Both
-// throw EUsageError naming `option`.
-int WholeNumberOption(const char* option, const std::string& text, int lowest, int highest);
-std::vector<std::string> NamesOption(const char* option, const std::string& text);

@@ -4,6 +4,7 @@
 #include "cli/CliTexts.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandTable.h"
+#include "cli/Outcome.h"
 #include "cli/Watchdog.h"
 #include "platform/FailureTexts.h"
 #include "platform/Interrupt.h"

@@ -1,6 +1,8 @@
 #include "cli/CommandTable.h"
 
 #include "cli/CommandLine.h"
+#include "cli/OptionValues.h"
+#include "cli/ReportText.h"
 #include "cli/commands/Commands.h"
 
 #include <algorithm>
@@ -118,34 +120,40 @@ constexpr EntryResult kRestoreTotals[] = {EntryResult::Restored, EntryResult::Al
                                           EntryResult::Failed, EntryResult::NotAttempted};
 
 constexpr CommandRow kCommands[] = {
-    {Command::Plan, "plan", "",
+    {Command::Plan, "",
      "Probe every listed trigger and show, in list order, which are present and would be dropped and which are "
      "absent. Changes nothing: every statement runs in a read-only transaction.",
-     false, true, PerformPlan, nullptr, kPlanTotals, EntryResult::WouldDrop, EntriesTableText, EntriesJsonText},
-    {Command::Run, "run", "",
+     false, true, PerformPlan, nullptr, EntryResult::WouldDrop,
+     [](const Report& report) { return EntriesTableText(report, kPlanTotals); },
+     [](const Report& report) { return EntriesJsonText(report, kPlanTotals); }},
+    {Command::Run, "",
      "Drop every listed trigger that is present, in list order, and stop at the first failure, as the window does. "
      "First writes each trigger's definition to a backup file and makes it durable before the trigger's drop is "
      "sent.",
-     true, true, PerformRun, nullptr, kRunTotals, EntryResult::Dropped, EntriesTableText, EntriesJsonText},
-    {Command::Restore, "restore", "FILE",
+     true, true, PerformRun, nullptr, EntryResult::Dropped,
+     [](const Report& report) { return EntriesTableText(report, kRunTotals); },
+     [](const Report& report) { return EntriesJsonText(report, kRunTotals); }},
+    {Command::Restore, "FILE",
      "Create the triggers of a backup file again, each in a transaction of its own; those already present are "
      "skipped. After a failure, remove its cause and restore again to finish.",
-     true, false, PerformRestore, nullptr, kRestoreTotals, EntryResult::Restored, EntriesTableText, EntriesJsonText},
-    {Command::Check, "check", "",
+     true, false, PerformRestore, nullptr, EntryResult::Restored,
+     [](const Report& report) { return EntriesTableText(report, kRestoreTotals); },
+     [](const Report& report) { return EntriesJsonText(report, kRestoreTotals); }},
+    {Command::Check, "",
      "Say why a run will or will not work on this machine: the definition files, the driver and client libraries, "
      "the database, the other attachments, the listed triggers present, the backup folder. One line each, marked "
      "ok, warn or fail. Changes nothing.",
-     false, true, PerformCheck, nullptr, {}, EntryResult::NotAttempted, CheckTableText, CheckJsonText},
-    {Command::Fleet, "fleet", "plan|run|check",
+     false, true, PerformCheck, nullptr, EntryResult::NotAttempted, CheckTableText, CheckJsonText},
+    {Command::Fleet, "plan|run|check",
      "The command for every shop of a targets file (a connection definitions file with one section per shop), "
      "several at a time.",
-     true, false, nullptr, RunFleet, {}, EntryResult::NotAttempted, nullptr, nullptr},
-    {Command::Help, "help", "[COMMAND]",
+     true, false, nullptr, RunFleet, EntryResult::NotAttempted, nullptr, nullptr},
+    {Command::Help, "[COMMAND]",
      "Show the usage of every command, or with COMMAND the help of that one (as COMMAND --help does).",
-     false, false, nullptr, ShowHelp, {}, EntryResult::NotAttempted, nullptr, nullptr},
-    {Command::Version, "version", "",
+     false, false, nullptr, ShowHelp, EntryResult::NotAttempted, nullptr, nullptr},
+    {Command::Version, "",
      "Show the program's name, its version and the commit it was built from (as --version and -V do).",
-     false, false, nullptr, ShowVersion, {}, EntryResult::NotAttempted, nullptr, nullptr},
+     false, false, nullptr, ShowVersion, EntryResult::NotAttempted, nullptr, nullptr},
 };
 // clang-format on
 
@@ -222,7 +230,7 @@ const CommandRow& RowOf(Command command)
 const CommandRow* CommandNamed(std::string_view name)
 {
     const auto row = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                  [&](const CommandRow& candidate) { return candidate.name == name; });
+                                  [&](const CommandRow& candidate) { return CommandName(candidate.command) == name; });
     return row == std::end(kCommands) ? nullptr : row;
 }
 
@@ -232,11 +240,6 @@ const OptionRow* OptionNamed(std::string_view name)
         return candidate.name == name || (!candidate.shortName.empty() && candidate.shortName == name);
     });
     return row == std::end(kOptions) ? nullptr : row;
-}
-
-std::string_view CommandName(Command command)
-{
-    return RowOf(command).name;
 }
 
 bool OptionBelongs(const OptionRow& option, Command command, Command shopCommand)
@@ -259,13 +262,13 @@ std::string WhereOptionBelongs(const OptionRow& option)
     std::vector<std::string> words;
     for (const CommandRow& row : kCommands) {
         if (row.command != Command::Fleet && (option.commands & CommandBit(row.command)) != 0)
-            words.emplace_back(row.name);
+            words.emplace_back(CommandName(row.command));
     }
     if (option.fleet == FleetUse::PerShop || (option.fleet == FleetUse::Own && option.fleetCommands == 0))
         words.emplace_back("fleet");
     for (const CommandRow& row : kCommands) {
         if (option.fleet == FleetUse::Own && (option.fleetCommands & CommandBit(row.command)) != 0)
-            words.push_back("fleet " + std::string(row.name));
+            words.push_back("fleet " + std::string(CommandName(row.command)));
     }
     return Enumeration(words);
 }
@@ -274,7 +277,7 @@ std::optional<std::string_view> ClosestCommand(std::string_view typed)
 {
     std::vector<std::string_view> names;
     for (const CommandRow& row : kCommands)
-        names.push_back(row.name);
+        names.push_back(CommandName(row.command));
     return Closest(typed, names);
 }
 

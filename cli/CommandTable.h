@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
-#include "cli/Report.h"
+#include "cli/EntryResult.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 struct CommandLine;
+struct Report;
 class CommandContext;
 enum class RunOutcome;
 
@@ -64,7 +65,6 @@ struct OptionRow {
 
 struct CommandRow {
     Command command;
-    std::string_view name;
     std::string_view operands;  // as the usage shows them: "FILE"
     std::string_view help;      // what `help COMMAND` explains
     // Read-only commands run every statement in a read-only transaction.
@@ -77,9 +77,8 @@ struct CommandRow {
     // A command that is a program of its own (help, version, fleet):
     // returns the exit code.
     int (*main)(const CommandLine& line);
-    // The results its report counts, in the order of its totals, and the
-    // one that says an entry had work done (or, for plan, would have).
-    std::span<const EntryResult> totals;
+    // The result that says an entry had work done (or, for plan, would
+    // have).
     EntryResult work;
     // Its report as a table and as JSON.
     std::string (*tableText)(const Report& report);
@@ -92,9 +91,6 @@ std::span<const OptionRow> OptionRows();
 const CommandRow& RowOf(Command command);
 const CommandRow* CommandNamed(std::string_view name);
 const OptionRow* OptionNamed(std::string_view name);
-
-// "plan", "run", ... as the command is typed.
-std::string_view CommandName(Command command);
 
 // Whether `option` goes with `command`; for fleet, with the command it runs
 // for every shop, `shopCommand`.

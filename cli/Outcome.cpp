@@ -3,8 +3,6 @@
 #include "cli/CommandTable.h"
 #include "cli/Report.h"
 
-#include <algorithm>
-
 std::string_view ShopOutcomeText(ShopOutcome outcome)
 {
     switch (outcome) {
@@ -45,10 +43,7 @@ ReportOutcome OutcomeOfFailure(FailureKind kind, bool connected)
 // check changes nothing: where a run can go ahead, it is done.
 ReportOutcome OutcomeOfCheck(const Report& report)
 {
-    const bool fails = std::any_of(report.findings.begin(), report.findings.end(), [](const CheckFinding& finding) {
-        return finding.mark == CheckFinding::Mark::Fail;
-    });
-    if (!fails)
+    if (!report.AnyFindingFails())
         return {CommandOutcome::Done, ShopOutcome::Done};
     return {CommandOutcome::Failed, report.connected ? ShopOutcome::Failed : ShopOutcome::Unreachable};
 }

@@ -1,27 +1,11 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "cli/FailureKind.h"
 
 #include <string_view>
 
 struct Report;
-
-// What kind of failure ended a command. It alone decides the command's exit
-// code and, in a fleet, the shop's outcome (OutcomeOf).
-enum class FailureKind {
-    // Refused before the change it would have made: exit code 3.
-    Refused,
-    // The backup could not be created or written (or read, for restore).
-    BackupFailed,
-    // The connection could not be made: the database never answered.
-    NotConnected,
-    // A failure after the database answered.
-    Failed,
-    // Asked to stop: interrupted, or a timeout ran out.
-    Stopped,
-    // The connection was lost during a commit, whose fate is the server's.
-    OutcomeUnknown,
-};
 
 // What one shop of a fleet came to.
 enum class ShopOutcome {

@@ -1,5 +1,6 @@
 #include "cli/Progress.h"
 
+#include "cli/ReportText.h"
 #include "platform/Terminal.h"
 
 #include <cstdio>

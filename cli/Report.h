@@ -1,7 +1,8 @@
 #pragma once
 
 #include "cli/Command.h"
-#include "cli/Outcome.h"
+#include "cli/EntryResult.h"
+#include "cli/FailureKind.h"
 
 #include <cstddef>
 #include <optional>
@@ -9,28 +10,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// What a command meant to do with an entry.
-enum class EntryAction { Drop, None, Create, Skip };
-
-// What an entry came to.
-enum class EntryResult {
-    NotAttempted,
-    WouldDrop,
-    Absent,
-    Dropped,
-    Restored,
-    AlreadyPresent,
-    NotRestorable,
-    Refused,
-    Failed,
-    RolledBack,  // dropped in a transaction that was then rolled back
-    Unknown,     // dropped in a transaction whose commit ended with the connection
-};
-
-// The words the reports use: "drop", "would drop", "already present", ...
-std::string_view ActionText(EntryAction action);
-std::string_view ResultText(EntryResult result);
 
 // What one entry came to. `found` and `action` stay unset for an entry the
 // command never reached.
@@ -83,15 +62,6 @@ struct Report {
     // The first entry not yet handled; a failure ends there.
     ReportEntry* Current();
     std::size_t Count(EntryResult result) const;
+    // check: whether a finding says a run cannot go ahead.
+    bool AnyFindingFails() const;
 };
-
-// plan, run and restore: a table of the entries the command reached, then
-// the totals, the backup file and the notes; or all of it as JSON.
-std::string EntriesTableText(const Report& report);
-std::string EntriesJsonText(const Report& report);
-// check: a line per finding, then whether a run can go ahead; or JSON.
-std::string CheckTableText(const Report& report);
-std::string CheckJsonText(const Report& report);
-
-// "[37/108] PRODUCT.PRODUCTTRIGGER1 dropped"
-std::string ProgressText(const ReportEntry& entry, std::size_t total);

@@ -3,7 +3,7 @@
 // table (cli/CommandTable.cpp); `emptytrigger-cli --help` shows them.
 #include "cli/CliErrors.h"
 #include "cli/CliTexts.h"
-#include "cli/CommandLine.h"
+#include "cli/CommandLineParser.h"
 #include "cli/CommandRunner.h"
 #include "cli/CommandTable.h"
 

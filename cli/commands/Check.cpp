@@ -42,11 +42,7 @@ public:
     {
         report_.findings.push_back({mark, std::move(item), std::move(text)});
     }
-    bool AnyFailed() const
-    {
-        return std::any_of(report_.findings.begin(), report_.findings.end(),
-                           [](const CheckFinding& finding) { return finding.mark == Mark::Fail; });
-    }
+    bool AnyFailed() const { return report_.AnyFindingFails(); }
 
 private:
     Report& report_;

@@ -5,6 +5,7 @@
 // reports' handling of text that is not UTF-8 and of long entry numbers.
 #include "cli/backup/BackupReader.h"
 #include "cli/CliErrors.h"
+#include "cli/CommandTable.h"
 #include "cli/Crc32.h"
 #include "cli/Report.h"
 #include "cli/backup/BackupFile.h"
@@ -513,7 +514,7 @@ TEST(ReportTest, JsonIsValidForTextThatIsNotUtf8)
     report.entries.push_back(Row(1, "T\xC0", "TR\x01\x7F"));
     report.failure = "I/O error for file \"caf\xE9\"\nline \xC3\xA9 two";
 
-    const nlohmann::json json = nlohmann::json::parse(EntriesJsonText(report));
+    const nlohmann::json json = nlohmann::json::parse(RowOf(report.command).jsonText(report));
 
     EXPECT_EQ(json.at("database"), "/shop/caf\xC3\xA9\xE2\x82\xAC.fdb");
     EXPECT_EQ(json.at("backup"), "b\xC3\xBF.sql");
@@ -529,7 +530,7 @@ TEST(ReportTest, TheTableShowsWholeEntryNumbers)
     report.command = Command::Restore;
     report.entries = {Row(7, "A", "B"), Row(123456789012, "A", "C")};
 
-    const std::string table = EntriesTableText(report);
+    const std::string table = RowOf(report.command).tableText(report);
 
     EXPECT_NE(table.find("\n   7  A      B        absent   restored\n"), std::string::npos) << table;
     EXPECT_NE(table.find("\n123456789012  A      C        absent   restored\n"), std::string::npos) << table;
