@@ -74,8 +74,7 @@ std::string CheckJsonText(const Report& report)
         json += std::string(i == 0 ? "\n" : ",\n") + "    {\"item\": " + JsonString(finding.item) +
                 ", \"mark\": " + JsonString(MarkText(finding.mark)) + ", \"text\": " + JsonString(finding.text) + "}";
     }
-    return json + "\n  ],\n  \"can_run\": " + (report.AnyFindingFails() ? "false" : "true") +
-           "\n}\n";
+    return json + "\n  ],\n  \"can_run\": " + (report.AnyFindingFails() ? "false" : "true") + "\n}\n";
 }
 
 std::string EntriesTableText(const Report& report, std::span<const EntryResult> totals)
