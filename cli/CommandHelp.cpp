@@ -239,6 +239,8 @@ std::string CommandHelpText(Command command)
     if (row.perform)
         text += CommandOptions(command) + ConnectionSection();
     if (command == Command::Fleet)
-        text += FleetSection();
+        text += FleetSection() + "\nOptions handed on to each shop's command:\n" +
+                OptionLines(OptionGroup::Command,
+                            [](const OptionRow& option) { return option.fleet == FleetUse::PerShop; });
     return text + OutputSection() + ExitCodesSection();
 }

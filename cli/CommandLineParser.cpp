@@ -124,11 +124,13 @@ std::optional<CommandLine> HelpLine(const std::vector<std::string>& arguments)
         return std::nullopt;
     CommandLine line;
     line.command = Command::Help;
+    // After `help`, a name that is no command is refused; before --help,
+    // whatever the first word is (an option's value, say), the usage serves.
     const std::size_t topic = helpWord ? 1 : 0;
-    if (topic < words.size() && CommandNamed(words[topic]))
-        line.helpTopic = CommandNamed(words[topic])->command;
-    else if (helpWord && topic < words.size())
-        CommandOf(words[topic]);
+    if (topic < words.size() && (helpWord || CommandNamed(words[topic])))
+        line.helpTopic = CommandOf(words[topic]).command;
+    else if (helpWord && asked)
+        line.helpTopic = Command::Help;
     return line;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/JsonText.h"
 
 #include "platform/CodePage.h"
+#include "platform/Text.h"
 
 #include <cstdio>
 
@@ -149,21 +150,7 @@ private:
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             return false;
         }
-        if (point < 0x80) {
-            value += static_cast<char>(point);
-        } else if (point < 0x800) {
-            value += static_cast<char>(0xC0 | (point >> 6));
-            value += static_cast<char>(0x80 | (point & 0x3F));
-        } else if (point < 0x10000) {
-            value += static_cast<char>(0xE0 | (point >> 12));
-            value += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-            value += static_cast<char>(0x80 | (point & 0x3F));
-        } else {
-            value += static_cast<char>(0xF0 | (point >> 18));
-            value += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-            value += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-            value += static_cast<char>(0x80 | (point & 0x3F));
-        }
+        platform::AppendUtf8(value, point);
         return true;
     }
 

@@ -17,4 +17,7 @@ std::string_view Trimmed(std::string_view text);
 // The same, as a string of its own: for a text that does not outlive the call.
 std::string TrimmedText(std::string_view text);
 
+// Appends the character with Unicode code point `c` to `text` in UTF-8.
+void AppendUtf8(std::string& text, char32_t c);
+
 }  // namespace platform
