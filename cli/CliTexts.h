@@ -43,6 +43,9 @@ inline constexpr std::string_view kCannotCreateBackup = "Cannot create the backu
 inline constexpr std::string_view kCannotWriteBackup = "Cannot write the backup file '%s': %s";
 inline constexpr std::string_view kCannotReadBackup = "Cannot read the backup file '%s': %s";
 inline constexpr std::string_view kNotABackup = "'%s' is not a backup written by emptytrigger-cli";
+inline constexpr std::string_view kBackupGoneSinceWritten =
+    "The backup file '%s' is no longer there: it, or its folder, was removed, moved, replaced or unmounted after it "
+    "was written";
 inline constexpr std::string_view kBackupGone =
     "The backup file '%s' is no longer there: it, or its folder, was removed, moved, replaced or unmounted while the "
     "run went on. Nothing more was dropped; the entries of the triggers dropped so far went with that file";

@@ -85,10 +85,11 @@ std::string EntriesTableText(const Report& report, std::span<const EntryResult> 
         tableWidth = std::max(tableWidth, entry.table.size());
         triggerWidth = std::max(triggerWidth, entry.trigger.size());
     }
-    // The entries a failure kept the command from are only counted.
+    // The entries a failure kept the command from reaching are only counted;
+    // those it found and then did nothing with are shown as found.
     std::string text;
     for (const ReportEntry& entry : report.entries) {
-        if (entry.result == EntryResult::NotAttempted)
+        if (entry.result == EntryResult::NotAttempted && !entry.found)
             continue;
         if (text.empty())
             text =

@@ -41,16 +41,29 @@ void BackupWriter::AppendUnrecoverable(std::size_t number, std::string_view tabl
 
 void BackupWriter::Write(std::string_view bytes)
 {
-    bool inPlace = false;
     try {
         file_.Append(bytes);
-        inPlace = file_.IsStillAtItsPath();
     } catch (const std::system_error& failure) {
         throw EBackupError(FormatText(CliTexts::kCannotWriteBackup, path_, failure.code().message()));
     }
-    if (!inPlace)
+    if (!InPlace())
         throw EBackupError(FormatText(CliTexts::kBackupGone, path_));
     ++entriesWritten_;
+}
+
+void BackupWriter::CheckInPlace() const
+{
+    if (!InPlace())
+        throw EBackupError(FormatText(CliTexts::kBackupGoneSinceWritten, path_));
+}
+
+bool BackupWriter::InPlace() const
+{
+    try {
+        return file_.IsStillAtItsPath();
+    } catch (const std::system_error& failure) {
+        throw EBackupError(FormatText(CliTexts::kCannotWriteBackup, path_, failure.code().message()));
+    }
 }
 
 Backup ReadBackup(const std::string& path)

@@ -27,9 +27,14 @@ public:
     void AppendUnrecoverable(std::size_t number, std::string_view table, std::string_view trigger);
     // The entries and unrecoverable lines appended so far.
     std::size_t EntriesWritten() const { return entriesWritten_; }
+    // Throws EBackupError unless the file is still the one its path names,
+    // as Append checks after each write: for a change that the file must
+    // cover, checked again right before it is sent.
+    void CheckInPlace() const;
 
 private:
     void Write(std::string_view bytes);
+    bool InPlace() const;
 
     std::string path_;
     platform::DurableFile file_;

@@ -26,8 +26,10 @@ struct AtomicDrops {
     bool committing = false;
 };
 
-// Marks the report as the read found the listed triggers, and keeps each
-// present one in the backup (when there is one).
+// Marks the report as the read found the listed triggers, all of them
+// before anything else, so that a refusal leaves the table plan would show,
+// the refused trigger named; then keeps each present one in the backup
+// (when there is one).
 void MarkAndKeep(Report& report, AtomicDrops& drops, BackupKeeper* keeper)
 {
     for (ReportEntry& entry : report.entries) {
@@ -40,10 +42,21 @@ void MarkAndKeep(Report& report, AtomicDrops& drops, BackupKeeper* keeper)
         entry.found = true;
         entry.action = EntryAction::Drop;
         entry.result = EntryResult::NotAttempted;
-        if (keeper)
-            keeper->Keep(trigger.number, trigger.definition, entry);
         drops.triggers.push_back(trigger.definition.name);
     }
+    if (!keeper)
+        return;
+    for (const PresentTrigger& trigger : drops.present)
+        keeper->Keep(trigger.number, trigger.definition, report.entries[trigger.number - 1]);
+}
+
+// The backup must still be the file its name gives when a change it covers
+// is sent: before the drops, and again before the commit, which a file
+// gone meanwhile turns into a rollback.
+void CheckBackup(const std::optional<BackupWriter>& backup)
+{
+    if (backup)
+        backup->CheckInPlace();
 }
 
 void SendDrops(RemovalSession& session, AtomicDrops& drops, const ResolvedConnection& connection)
@@ -77,9 +90,13 @@ std::optional<std::string> RefusedDrop(TSQLConnection& connection, const AtomicD
 // commit is rolled back like any failure; one that ended with the
 // connection leaves its outcome to the server, which may have committed
 // before the answer was lost.
+//
+// A backup that could not be written, or is gone, is the failure itself:
+// it is no account of what is still present.
 [[noreturn]] void TellFailure(Report& report, const AtomicDrops& drops, const std::optional<std::string>& refused,
                               bool rolledBack, const Exception& failure)
 {
+    const bool backupFailed = dynamic_cast<const EBackupError*>(&failure) != nullptr;
     for (const PresentTrigger& trigger : drops.present) {
         ReportEntry& entry = report.entries[trigger.number - 1];
         entry.result = !rolledBack                          ? EntryResult::Unknown
@@ -91,11 +108,13 @@ std::optional<std::string> RefusedDrop(TSQLConnection& connection, const AtomicD
                        : refused          ? FormatText(CliTexts::kAtomicDropRefused, *refused)
                                           : std::string(CliTexts::kAtomicRolledBack);
     text += "\n" + failure.Message();
-    if (report.backup && !drops.present.empty())
+    if (report.backup && !drops.present.empty() && !backupFailed)
         text += "\n" + (rolledBack ? FormatText(CliTexts::kAtomicBackupStillPresent, *report.backup)
                                    : FormatText(CliTexts::kAtomicBackupHoldsAll, *report.backup));
     if (!rolledBack)
         throw ECommandFailure(FailureKind::OutcomeUnknown, text);
+    if (backupFailed)
+        throw EBackupError(text);
     throw EDatabaseError(text);
 }
 
@@ -139,7 +158,9 @@ RunOutcome PerformAtomicRun(CommandContext& context)
         // The whole backup is on the disk before the first change is sent.
         if (context.control.StopRequested())
             return RunOutcome::Stopped;
+        CheckBackup(backup);
         SendDrops(session, drops, connection);
+        CheckBackup(backup);
         drops.committing = true;
         transaction.Commit();
     } catch (const EUnrecoverableTrigger&) {

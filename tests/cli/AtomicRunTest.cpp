@@ -102,6 +102,42 @@ TEST(AtomicRunTest, ARefusedDropLeavesEveryTriggerInPlace)
     EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), original), "");
 }
 
+// A trigger that cannot be backed up refuses the whole run before anything
+// is sent, and the report shows what plan shows, the refused trigger named:
+// every entry found or not, none left out.
+TEST(AtomicRunTest, ARefusalReportsWhatPlanShowsWithTheRefusedTriggerNamed)
+{
+    TestDatabase database;
+    database.Execute("UPDATE RDB$TRIGGERS SET RDB$TRIGGER_SOURCE = NULL WHERE RDB$TRIGGER_NAME = 'PRODWAITTRIGGER2'");
+    AddDecoys(database);
+    CliShop shop(database.Path());
+    const json plan = ParsedReport(shop.Run({"plan", "--json"}));
+
+    const CliResult run = shop.Run({"run", "--atomic", "--backup", "b.sql", "--json"});
+    const CliResult table = shop.Run({"run", "--atomic", "--backup", "c.sql"});
+
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    const json report = ParsedReport(run);
+    ASSERT_EQ(report.at("entries").size(), plan.at("entries").size());
+    for (std::size_t i = 0; i < plan.at("entries").size(); ++i) {
+        const json& planned = plan.at("entries")[i];
+        const json& entry = report.at("entries")[i];
+        EXPECT_EQ(entry.at("found"), planned.at("found")) << planned;
+        EXPECT_EQ(entry.at("result"), entry.at("trigger") == "PRODWAITTRIGGER2" ? "refused"
+                                      : planned.at("found")                     ? "not attempted"
+                                                                                : "absent")
+            << entry;
+    }
+    EXPECT_EQ(report.at("totals").at("present"), plan.at("totals").at("present"));
+    // The table has a row for every entry.
+    EXPECT_NE(table.out.find("  PRODWAITTRIGGER2            present  refused\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("  VOID_MASTERTRIGGER1         absent   absent\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\n108 entries, 106 present, 2 absent, 1 refused, 105 not attempted.\n"),
+              std::string::npos)
+        << table.out;
+    EXPECT_EQ(ListedLeft(ReadTriggerCatalog(database.Path())), 106u);
+}
+
 // A commit the database refuses leaves the transaction to roll back: every
 // listed trigger stays, and the report says the commit was refused.
 TEST(AtomicRunTest, ARefusedCommitRollsEverythingBack)

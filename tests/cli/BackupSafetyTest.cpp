@@ -161,6 +161,40 @@ TEST_P(CliBackupRemovedTest, TheRunStopsBeforeItsNextDropWithExitCode1)
     EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), original), "");
 }
 
+// The same for run --atomic, whose drops all go in one transaction after the
+// whole backup is written: a backup taken away while the drops are under
+// way (before the block is sent, the check before the commit finds it gone)
+// rolls every drop back.
+TEST_P(CliBackupRemovedTest, TheAtomicRunRollsEveryDropBack)
+{
+    const Removal& removal = GetParam();
+    TestDatabase database;
+    const TriggerCatalog original = ReadTriggerCatalog(database.Path());
+    CliShop shop(database.Path());
+    const std::filesystem::path folder = (shop.Folder() / removal.backup).parent_path();
+    std::optional<ScopedTmpfs> fileSystem;
+    if (removal.ownFileSystem) {
+        fileSystem.emplace(folder);
+        if (!fileSystem->Failure().empty())
+            GTEST_SKIP() << "this machine does not let the test mount a tmpfs: " << fileSystem->Failure();
+    } else {
+        std::filesystem::create_directories(folder);
+    }
+    // The read of the present triggers is the first statement executed, the
+    // block of drops the second.
+    const CliResult run = shop.Run({"run", "--atomic", "--backup", removal.backup, "--json"},
+                                   {{"EMPTYTRIGGER_ACTION", "isc_dsql_execute:2:" + removal.command}});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "The run failed before its commit, so the whole run was rolled back: no trigger was dropped\n"
+                       "The backup file '" +
+                           removal.backup +
+                           "' is no longer there: it, or its folder, was removed, moved, replaced or unmounted after "
+                           "it was written\n");
+    EXPECT_EQ(ResultCounts(ParsedReport(run)), (std::map<std::string, std::size_t>{{"rolled back", 108}}));
+    EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), original), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Removals, CliBackupRemovedTest,
                          ::testing::Values(Removal{"FolderRemoved", "out/b.sql", "cp out/b.sql kept.sql && rm -rf out"},
                                            Removal{"FileRemoved", "b.sql", "cp b.sql kept.sql && rm b.sql"},
