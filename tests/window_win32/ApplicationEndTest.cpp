@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +26,71 @@ HWND ApplicationWindow()
 {
     return Win32ApplicationOf(*Application).Window();
 }
+
+// Delivers what comes until `condition` holds; false once the loop has
+// been told to end first. This wait has no time limit of its own: RunWith
+// ends a run that the case does not end, far later than any run needs, and
+// that is the only bound, against a hang.
+bool DeliverUntilOrEnded(const std::function<bool()>& condition)
+{
+    for (;;) {
+        DeliverWaiting();
+        if (condition())
+            return true;
+        // DeliverWaiting leaves the quit request waiting for Run's loop.
+        MSG quit;
+        if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE))
+            return false;
+        // Wakes at once for a message; the interval only keeps a wake-up
+        // that the window system misses from mattering.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+// Counts the activations of a window, as the window system tells them to
+// the window (WM_ACTIVATE, not WA_INACTIVE), on the thread that made it.
+// Under Wine an activation can be undone by the next delivery, with no part
+// of the program in it: a minimise takes the main form's X window off the
+// screen, and the X server's word that the focus left it is taken only
+// after the restore has activated the form again. On a busy machine (about
+// one run in ten) the X server has by then ignored Wine's own requests for
+// the focus, which Wine stamps with the time of the thread's last message;
+// Wine finds the X focus on no window of the program and gives the
+// foreground to the desktop. The active window read afterwards shows that,
+// not what the program did.
+class ActivationCounter {
+public:
+    explicit ActivationCounter(HWND window)
+        : window_(window), hook_(SetWindowsHookExA(WH_CALLWNDPROC, Note, nullptr, GetCurrentThreadId()))
+    {
+        counting = this;
+    }
+    ~ActivationCounter()
+    {
+        UnhookWindowsHookEx(hook_);
+        counting = nullptr;
+    }
+    ActivationCounter(const ActivationCounter&) = delete;
+    ActivationCounter& operator=(const ActivationCounter&) = delete;
+
+    bool Hooked() const { return hook_ != nullptr; }
+    int Count() const { return count_; }
+
+private:
+    static LRESULT CALLBACK Note(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && counting != nullptr && call->hwnd == counting->window_ &&
+            call->message == WM_ACTIVATE && LOWORD(call->wParam) != WA_INACTIVE)
+            ++counting->count_;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline ActivationCounter* counting = nullptr;
+    HWND window_;
+    HHOOK hook_;
+    int count_ = 0;
+};
 
 // Run shows the application window, which stands for the application on the
 // taskbar: captioned with the title, of no size, owned by nothing, and the
@@ -47,7 +113,8 @@ TEST(ApplicationWindow, StandsForTheApplicationAndOwnsItsForms)
         GetWindowRect(application, &bounds);
         owner = GetWindow(application, GW_OWNER);
         mainFormOwner = GetWindow(mainWindow, GW_OWNER);
-        mainFormActive = DeliverUntil([mainWindow] { return GetActiveWindow() == mainWindow; });
+        // RunWith starts the case once the main form is active.
+        mainFormActive = GetActiveWindow() == mainWindow;
         PostMessageA(mainWindow, WM_CLOSE, 0, 0);
     });
     EXPECT_TRUE(outcome.terminated);
@@ -63,8 +130,9 @@ TEST(ApplicationWindow, StandsForTheApplicationAndOwnsItsForms)
 
 // The main form's minimise box minimises the application: the application
 // window, its taskbar entry, is minimised and the forms go out of sight.
-// Restoring the entry from the taskbar brings them back, the main form
-// active again.
+// Restoring the entry from the taskbar brings them back, and activates the
+// main form again (the application window, activated by the restore, hands
+// the activation on from the loop).
 TEST(ApplicationWindow, MinimisingTheMainFormMinimisesTheApplication)
 {
     bool minimised = false;
@@ -77,10 +145,12 @@ TEST(ApplicationWindow, MinimisingTheMainFormMinimisesTheApplication)
         SendMessageA(mainWindow, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         minimised = IsIconic(ApplicationWindow()) != FALSE;
         hiddenWhileMinimised = IsWindowVisible(mainWindow) == FALSE;
+        const ActivationCounter activations(mainWindow);
+        ASSERT_TRUE(activations.Hooked());
         SendMessageA(ApplicationWindow(), WM_SYSCOMMAND, SC_RESTORE, 0);
         restored = IsIconic(ApplicationWindow()) == FALSE;
         shownAgain = IsWindowVisible(mainWindow) != FALSE && IsIconic(mainWindow) == FALSE;
-        activeAgain = DeliverUntil([mainWindow] { return GetActiveWindow() == mainWindow; });
+        activeAgain = DeliverUntilOrEnded([&activations] { return activations.Count() > 0; });
         PostMessageA(mainWindow, WM_CLOSE, 0, 0);
     });
     EXPECT_TRUE(outcome.terminated);
@@ -175,9 +245,9 @@ public:
               SendMessageCallbackA(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, Answered,
                                    reinterpret_cast<ULONG_PTR>(this));
               queued_ = true;
-              // The answer comes to this thread as a message.
-              const DWORD start = GetTickCount();
-              while (!answered && GetTickCount() - start < 10000) {
+              // The answer comes to this thread as a message, once the
+              // window's thread has taken the end.
+              while (!answered) {
                   MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
                   MSG message;
                   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
@@ -188,7 +258,18 @@ public:
         while (!queued_)
             Sleep(1);
     }
-    ~SessionEndFromAnotherThread() { thread_.join(); }
+    // On the window's thread. Should the end still wait for it there (its
+    // loop ended without taking it), it is taken now, to a window that has
+    // gone, so that the answer comes and the thread ends.
+    ~SessionEndFromAnotherThread()
+    {
+        while (!answered) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+            MSG message;
+            PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
+        thread_.join();
+    }
 
     std::atomic<bool> answered = false;
 
