@@ -2,9 +2,11 @@
 
 #include "cli/CliErrors.h"
 #include "cli/CliTexts.h"
+#include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
 #include "cli/backup/BackupFile.h"
 #include "platform/FailureTexts.h"
+#include "platform/FullPath.h"
 
 BackupKeeper::BackupKeeper(BackupWriter& backup, Report& report, const CommandLine& line,
                            const ResolvedConnection& connection)
@@ -66,4 +68,21 @@ TriggerDefinition BackupKeeper::AsRecreatable(const TriggerDefinition& definitio
     TriggerDefinition withoutDescription = definition;
     withoutDescription.description.reset();
     return withoutDescription;
+}
+
+RunBackup::RunBackup(CommandContext& context, const ResolvedConnection& connection, const std::string& started)
+    : report_(context.report)
+{
+    const std::string path = context.line.backupFile.value_or(DefaultBackupName(report_.database, started));
+    writer_ = std::make_unique<BackupWriter>(path, report_.database, started, connection.textCharacterSet);
+    report_.backup = platform::FullPath(path);
+    keeper_ = std::make_unique<BackupKeeper>(*writer_, report_, context.line, connection);
+}
+
+RunBackup::~RunBackup()
+{
+    if (!writer_->DiscardIfEmpty())
+        return;
+    report_.backup.reset();
+    report_.notes.emplace_back(CliTexts::kNothingNeededABackup);
 }

@@ -5,10 +5,12 @@
 #include "cli/TriggerDefinition.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
 class BackupWriter;
+class CommandContext;
 struct CommandLine;
 
 // Writes each trigger to the backup before its drop: its definition, or,
@@ -45,4 +47,24 @@ private:
     const bool splitAllowed_;
     const std::optional<std::size_t> blobLimit_;
     const DatabaseInformation server_;
+};
+
+// The backup of a run that writes one: created under the line's name for it,
+// or the default name (in the current folder) from the database and the
+// start time; the report names it in full. Whatever way the run ends,
+// Finish leaves no file where no entry went in, and the report says so.
+class RunBackup {
+public:
+    RunBackup(CommandContext& context, const ResolvedConnection& connection, const std::string& started);
+    ~RunBackup();
+    RunBackup(const RunBackup&) = delete;
+    RunBackup& operator=(const RunBackup&) = delete;
+
+    BackupWriter& Writer() { return *writer_; }
+    BackupKeeper& Keeper() { return *keeper_; }
+
+private:
+    Report& report_;
+    std::unique_ptr<BackupWriter> writer_;
+    std::unique_ptr<BackupKeeper> keeper_;
 };

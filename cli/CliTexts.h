@@ -50,6 +50,10 @@ inline constexpr std::string_view kBackupGone =
     "The backup file '%s' is no longer there: it, or its folder, was removed, moved, replaced or unmounted while the "
     "run went on. Nothing more was dropped; the entries of the triggers dropped so far went with that file";
 
+// A run that needed no backup
+inline constexpr std::string_view kNothingNeededABackup =
+    "Nothing needed a backup: no listed trigger was dropped, so no backup file was kept.";
+
 // Why a backup file is not read
 inline constexpr std::string_view kNotARegularFile = "it is not a regular file";
 inline constexpr std::string_view kLargerThan = "it is larger than %s, more than any backup holds";

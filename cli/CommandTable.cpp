@@ -121,8 +121,9 @@ constexpr EntryResult kRestoreTotals[] = {EntryResult::Restored, EntryResult::Al
 
 constexpr CommandRow kCommands[] = {
     {Command::Plan, "",
-     "Probe every listed trigger and show, in list order, which are present and would be dropped and which are "
-     "absent. Changes nothing: every statement runs in a read-only transaction.",
+     "Read every listed trigger with one statement and show, in list order, which are present and would be dropped, "
+     "and which are absent; for each present one whether it is active, the events it fires on and its position. "
+     "Changes nothing: every statement runs in a read-only transaction.",
      false, true, PerformPlan, nullptr, EntryResult::WouldDrop,
      [](const Report& report) { return EntriesTableText(report, kPlanTotals); },
      [](const Report& report) { return EntriesJsonText(report, kPlanTotals); }},

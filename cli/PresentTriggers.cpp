@@ -33,11 +33,13 @@ std::string Trimmed(std::string name)
 
 }  // namespace
 
-std::string PresentTriggersQuery(bool inlineTexts)
+std::string PresentTriggersQuery(TriggerTexts texts, bool inlineTexts)
 {
     std::string query = "SELECT RDB$RELATION_NAME, RDB$TRIGGER_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE,\n"
-                        "  RDB$TRIGGER_INACTIVE, RDB$TRIGGER_SOURCE, RDB$DESCRIPTION";
-    if (inlineTexts)
+                        "  RDB$TRIGGER_INACTIVE";
+    if (texts == TriggerTexts::Read)
+        query += ", RDB$TRIGGER_SOURCE, RDB$DESCRIPTION";
+    if (texts == TriggerTexts::Read && inlineTexts)
         query += Cast("RDB$TRIGGER_SOURCE", "SOURCE_TEXT", kInlineSourceBytes) +
                  Cast("RDB$DESCRIPTION", "DESCRIPTION_TEXT", kInlineDescriptionBytes);
     query += "\nFROM RDB$TRIGGERS\nWHERE RDB$TRIGGER_NAME IN (";
@@ -47,10 +49,11 @@ std::string PresentTriggersQuery(bool inlineTexts)
     return query + ")";
 }
 
-std::vector<PresentTrigger> ReadPresentTriggers(TSQLConnection& connection, const DatabaseInformation& server)
+std::vector<PresentTrigger> ReadPresentTriggers(TSQLConnection& connection, const DatabaseInformation& server,
+                                                TriggerTexts texts)
 {
     const bool inlineTexts = server.can.blobStringCasts;
-    const std::unique_ptr<SqlStatement> statement = connection.Prepare(PresentTriggersQuery(inlineTexts));
+    const std::unique_ptr<SqlStatement> statement = connection.Prepare(PresentTriggersQuery(texts, inlineTexts));
     statement->Execute();
     std::map<std::size_t, PresentTrigger> found;
     while (statement->Fetch()) {
@@ -65,11 +68,14 @@ std::vector<PresentTrigger> ReadPresentTriggers(TSQLConnection& connection, cons
         CatalogRow row;
         for (const char* column : {"RDB$TRIGGER_TYPE", "RDB$TRIGGER_SEQUENCE", "RDB$TRIGGER_INACTIVE"})
             row.Set(column, statement->ValueOf(column));
-        // The inline text where it came, the BLOB read otherwise.
-        std::optional<std::string> source = inlineTexts ? statement->ValueOf("SOURCE_TEXT") : std::nullopt;
-        row.Set("RDB$TRIGGER_SOURCE", source ? source : statement->ValueOf("RDB$TRIGGER_SOURCE"));
-        std::optional<std::string> description = inlineTexts ? statement->ValueOf("DESCRIPTION_TEXT") : std::nullopt;
-        row.Set("RDB$DESCRIPTION", description ? description : statement->ValueOf("RDB$DESCRIPTION"));
+        if (texts == TriggerTexts::Read) {
+            // The inline text where it came, the BLOB read otherwise.
+            std::optional<std::string> source = inlineTexts ? statement->ValueOf("SOURCE_TEXT") : std::nullopt;
+            row.Set("RDB$TRIGGER_SOURCE", source ? source : statement->ValueOf("RDB$TRIGGER_SOURCE"));
+            std::optional<std::string> description =
+                inlineTexts ? statement->ValueOf("DESCRIPTION_TEXT") : std::nullopt;
+            row.Set("RDB$DESCRIPTION", description ? description : statement->ValueOf("RDB$DESCRIPTION"));
+        }
         const std::size_t number = static_cast<std::size_t>(listed - kRemovalList.begin()) + 1;
         found[number] = PresentTrigger{number, ReadTriggerDefinition(row, table, name)};
     }

@@ -20,12 +20,18 @@ struct PresentTrigger {
     TriggerDefinition definition;
 };
 
+// Whether the read brings each trigger's source and description, or only
+// its type, position and activity.
+enum class TriggerTexts { Read, Left };
+
 // In list order. The texts come inline where the server can cast a BLOB to
 // a string and they fit, so that only the rare long one costs the round
 // trips of a BLOB read.
-std::vector<PresentTrigger> ReadPresentTriggers(TSQLConnection& connection, const DatabaseInformation& server);
+std::vector<PresentTrigger> ReadPresentTriggers(TSQLConnection& connection, const DatabaseInformation& server,
+                                                TriggerTexts texts = TriggerTexts::Read);
 
 // The statement that finds the listed pairs: the trigger names of the list
-// in one IN list (the table is compared afterwards), and with `inlineTexts`
-// the source and description cast to strings where they fit.
-std::string PresentTriggersQuery(bool inlineTexts);
+// in one IN list (the table is compared afterwards), with the texts or
+// without, and with `inlineTexts` the source and description cast to
+// strings where they fit.
+std::string PresentTriggersQuery(TriggerTexts texts, bool inlineTexts);

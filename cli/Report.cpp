@@ -34,3 +34,9 @@ bool Report::AnyFindingFails() const
     return std::any_of(findings.begin(), findings.end(),
                        [](const CheckFinding& finding) { return finding.mark == CheckFinding::Mark::Fail; });
 }
+
+bool Report::HasTriggerFacts() const
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const ReportEntry& entry) { return entry.facts.has_value(); });
+}

@@ -11,6 +11,13 @@
 #include <utility>
 #include <vector>
 
+// What the catalog says of a present trigger, as an admin tool shows it.
+struct TriggerFacts {
+    bool active = true;
+    std::string fires;  // "AFTER INSERT OR UPDATE"; empty for a type that is no table trigger's
+    int position = 0;
+};
+
 // What one entry came to. `found` and `action` stay unset for an entry the
 // command never reached.
 struct ReportEntry {
@@ -25,6 +32,8 @@ struct ReportEntry {
     std::optional<bool> found;
     std::optional<EntryAction> action;
     EntryResult result = EntryResult::NotAttempted;
+    // plan: the present trigger's activity, events and position.
+    std::optional<TriggerFacts> facts;
 };
 
 // One finding of check: how it bodes for a run, what was looked at and what
@@ -64,4 +73,6 @@ struct Report {
     std::size_t Count(EntryResult result) const;
     // check: whether a finding says a run cannot go ahead.
     bool AnyFindingFails() const;
+    // Whether any entry carries the facts of its trigger.
+    bool HasTriggerFacts() const;
 };

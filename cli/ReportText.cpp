@@ -77,14 +77,29 @@ std::string CheckJsonText(const Report& report)
     return json + "\n  ],\n  \"can_run\": " + (report.AnyFindingFails() ? "false" : "true") + "\n}\n";
 }
 
+// The columns of a trigger's facts, after the result: empty for an entry
+// without them.
+std::string FactsColumns(const ReportEntry& entry, std::size_t firesWidth)
+{
+    if (!entry.facts)
+        return "";
+    const TriggerFacts& facts = *entry.facts;
+    return "  " + Padded(facts.active ? "active" : "inactive", 8) + "  " + Padded(facts.fires, firesWidth) + "  " +
+           Padded(std::to_string(facts.position), 8, /*right=*/true);
+}
+
 std::string EntriesTableText(const Report& report, std::span<const EntryResult> totals)
 {
     std::size_t tableWidth = 5;
     std::size_t triggerWidth = 7;
+    std::size_t firesWidth = 5;
     for (const ReportEntry& entry : report.entries) {
         tableWidth = std::max(tableWidth, entry.table.size());
         triggerWidth = std::max(triggerWidth, entry.trigger.size());
+        if (entry.facts)
+            firesWidth = std::max(firesWidth, entry.facts->fires.size());
     }
+    const bool facts = report.HasTriggerFacts();
     // The entries a failure kept the command from reaching are only counted;
     // those it found and then did nothing with are shown as found.
     std::string text;
@@ -92,11 +107,14 @@ std::string EntriesTableText(const Report& report, std::span<const EntryResult> 
         if (entry.result == EntryResult::NotAttempted && !entry.found)
             continue;
         if (text.empty())
-            text =
-                "  No  " + Padded("Table", tableWidth) + "  " + Padded("Trigger", triggerWidth) + "  Found    Result\n";
-        text += Padded(std::to_string(entry.number), 4, /*right=*/true) + "  " + Padded(entry.table, tableWidth) +
-                "  " + Padded(entry.trigger, triggerWidth) + "  " + Padded(Found(entry), 7) + "  " +
-                std::string(ResultText(entry.result)) + "\n";
+            text = "  No  " + Padded("Table", tableWidth) + "  " + Padded("Trigger", triggerWidth) + "  Found    " +
+                   (facts ? "Result      State     " + Padded("Fires", firesWidth) + "  Position" : "Result") + "\n";
+        const std::string result(ResultText(entry.result));
+        const std::string line = Padded(std::to_string(entry.number), 4, /*right=*/true) + "  " +
+                                 Padded(entry.table, tableWidth) + "  " + Padded(entry.trigger, triggerWidth) + "  " +
+                                 Padded(Found(entry), 7) + "  " + (entry.facts ? Padded(result, 10) : result) +
+                                 FactsColumns(entry, firesWidth);
+        text += line + "\n";
     }
 
     if (report.command == Command::Restore && report.entries.empty()) {
@@ -118,8 +136,22 @@ std::string EntriesTableText(const Report& report, std::span<const EntryResult> 
     return text;
 }
 
+// ", \"active\": ..., \"fires\": ..., \"position\": ..." in a report that has
+// trigger facts, null for an entry without them.
+std::string FactsJson(const ReportEntry& entry, bool reportHasFacts)
+{
+    if (!reportHasFacts)
+        return "";
+    if (!entry.facts)
+        return ", \"active\": null, \"fires\": null, \"position\": null";
+    return std::string(", \"active\": ") + (entry.facts->active ? "true" : "false") +
+           ", \"fires\": " + JsonString(entry.facts->fires) +
+           ", \"position\": " + std::to_string(entry.facts->position);
+}
+
 std::string EntriesJsonText(const Report& report, std::span<const EntryResult> totals)
 {
+    const bool facts = report.HasTriggerFacts();
     auto string = [](const std::string& text) { return JsonString(text); };
     std::string json = "{\n  \"command\": " + JsonString(CommandName(report.command)) +
                        ",\n  \"database\": " + JsonString(report.database) +
@@ -131,7 +163,7 @@ std::string EntriesJsonText(const Report& report, std::span<const EntryResult> t
                 ", \"found\": " + JsonOptional(entry.found, [](bool found) { return found ? "true" : "false"; }) +
                 ", \"action\": " +
                 JsonOptional(entry.action, [](EntryAction action) { return JsonString(ActionText(action)); }) +
-                ", \"result\": " + JsonString(ResultText(entry.result)) + "}";
+                ", \"result\": " + JsonString(ResultText(entry.result)) + FactsJson(entry, facts) + "}";
     }
     json += "\n  ],\n  \"totals\": {\"entries\": " + std::to_string(report.entries.size());
     for (const auto& [name, count] : Totals(report, totals))

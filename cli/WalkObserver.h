@@ -53,7 +53,7 @@ private:
 // ends at the first entry not yet handled, which is marked as failed unless
 // the walk refused it (and marked it so) itself.
 template <typename Walk>
-RunOutcome WalkEntries(Report& report, Walk&& walk)
+auto WalkEntries(Report& report, Walk&& walk) -> decltype(walk())
 {
     try {
         return walk();

@@ -6,6 +6,7 @@
 #include "platform/FailureTexts.h"
 #include "platform/RegularFile.h"
 
+#include <filesystem>
 #include <system_error>
 
 namespace {
@@ -42,13 +43,29 @@ void BackupWriter::AppendUnrecoverable(std::size_t number, std::string_view tabl
 void BackupWriter::Write(std::string_view bytes)
 {
     try {
-        file_.Append(bytes);
+        file_->Append(bytes);
     } catch (const std::system_error& failure) {
         throw EBackupError(FormatText(CliTexts::kCannotWriteBackup, path_, failure.code().message()));
     }
     if (!InPlace())
         throw EBackupError(FormatText(CliTexts::kBackupGone, path_));
     ++entriesWritten_;
+}
+
+bool BackupWriter::DiscardIfEmpty()
+{
+    if (entriesWritten_ != 0 || !file_)
+        return false;
+    try {
+        if (!file_->IsStillAtItsPath())
+            return false;
+    } catch (const std::system_error&) {
+        return false;
+    }
+    // Closed first: Windows removes no file that is open.
+    file_.reset();
+    std::error_code ignored;
+    return std::filesystem::remove(path_, ignored);
 }
 
 void BackupWriter::CheckInPlace() const
@@ -60,7 +77,7 @@ void BackupWriter::CheckInPlace() const
 bool BackupWriter::InPlace() const
 {
     try {
-        return file_.IsStillAtItsPath();
+        return file_ && file_->IsStillAtItsPath();
     } catch (const std::system_error& failure) {
         throw EBackupError(FormatText(CliTexts::kCannotWriteBackup, path_, failure.code().message()));
     }

@@ -4,6 +4,7 @@
 #include "platform/DurableFile.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,12 +33,18 @@ public:
     // cover, checked again right before it is sent.
     void CheckInPlace() const;
 
+    // When no entry went into the file, nothing needed a backup: the file,
+    // a header alone, is closed and removed, so that runs that dropped
+    // nothing leave no files behind. True when it was; only while the file
+    // is still the one its path names, never some other file in its place.
+    bool DiscardIfEmpty();
+
 private:
     void Write(std::string_view bytes);
     bool InPlace() const;
 
     std::string path_;
-    platform::DurableFile file_;
+    std::optional<platform::DurableFile> file_;
     std::size_t entriesWritten_ = 0;
 };
 

@@ -53,10 +53,10 @@ void MarkAndKeep(Report& report, AtomicDrops& drops, BackupKeeper* keeper)
 // The backup must still be the file its name gives when a change it covers
 // is sent: before the drops, and again before the commit, which a file
 // gone meanwhile turns into a rollback.
-void CheckBackup(const std::optional<BackupWriter>& backup)
+void CheckBackup(std::optional<RunBackup>& backup)
 {
     if (backup)
-        backup->CheckInPlace();
+        backup->Writer().CheckInPlace();
 }
 
 void SendDrops(RemovalSession& session, AtomicDrops& drops, const ResolvedConnection& connection)
@@ -141,20 +141,15 @@ RunOutcome PerformAtomicRun(CommandContext& context)
     const std::string started = UtcNow();
     RemovalSession& session = context.Session();
     const ResolvedConnection& connection = context.Attach();
-    std::optional<BackupWriter> backup;
-    std::optional<BackupKeeper> keeper;
-    if (!context.line.noBackup) {
-        const std::string path = context.line.backupFile.value_or(DefaultBackupName(report.database, started));
-        backup.emplace(path, report.database, started, connection.textCharacterSet);
-        report.backup = path;
-        keeper.emplace(*backup, report, context.line, connection);
-    }
+    std::optional<RunBackup> backup;
+    if (!context.line.noBackup)
+        backup.emplace(context, connection, started);
     TSQLConnection& sql = session.Connection();
     AtomicDrops drops;
     Transaction transaction(sql, false);
     try {
         drops.present = ReadPresentTriggers(sql, connection.server);
-        MarkAndKeep(report, drops, keeper ? &*keeper : nullptr);
+        MarkAndKeep(report, drops, backup ? &backup->Keeper() : nullptr);
         // The whole backup is on the disk before the first change is sent.
         if (context.control.StopRequested())
             return RunOutcome::Stopped;

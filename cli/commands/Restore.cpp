@@ -10,6 +10,7 @@
 #include "cli/commands/Commands.h"
 #include "db/Transaction.h"
 #include "platform/FailureTexts.h"
+#include "platform/FullPath.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ RunOutcome PerformRestore(CommandContext& context)
 {
     Report& report = context.report;
     const std::string& path = context.line.restoreFile;
-    report.backup = path;
+    report.backup = platform::FullPath(path);
     const Backup backup = ReadBackup(path);
     RefuseUnlistedEntries(backup, path, context.line.allowUnlisted);
     report.incompleteEntryIgnored = backup.incompleteEntryIgnored;

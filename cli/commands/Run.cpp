@@ -5,7 +5,6 @@
 #include "cli/PresentTriggers.h"
 #include "cli/UtcTime.h"
 #include "cli/WalkObserver.h"
-#include "cli/backup/BackupFile.h"
 #include "cli/commands/Commands.h"
 
 #include <optional>
@@ -41,11 +40,8 @@ RunOutcome PerformRun(CommandContext& context)
         ReportingObserver observer(report, context.progress, context.control, true);
         return WalkEntries(report, [&] { return session.Removal.RemoveListedTriggers(observer); });
     }
-    const std::string path = context.line.backupFile.value_or(DefaultBackupName(report.database, started));
-    BackupWriter backup(path, report.database, started, connection.textCharacterSet);
-    report.backup = path;
-    BackupKeeper keeper(backup, report, context.line, connection);
-    RefuseUnrecreatableBeforeDrops(context, keeper, connection);
-    BackingUpObserver observer(report, context.progress, context.control, keeper);
+    RunBackup backup(context, connection, started);
+    RefuseUnrecreatableBeforeDrops(context, backup.Keeper(), connection);
+    BackingUpObserver observer(report, context.progress, context.control, backup.Keeper());
     return WalkEntries(report, [&] { return session.Removal.RemoveListedTriggers(observer); });
 }

@@ -90,7 +90,7 @@ TEST(AtomicRunTest, ARefusedDropLeavesEveryTriggerInPlace)
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("drop refused by the test"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("The backup file 'b.sql' holds triggers that are all still present"), std::string::npos);
+    EXPECT_NE(run.err.find("b.sql' holds triggers that are all still present"), std::string::npos);
     const json report = ParsedReport(run);
     EXPECT_EQ(report.at("totals").at("rolled_back"), 107);
     EXPECT_EQ(report.at("totals").at("failed"), 1);
@@ -154,7 +154,7 @@ TEST(AtomicRunTest, ARefusedCommitRollsEverythingBack)
     EXPECT_TRUE(
         run.err.starts_with("The commit was refused, so the whole run was rolled back: no trigger was dropped\n"))
         << run.err;
-    EXPECT_NE(run.err.find("The backup file 'b.sql' holds triggers that are all still present"), std::string::npos);
+    EXPECT_NE(run.err.find("b.sql' holds triggers that are all still present"), std::string::npos);
     EXPECT_EQ(ParsedReport(run).at("totals").at("rolled_back"), 108);
     EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), original), "");
 }
@@ -182,7 +182,7 @@ TEST(AtomicRunServerTest, AConnectionLostAtTheCommitLeavesTheOutcomeUnknown)
     EXPECT_TRUE(run.err.starts_with("The connection failed during the commit, so whether the drops took effect is "
                                     "not known: plan shows which listed triggers are still present\n"))
         << run.err;
-    EXPECT_NE(run.err.find("The backup file 'b.sql' holds every trigger the run was to drop"), std::string::npos);
+    EXPECT_NE(run.err.find("b.sql' holds every trigger the run was to drop"), std::string::npos);
     EXPECT_EQ(ParsedReport(run).at("totals").at("not_known"), 108);
     // Killed before the commit reached it, the server kept every trigger.
     EXPECT_EQ(database.Triggers().size(), TestDatabase::SurvivingTriggers().size() + kRemovalList.size());
@@ -257,8 +257,8 @@ TEST(AtomicRunTest, StatementsSuitEachGeneration)
     EXPECT_NE(DropStatements(triggers, Firebird(5, 0), 1)[0].find("EXECUTE STATEMENT 'DROP TRIGGER SAL_SUBTRIGGER4';"),
               std::string::npos);
 
-    EXPECT_EQ(PresentTriggersQuery(false).find("CAST("), std::string::npos);
-    const std::string query = PresentTriggersQuery(true);
+    EXPECT_EQ(PresentTriggersQuery(TriggerTexts::Read, false).find("CAST("), std::string::npos);
+    const std::string query = PresentTriggersQuery(TriggerTexts::Read, true);
     EXPECT_NE(query.find("CAST(RDB$TRIGGER_SOURCE AS VARCHAR("), std::string::npos);
     for (const RemovalEntry& entry : kRemovalList)
         EXPECT_NE(query.find("'" + std::string(entry.trigger) + "'"), std::string::npos) << entry.trigger;

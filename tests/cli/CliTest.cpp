@@ -1,6 +1,7 @@
 // The real emptytrigger-cli as a technician runs it: a process of its own
 // against real embedded databases copied from the point-of-sale template,
 // with its exit code, its output and what reached the database client.
+#include "cli/PresentTriggers.h"
 #include "cli/backup/BackupFile.h"
 #include "cli/backup/BackupReader.h"
 #include "cli/backup/ListedEntries.h"
@@ -59,19 +60,6 @@ std::vector<std::string> WindowRecords(const std::string& database)
         TriggerRemoval(SQLQuery1).RemoveListedTriggers();
     }
     return log.Records();
-}
-
-std::vector<std::string> Probes()
-{
-    std::vector<std::string> statements;
-    for (const RemovalEntry& entry : kRemovalList) {
-        // clang-format off
-        statements.push_back("SELECT * FROM RDB$TRIGGERS \r\n"
-                             " WHERE RDB$RELATION_NAME = '" + Name(entry.table) + "'\r\n"
-                             " AND RDB$TRIGGER_NAME = '" + Name(entry.trigger) + "'\r\n");
-        // clang-format on
-    }
-    return statements;
 }
 
 // The listed triggers that are no longer on their tables.
@@ -216,7 +204,8 @@ TEST(CliPlanTest, ChangesNothingAndReportsExactlyWhatRunThenDrops)
     EXPECT_EQ(plan.exitCode, 0) << plan.err;
     EXPECT_EQ(plan.err, "");
     EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), before), "");
-    EXPECT_EQ(shop.Statements(), Probes());
+    // One read of every listed pair, however many there are.
+    EXPECT_EQ(shop.Statements(), std::vector<std::string>{PresentTriggersQuery(TriggerTexts::Left, true)});
     const json report = ParsedReport(plan);
     EXPECT_EQ(report.at("command"), "plan");
     EXPECT_EQ(report.at("database"), database.Path());
@@ -232,6 +221,15 @@ TEST(CliPlanTest, ChangesNothingAndReportsExactlyWhatRunThenDrops)
         EXPECT_EQ(entry.at("found"), present) << trigger;
         EXPECT_EQ(entry.at("action"), present ? "drop" : "none") << trigger;
         EXPECT_EQ(entry.at("result"), present ? "would drop" : "absent") << trigger;
+        // What the catalog says of the trigger, as an admin tool shows it.
+        if (!present) {
+            EXPECT_EQ(entry.at("active"), nullptr) << trigger;
+            continue;
+        }
+        const CatalogTrigger& catalog = before.at(trigger);
+        EXPECT_EQ(entry.at("active"), catalog.inactive != "1") << trigger;
+        EXPECT_EQ(entry.at("fires"), *PhaseAndEvents(std::stoll(catalog.type))) << trigger;
+        EXPECT_EQ(entry.at("position"), std::stoi(catalog.position)) << trigger;
     }
     EXPECT_EQ(
         report.at("totals"),
@@ -323,7 +321,8 @@ TEST(CliRunTest, RefusedDropStopsTheRunWithTheWindowsText)
     EXPECT_EQ(table.exitCode, 1);
     EXPECT_TRUE(table.out.ends_with("  54  INVOICE_SUB         INVOICE_SUBTRIGGER2         present  failed\n"
                                     "108 entries, 1 present, 53 absent, 1 failed, 54 not attempted.\n"
-                                    "Backup: c.sql\n"))
+                                    "Backup: " +
+                                    (shop.Folder() / "c.sql").string() + "\n"))
         << table.out;
 
     const CliResult restore = shop.Run({"restore", "b.sql", "--json"});
@@ -347,7 +346,9 @@ TEST(CliRoundTripTest, DemoShopComesBackAsItWasAndItsTriggersWorkAgain)
     const std::filesystem::path backup = shop.Backups().front();
     EXPECT_TRUE(std::regex_match(backup.filename().string(), std::regex(R"(POSDATA-\d{8}T\d{6}Z\.sql)")))
         << backup.filename();
-    EXPECT_NE(run.out.find("Backup: " + backup.filename().string()), std::string::npos) << run.out;
+    // The full path, wherever the technician looks for it.
+    EXPECT_NE(run.out.find("Backup: " + (shop.Folder() / backup.filename()).string() + "\n"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("108 entries, 108 present, 108 dropped."), std::string::npos) << run.out;
     EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), Surviving(original)), "");
     EXPECT_NE(ReadText(backup).find("-- Database: " + database.Path() + "\n"), std::string::npos);
@@ -382,7 +383,7 @@ TEST(CliRoundTripTest, HardCasesComeBackByteForByteThroughRestoreAndThroughIsql)
     const CliResult run = shop.Run({"run", "--backup", "hard.sql", "--json"});
 
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ParsedReport(run).at("backup"), "hard.sql");
+    EXPECT_EQ(ParsedReport(run).at("backup"), (shop.Folder() / "hard.sql").string());
     EXPECT_NE(HardCaseEffects(database.Path()), working);
 
     const CliResult restore = shop.Run({"restore", "hard.sql", "--json"});
@@ -724,10 +725,13 @@ TEST(CliRestoreTest, ABackupWithoutEntriesSaysSo)
     TestDatabase database;
     CliShop shop(database.Path());
     ASSERT_EQ(shop.Run({"run", "--backup", "b.sql"}).exitCode, 0);
-    ASSERT_EQ(shop.Run({"run", "--backup", "empty.sql"}).exitCode, 0);  // nothing left to drop
     const std::string text = ReadText(shop.Folder() / "b.sql");
+    const std::size_t first = text.find("-- emptytrigger: begin 1 ");
     const std::size_t second = text.find("-- emptytrigger: begin 2 ");
     ASSERT_NE(second, std::string::npos);
+    // The header alone, as a run leaves it until its first entry, and a
+    // file cut inside its first entry.
+    WriteFile(shop.Folder() / "empty.sql", text.substr(0, first));
     WriteFile(shop.Folder() / "cut.sql", text.substr(0, second - 30));
     const TriggerCatalog before = ReadTriggerCatalog(database.Path());
 
@@ -735,11 +739,39 @@ TEST(CliRestoreTest, ABackupWithoutEntriesSaysSo)
     const CliResult cut = shop.Run({"restore", "cut.sql"});
 
     EXPECT_EQ(empty.exitCode, 0) << empty.err;
-    EXPECT_EQ(empty.out, "The backup holds no entry: there is nothing to restore.\nFrom the backup: empty.sql\n");
+    EXPECT_EQ(empty.out, "The backup holds no entry: there is nothing to restore.\nFrom the backup: " +
+                             (shop.Folder() / "empty.sql").string() + "\n");
     EXPECT_EQ(cut.exitCode, 0) << cut.err;
-    EXPECT_EQ(cut.out, "The backup holds no entry: there is nothing to restore.\nFrom the backup: cut.sql\n"
-                       "The backup's last entry was cut short before its trigger was dropped; it was left out.\n");
+    EXPECT_EQ(cut.out,
+              "The backup holds no entry: there is nothing to restore.\nFrom the backup: " +
+                  (shop.Folder() / "cut.sql").string() +
+                  "\nThe backup's last entry was cut short before its trigger was dropped; it was left out.\n");
     EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), before), "");
+}
+
+// A run that drops nothing, with or without --atomic, keeps no backup file
+// (a header alone), and says that nothing needed one.
+TEST(CliBackupFileTest, ARunThatDropsNothingLeavesNoFile)
+{
+    TestDatabase database;
+    CliShop shop(database.Path());
+    ASSERT_EQ(shop.Run({"run", "--no-backup"}).exitCode, 0);
+
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"run"}, {"run", "--atomic"}}) {
+        std::vector<std::string> asJson = arguments;
+        asJson.push_back("--json");
+        const CliResult run = shop.Run(asJson);
+        const CliResult table = shop.Run(arguments);
+
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ParsedReport(run).at("backup"), nullptr);
+        EXPECT_EQ(ParsedReport(run).at("notes"),
+                  json::array({"Nothing needed a backup: no listed trigger was dropped, so no backup file was kept."}));
+        EXPECT_TRUE(table.out.ends_with("108 entries, 108 absent.\nNothing needed a backup: no listed trigger was "
+                                        "dropped, so no backup file was kept.\n"))
+            << table.out;
+        EXPECT_TRUE(shop.Backups().empty());
+    }
 }
 
 // Where the connection comes from: the window's files through the registry
@@ -775,26 +807,52 @@ TEST(CliConnectionTest, OptionsReplaceTheDefinitionFilesTheDefinitionAndTheDatab
 
 TEST(CliOutputTest, TerminalShowsProgressAndPipedOutputIsOnlyTheResults)
 {
-    TestDatabase database;
-    CliShop shop(database.Path());
+    TestDatabase onTerminalDatabase;
+    TestDatabase pipedDatabase;
+    CliShop onTerminalShop(onTerminalDatabase.Path());
+    CliShop pipedShop(pipedDatabase.Path());
 
-    auto onTerminal = shop.Start({"plan"}, /*terminal=*/true);
+    auto onTerminal = onTerminalShop.Start({"run", "--no-backup"}, /*terminal=*/true);
     const CliResult terminal = onTerminal->Wait();
-    const CliResult piped = shop.Run({"plan"});
+    const CliResult piped = pipedShop.Run({"run", "--no-backup"});
 
     EXPECT_EQ(terminal.exitCode, 0);
-    EXPECT_NE(terminal.out.find("\r[1/108] REC_MASTER.REC_MASTERTRIGGER2 would drop"), std::string::npos);
-    EXPECT_NE(terminal.out.find("[108/108] VOID_MASTER.VOID_MASTERTRIGGER1 would drop"), std::string::npos);
+    EXPECT_NE(terminal.out.find("\r[1/108] REC_MASTER.REC_MASTERTRIGGER2 dropped"), std::string::npos);
+    EXPECT_NE(terminal.out.find("[108/108] VOID_MASTER.VOID_MASTERTRIGGER1 dropped"), std::string::npos);
     EXPECT_EQ(piped.exitCode, 0);
     EXPECT_EQ(piped.err, "");
     EXPECT_EQ(piped.out.find('\r'), std::string::npos);
     EXPECT_EQ(piped.out.find("[1/108]"), std::string::npos);
     EXPECT_TRUE(piped.out.starts_with("  No  Table               Trigger                     Found    Result\n"
-                                      "   1  REC_MASTER          REC_MASTERTRIGGER2          present  would drop\n"))
+                                      "   1  REC_MASTER          REC_MASTERTRIGGER2          present  dropped\n"))
         << piped.out;
-    EXPECT_TRUE(piped.out.ends_with("108 entries, 108 present, 108 would drop.\n")) << piped.out;
+    EXPECT_TRUE(piped.out.ends_with("108 entries, 108 present, 108 dropped.\n")) << piped.out;
     // The terminal got the same table after its progress line was erased.
     EXPECT_NE(terminal.out.find("\r\x1b[K  No  Table"), std::string::npos);
+}
+
+// plan shows, beside each present trigger, whether it is active, what it
+// fires on and its position.
+TEST(CliOutputTest, PlanShowsWhatTheCatalogSaysOfEachPresentTrigger)
+{
+    TestDatabase database;
+    database.Execute("ALTER TRIGGER PRODWAITTRIGGER1 INACTIVE POSITION 7");
+    database.Execute("DROP TRIGGER INSTORAGE_SUBWTSTORY1");
+    CliShop shop(database.Path());
+
+    const CliResult plan = shop.Run({"plan"});
+
+    EXPECT_EQ(plan.exitCode, 0) << plan.err;
+    EXPECT_TRUE(plan.out.starts_with(
+        "  No  Table               Trigger                     Found    Result      State     Fires          Position\n"
+        "   1  REC_MASTER          REC_MASTERTRIGGER2          present  would drop  active    AFTER INSERT          0\n"
+        "   2  INSTORAGE_SUB       INSTORAGE_SUBWTSTORY1       absent   absent\n"))
+        << plan.out;
+    EXPECT_NE(plan.out.find("   4  PRODUCT             PRODWAITTRIGGER1            present  would drop  inactive  "
+                            "BEFORE INSERT         7\n"),
+              std::string::npos)
+        << plan.out;
+    EXPECT_TRUE(plan.out.ends_with("108 entries, 107 present, 1 absent, 107 would drop.\n")) << plan.out;
 }
 
 // A login through the loopback server: the password comes from the

@@ -174,7 +174,8 @@ TEST(FleetTest, EveryShopEndsAsItsOwnRunWouldLeaveItAndTheReportSaysHow)
         EXPECT_EQ(outcomes.at(shop), expected) << shop;
         if (Chain::IsUnreachable(shop))
             continue;
-        ++backups;
+        // A shop with nothing to drop needed no backup.
+        backups += shop == "SHOP07" ? 0 : 1;
         EXPECT_EQ(ListedLeft(chain.Database(shop).Path()), shop == "SHOP13" ? ListedFrom(54) : std::set<std::string>())
             << shop;
     }
@@ -187,7 +188,7 @@ TEST(FleetTest, EveryShopEndsAsItsOwnRunWouldLeaveItAndTheReportSaysHow)
             EXPECT_FALSE(line.at("failure").is_null());
         }
     }
-    // A backup per shop that was reached, named after the shop.
+    // A backup per shop that dropped something, named after the shop.
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(chain.BackupFolder())) {
         EXPECT_TRUE(entry.path().filename().string().starts_with("SHOP")) << entry.path();

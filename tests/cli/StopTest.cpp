@@ -94,7 +94,7 @@ TEST(StopServerTest, AnInterruptDuringALockWaitEndsTheRunInOrder)
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("Interrupted: 2 of the listed triggers were dropped"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("The backup file 'b.sql' holds 3 entries"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("b.sql' holds 3 entries"), std::string::npos) << result.err;
     const CliResult restore = shop.Run({"restore", "b.sql"});
     EXPECT_EQ(restore.exitCode, 0) << restore.err;
     EXPECT_EQ(database.Triggers().size(), TestDatabase::SurvivingTriggers().size() + kRemovalList.size());
