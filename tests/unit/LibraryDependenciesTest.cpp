@@ -37,8 +37,8 @@ TEST(LibraryDependenciesTest, ALibraryWhoseImportIsNowhereIsNamedWithIt)
 TEST(LibraryDependenciesTest, LibrariesWhoseImportsAreThereGetNoText)
 {
     const std::string probe = std::string(LIBRARY_PREFIX) + "etprobe" + LIBRARY_SUFFIX;
-    for (const std::string& library : {InProgramFolder(probe.c_str()), std::string(DRIVER_LIBRARY_PATH),
-                                       std::string(UNREACHABLE_LIBRARY_PATH)}) {
+    for (const std::string& library :
+         {InProgramFolder(probe.c_str()), std::string(DRIVER_LIBRARY_PATH), std::string(UNREACHABLE_LIBRARY_PATH)}) {
         EXPECT_EQ(platform::MissingDependencies(library), Names{}) << library;
         EXPECT_EQ(platform::MissingDependencyText(library), std::nullopt) << library;
     }
@@ -52,9 +52,9 @@ TEST(LibraryDependenciesTest, WhatCannotBeLoadedForAnotherReasonGetsNoText)
 {
     const TempDirectory directory;
     const bool program64 = platform::ProgramProcessor() == platform::Processor::X64;
-    const std::string other = WriteFile(
-        directory.Path() / "fbclient.dll",
-        PortableExecutableImporting(program64 ? kPeI386 : kPeAmd64, {"etnosuch.dll"}).bytes);
+    const std::string other =
+        WriteFile(directory.Path() / "fbclient.dll",
+                  PortableExecutableImporting(program64 ? kPeI386 : kPeAmd64, {"etnosuch.dll"}).bytes);
     const std::string text = WriteFile(directory.Path() / "text.dll", "LIBRARY fbclient\n");
     const std::string missing = (directory.Path() / "missing.dll").string();
 

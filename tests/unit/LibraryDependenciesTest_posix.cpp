@@ -37,7 +37,9 @@ TEST(LibraryDependenciesPosixTest, TheLoadersPlacesAreLookedIn)
         std::string runPath;
         Names missing;
     } cases[] = {
-        {"the C library, loaded already, and a library nowhere", {"libc.so.6", "libetnosuch.so.1"}, "",
+        {"the C library, loaded already, and a library nowhere",
+         {"libc.so.6", "libetnosuch.so.1"},
+         "",
          {"libetnosuch.so.1"}},
         {"one in the library's own folder by $ORIGIN", {"libetbeside.so"}, "$ORIGIN/deps", {}},
         {"one in the library's own folder by ${ORIGIN}", {"libetbeside.so"}, "/nowhere:${ORIGIN}/deps", {}},

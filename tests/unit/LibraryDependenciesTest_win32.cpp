@@ -40,7 +40,8 @@ TEST(LibraryDependenciesWin32Test, TheLoadersPlacesAreLookedIn)
         {"one beside the program", {probe}, {}},
         {"one on PATH", {systemProbe}, {}},
         {"one beside the library", {"etbeside.dll"}, {}},
-        {"Firebird 2.0's ICU, nowhere", {"WS2_32.dll", "KERNEL32.dll", "icuuc30.dll", "icuin30.dll"},
+        {"Firebird 2.0's ICU, nowhere",
+         {"WS2_32.dll", "KERNEL32.dll", "icuuc30.dll", "icuin30.dll"},
          {"icuuc30.dll", "icuin30.dll"}},
     };
     for (const auto& c : cases) {

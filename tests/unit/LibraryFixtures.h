@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-inline void PutValue(std::string& bytes, std::size_t at, std::uint64_t value, std::size_t count,
-                     bool bigEndian = false)
+inline void PutValue(std::string& bytes, std::size_t at, std::uint64_t value, std::size_t count, bool bigEndian = false)
 {
     if (bytes.size() < at + count)
         bytes.resize(at + count, '\0');
@@ -55,7 +54,7 @@ inline PeFile PortableExecutableImporting(std::uint32_t machine, const std::vect
     PutValue(bytes, 0x96, 0x2102, 2);  // a DLL
     pe.optionalHeader = 0x98;
     PutValue(bytes, pe.optionalHeader, plus ? 0x20B : 0x10B, 2);
-    PutValue(bytes, pe.optionalHeader + 60, 0x200, 4);             // SizeOfHeaders
+    PutValue(bytes, pe.optionalHeader + 60, 0x200, 4);              // SizeOfHeaders
     PutValue(bytes, pe.optionalHeader + (plus ? 108 : 92), 16, 4);  // NumberOfRvaAndSizes
     pe.importDirectoryEntry = pe.optionalHeader + (plus ? 112 : 96) + 8;
     pe.sectionTable = pe.optionalHeader + optionalSize;
@@ -66,7 +65,7 @@ inline PeFile PortableExecutableImporting(std::uint32_t machine, const std::vect
     for (std::size_t i = 0; i < libraries.size(); ++i) {
         const std::size_t descriptor = pe.descriptors + 20 * i;
         PutValue(bytes, descriptor + 12, kSectionAddress + (name - kSectionData), 4);  // Name
-        PutValue(bytes, descriptor + 16, kSectionAddress, 4);                         // FirstThunk
+        PutValue(bytes, descriptor + 16, kSectionAddress, 4);                          // FirstThunk
         bytes.resize(name, '\0');
         bytes += libraries[i];
         bytes += '\0';

@@ -102,8 +102,8 @@ TEST(LibraryImportsTest, AWindowsLibrarysImportDirectoryNamesItsLibraries)
         {"the signature's offset past the end", spoilt([](PeFile& f) { PutValue(f.bytes, 0x3C, 0x7FFFFFFF, 4); }),
          std::nullopt},
         {"no PE signature there", spoilt([](PeFile& f) { f.bytes.replace(0x80, 2, "NE"); }), std::nullopt},
-        {"an optional header of no known kind", spoilt([](PeFile& f) { PutValue(f.bytes, f.optionalHeader, 0x107, 2); }),
-         std::nullopt},
+        {"an optional header of no known kind",
+         spoilt([](PeFile& f) { PutValue(f.bytes, f.optionalHeader, 0x107, 2); }), std::nullopt},
         {"the import directory in no section",
          spoilt([](PeFile& f) { PutValue(f.bytes, f.importDirectoryEntry, 0x9000, 4); }), std::nullopt},
         {"a name past its section", spoilt([](PeFile& f) { PutValue(f.bytes, f.descriptors + 12, 0x20000, 4); }),
@@ -141,18 +141,17 @@ TEST(LibraryImportsTest, AnElfLibrarysDynamicSegmentNamesItsLibrariesAndFolders)
     };
     ExpectCases({
         {"64-bit", elf.bytes, expected},
-        {"32-bit", ElfImporting({.wide = false, .machine = kElfI386, .needed = needed, .runPath = options.runPath}).bytes,
+        {"32-bit",
+         ElfImporting({.wide = false, .machine = kElfI386, .needed = needed, .runPath = options.runPath}).bytes,
          expected},
         {"big-endian", ElfImporting({.bigEndian = true, .needed = needed, .runPath = options.runPath}).bytes, expected},
         {"DT_RPATH alone", ElfImporting({.needed = needed, .rPath = "/opt/old"}).bytes, Imports(needed, {"/opt/old"})},
         {"DT_RUNPATH over DT_RPATH", ElfImporting({.needed = needed, .runPath = "/opt/new", .rPath = "/opt/old"}).bytes,
          Imports(needed, {"/opt/new"})},
-        {"one library named twice", ElfImporting({.needed = {"libc.so.6", "libc.so.6"}}).bytes,
-         Imports({"libc.so.6"})},
+        {"one library named twice", ElfImporting({.needed = {"libc.so.6", "libc.so.6"}}).bytes, Imports({"libc.so.6"})},
         {"empty folders in the run path", ElfImporting({.needed = needed, .runPath = ":/opt/x::"}).bytes,
          Imports(needed, {"/opt/x"})},
-        {"no dynamic segment", spoilt([](ElfFile& f) { PutValue(f.bytes, f.programHeaders + 56, 4, 4); }),
-         Imports({})},
+        {"no dynamic segment", spoilt([](ElfFile& f) { PutValue(f.bytes, f.programHeaders + 56, 4, 4); }), Imports({})},
         {"no DT_NULL before the segment's end", spoilt([&](ElfFile& f) {
              // The last entry, DT_NULL, made a DT_NEEDED of the first name.
              entry(f, 5, 1, 1);
