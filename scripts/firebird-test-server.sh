@@ -279,9 +279,20 @@ make_private_root() {
     [[ -s $env_file ]] || die "the shared test server is not set up (run start first)"
     debian=$(debian_root)
     install -d -o "$run_user" -g "$run_user" -m 0750 "$root" "$root/lock"
-    for entry in UDF intl lib plugins firebird.msg plugins.conf fbtrace.conf; do
+    for entry in UDF lib plugins firebird.msg plugins.conf fbtrace.conf; do
         ln -sfn "$debian/$entry" "$root/$entry"
     done
+    # The character sets' module is a real copy, never a link. The server
+    # reads fbintl.conf from the folder it was built with, whose
+    # "$(root)/intl/fbintl" is this root's; Firebird 3's module loader keeps
+    # a module under its real path and refuses every symbol that the system
+    # loader says comes from another path, which a link is. Through a link
+    # the module loads but gives nothing, and every character set but the
+    # built-in ones (NONE, ASCII, OCTETS, UNICODE_FSS, UTF8) is "not
+    # defined". The conf is copied with it, for a server that does read it
+    # from its root.
+    rm -rf "$root/intl"
+    cp -RL "$debian/intl" "$root/intl"
     printf '%s\n' "RemoteServicePort = $at_port" "RemoteBindAddress = $host" \
         "SecurityDatabase = $root/security3.fdb" "UdfAccess = None" >"$root/firebird.conf"
     if [[ $login == legacy ]]; then

@@ -3,8 +3,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer): the INI reader, the
 # registry file, the integer reader, the driver's login and transaction
 # buffers, its reading of the client's statement answer and of the rows it
-# fetches, the connect procedure over any pair of definition files, and
-# the backup reader of emptytrigger-cli (tests/fuzz).
+# fetches, the connect procedure over any pair of definition files, the
+# backup reader of emptytrigger-cli, and the reading of a library file's
+# import list (tests/fuzz).
 #
 #   scripts/fuzz.sh                          every harness for 20 seconds each
 #   scripts/fuzz.sh --seconds 3600 connect   one harness for an hour
