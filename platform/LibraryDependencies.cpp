@@ -45,8 +45,9 @@ std::optional<std::string> MissingDependencyText(const std::string& fileName)
     const std::optional<std::vector<std::string>> missing = MissingDependencies(file);
     if (!missing || missing->empty())
         return std::nullopt;
-    return FormatText(missing->size() == 1 ? kMissingDependency : kMissingDependencies,
-                      {FileNameOf(fileName), JoinedNames(*missing)});
+    if (missing->size() == 1)
+        return FormatText(kMissingDependency, FileNameOf(fileName), JoinedNames(*missing));
+    return FormatText(kMissingDependencies, FileNameOf(fileName), JoinedNames(*missing));
 }
 
 }  // namespace platform
