@@ -180,5 +180,7 @@ inline constexpr std::string_view kShopStuck =
 
 // The command line
 inline constexpr std::string_view kUsageHint = "Try 'emptytrigger-cli --help'.";
+// After a failure to connect, which check puts in a technician's words.
+inline constexpr std::string_view kCheckHint = "Run 'emptytrigger-cli check' to see why.";
 
 }  // namespace CliTexts

@@ -153,5 +153,9 @@ int RunCommand(const CommandLine& line)
     Print(stdout, ReportText(line, report));
     if (report.failure)
         Print(stderr, *report.failure + "\n");
+    // The connection's own texts ("Missing DriverName property") say what
+    // failed, not why; check says why.
+    if (report.failureKind == FailureKind::NotConnected && line.command != Command::Check)
+        Print(stderr, std::string(CliTexts::kCheckHint) + "\n");
     return static_cast<int>(OutcomeOf(report).exitCode);
 }

@@ -16,10 +16,20 @@ Progress::~Progress()
 
 void Progress::Show(const ReportEntry& entry, std::size_t total)
 {
+    Write(ProgressText(entry, total));
+}
+
+void Progress::ShowPhase(const std::string& phase)
+{
+    Write(phase + " ...");
+}
+
+void Progress::Write(const std::string& text)
+{
     if (!shown_)
         return;
     // Back to the line's start, the text, then the rest of the line erased.
-    std::fprintf(stderr, "\r%s\x1b[K", ProgressText(entry, total).c_str());
+    std::fprintf(stderr, "\r%s\x1b[K", text.c_str());
     std::fflush(stderr);
     dirty_ = true;
 }

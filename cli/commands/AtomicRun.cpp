@@ -59,6 +59,11 @@ void CheckBackup(std::optional<RunBackup>& backup)
         backup->Writer().CheckInPlace();
 }
 
+std::string Triggers(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " trigger" : " triggers");
+}
+
 void SendDrops(RemovalSession& session, AtomicDrops& drops, const ResolvedConnection& connection)
 {
     if (!drops.triggers.empty())
@@ -147,16 +152,22 @@ RunOutcome PerformAtomicRun(CommandContext& context)
     TSQLConnection& sql = session.Connection();
     AtomicDrops drops;
     Transaction transaction(sql, false);
+    Progress& progress = context.progress;
     try {
+        progress.ShowPhase("reading the listed triggers");
         drops.present = ReadPresentTriggers(sql, connection.server);
+        if (backup)
+            progress.ShowPhase("backing up " + Triggers(drops.present.size()));
         MarkAndKeep(report, drops, backup ? &backup->Keeper() : nullptr);
         // The whole backup is on the disk before the first change is sent.
         if (context.control.StopRequested())
             return RunOutcome::Stopped;
         CheckBackup(backup);
+        progress.ShowPhase("dropping " + Triggers(drops.present.size()));
         SendDrops(session, drops, connection);
         CheckBackup(backup);
         drops.committing = true;
+        progress.ShowPhase("committing");
         transaction.Commit();
     } catch (const EUnrecoverableTrigger&) {
         throw;
@@ -167,6 +178,7 @@ RunOutcome PerformAtomicRun(CommandContext& context)
         transaction.RollBack();
         TellFailure(report, drops, refused, true, failure);
     }
+    progress.ShowPhase("checking that they are gone");
     CheckGone(sql, report, drops, connection.server);
     return RunOutcome::Completed;
 }

@@ -257,7 +257,7 @@ TEST(CliPlanTest, DriverThatRefusesReadOnlyStopsThePlanBeforeItAttaches)
     const CliResult plan = shop.Run({"plan"});
 
     EXPECT_EQ(plan.exitCode, 1);
-    EXPECT_EQ(plan.err, "SQL Error: Error mapping failed\n");
+    EXPECT_EQ(plan.err, "SQL Error: Error mapping failed\nRun 'emptytrigger-cli check' to see why.\n");
     EXPECT_TRUE(shop.Records().empty());
 
     const CliResult run = shop.Run({"run", "--no-backup"});
@@ -789,7 +789,9 @@ TEST(CliConnectionTest, OptionsReplaceTheDefinitionFilesTheDefinitionAndTheDatab
     // The window's sources: the registry's files, whose driver is missing.
     const CliResult byDefault = shop.Run({"plan"});
     EXPECT_EQ(byDefault.exitCode, 1);
-    EXPECT_EQ(byDefault.err, "SQLConnection1: DLL/Shared Library Name not Set\n");
+    // What failed, and where to find out why.
+    EXPECT_EQ(byDefault.err,
+              "SQLConnection1: DLL/Shared Library Name not Set\nRun 'emptytrigger-cli check' to see why.\n");
 
     const CliResult chosen = shop.Run({"plan", "--json", "--connections", connections, "--drivers=" + drivers,
                                        "--connection", "Shop2", "--database", database.Path()});
@@ -801,8 +803,8 @@ TEST(CliConnectionTest, OptionsReplaceTheDefinitionFilesTheDefinitionAndTheDatab
 
     const CliResult missing = shop.Run({"plan", "--connections", (elsewhere.Path() / "none.ini").string()});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err,
-              "Driver/Connection Registry File '" + (elsewhere.Path() / "none.ini").string() + "' not found\n");
+    EXPECT_EQ(missing.err, "Driver/Connection Registry File '" + (elsewhere.Path() / "none.ini").string() +
+                               "' not found\nRun 'emptytrigger-cli check' to see why.\n");
 }
 
 TEST(CliOutputTest, TerminalShowsProgressAndPipedOutputIsOnlyTheResults)
@@ -829,6 +831,26 @@ TEST(CliOutputTest, TerminalShowsProgressAndPipedOutputIsOnlyTheResults)
     EXPECT_TRUE(piped.out.ends_with("108 entries, 108 present, 108 dropped.\n")) << piped.out;
     // The terminal got the same table after its progress line was erased.
     EXPECT_NE(terminal.out.find("\r\x1b[K  No  Table"), std::string::npos);
+}
+
+// run --atomic has no entry to show while it works: a terminal sees what
+// it is at instead, one step after another, and then the table.
+TEST(CliOutputTest, AnAtomicRunShowsEachOfItsStepsOnATerminal)
+{
+    TestDatabase database;
+    CliShop shop(database.Path());
+
+    auto onTerminal = shop.Start({"run", "--atomic", "--backup", "b.sql"}, /*terminal=*/true);
+    const CliResult terminal = onTerminal->Wait();
+
+    EXPECT_EQ(terminal.exitCode, 0) << terminal.out;
+    std::size_t at = 0;
+    for (const char* step : {"\rreading the listed triggers ...", "\rbacking up 108 triggers ...",
+                             "\rdropping 108 triggers ...", "\rcommitting ...", "\rchecking that they are gone ...",
+                             "\r\x1b[K  No  Table"}) {
+        at = terminal.out.find(step, at);
+        EXPECT_NE(at, std::string::npos) << step << "\n" << terminal.out;
+    }
 }
 
 // plan shows, beside each present trigger, whether it is active, what it

@@ -85,7 +85,7 @@ TEST_F(LegacyServerTest, WrongPasswordGivesTheDatabasesText)
         const CliResult refused = shop.Run({command});
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_EQ(refused.err, "Your user name and password are not defined. Ask your database administrator to set "
-                               "up a Firebird login.\n");
+                               "up a Firebird login.\nRun 'emptytrigger-cli check' to see why.\n");
         EXPECT_EQ(refused.out.find(kWrongPassword), std::string::npos);
     }
     EXPECT_TRUE(shop.Backups().empty());

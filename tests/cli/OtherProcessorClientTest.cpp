@@ -29,7 +29,7 @@ TEST(OtherProcessorClientTest, PlanRunAndRestoreSayWhichPackageToUse)
         const CliResult result = shop.Run(command);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.err, "libfbclient32.so is a 32-bit library; this is the 64-bit EmptyTrigger: use the 32-bit "
-                              "package\n");
+                              "package\nRun 'emptytrigger-cli check' to see why.\n");
     }
     EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), before), "");
     EXPECT_FALSE(std::filesystem::exists(shop.Folder() / "c.sql"));
@@ -47,7 +47,7 @@ TEST(OtherProcessorClientTest, AnyOtherLibraryThatCannotLoadKeepsTheWindowsText)
     const CliResult result = shop.Run({"plan"});
 
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Unable to Load " + library.string() + "\n");
+    EXPECT_EQ(result.err, "Unable to Load " + library.string() + "\nRun 'emptytrigger-cli check' to see why.\n");
 }
 
 }  // namespace
