@@ -7,6 +7,9 @@
 #include "cli/backup/BackupFile.h"
 #include "platform/FailureTexts.h"
 #include "platform/FullPath.h"
+#include "platform/ProtectedFolder.h"
+
+#include <filesystem>
 
 BackupKeeper::BackupKeeper(BackupWriter& backup, Report& report, const CommandLine& line,
                            const ResolvedConnection& connection)
@@ -76,6 +79,9 @@ RunBackup::RunBackup(CommandContext& context, const ResolvedConnection& connecti
     const std::string path = context.line.backupFile.value_or(DefaultBackupName(report_.database, started));
     writer_ = std::make_unique<BackupWriter>(path, report_.database, started, connection.textCharacterSet);
     report_.backup = platform::FullPath(path);
+    const std::string folder = std::filesystem::path(*report_.backup).parent_path().string();
+    if (const std::optional<std::string> system = platform::ProtectedFolderAbove(folder))
+        report_.notes.push_back(FormatText(CliTexts::kBackupInSystemFolder, *report_.backup, *system));
     keeper_ = std::make_unique<BackupKeeper>(*writer_, report_, context.line, connection);
 }
 

@@ -50,6 +50,15 @@ inline constexpr std::string_view kBackupGone =
     "The backup file '%s' is no longer there: it, or its folder, was removed, moved, replaced or unmounted while the "
     "run went on. Nothing more was dropped; the entries of the triggers dropped so far went with that file";
 
+// A backup in a folder of the system's own
+inline constexpr std::string_view kBackupInSystemFolder =
+    "The backup file '%s' lies under %s, a folder of the system's own, where a backup is easily lost and Windows "
+    "refuses the writes of a program that does not run as administrator; run from a folder of your own, or name "
+    "one with --backup.";
+inline constexpr std::string_view kCheckSystemFolder =
+    "the current folder lies under %s, a folder of the system's own: run from a folder of your own, or name one "
+    "with --backup";
+
 // A run that needed no backup
 inline constexpr std::string_view kNothingNeededABackup =
     "Nothing needed a backup: no listed trigger was dropped, so no backup file was kept.";

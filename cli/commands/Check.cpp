@@ -19,8 +19,10 @@
 #include "db/SqlStatement.h"
 #include "platform/Exception.h"
 #include "platform/FailureTexts.h"
+#include "platform/FullPath.h"
 #include "platform/IniFile.h"
 #include "platform/LibraryFile.h"
+#include "platform/ProtectedFolder.h"
 #include "platform/Text.h"
 #include "removal/RemovalList.h"
 #include "removal/RemovalSession.h"
@@ -265,6 +267,8 @@ void CheckBackupFolder(Findings& findings)
 {
     if (const std::optional<std::string> reason = WhyNoFileCanBeWritten("."))
         findings.Add(Mark::Fail, "backup", FormatText(CliTexts::kCheckNoBackupHere, *reason));
+    else if (const std::optional<std::string> system = platform::ProtectedFolderAbove(platform::FullPath(".")))
+        findings.Add(Mark::Warn, "backup", FormatText(CliTexts::kCheckSystemFolder, *system));
     else
         findings.Add(Mark::Ok, "backup", "a backup can be written in the current folder");
 }

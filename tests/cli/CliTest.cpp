@@ -845,9 +845,9 @@ TEST(CliOutputTest, AnAtomicRunShowsEachOfItsStepsOnATerminal)
 
     EXPECT_EQ(terminal.exitCode, 0) << terminal.out;
     std::size_t at = 0;
-    for (const char* step : {"\rreading the listed triggers ...", "\rbacking up 108 triggers ...",
-                             "\rdropping 108 triggers ...", "\rcommitting ...", "\rchecking that they are gone ...",
-                             "\r\x1b[K  No  Table"}) {
+    for (const char* step :
+         {"\rreading the listed triggers ...", "\rbacking up 108 triggers ...", "\rdropping 108 triggers ...",
+          "\rcommitting ...", "\rchecking that they are gone ...", "\r\x1b[K  No  Table"}) {
         at = terminal.out.find(step, at);
         EXPECT_NE(at, std::string::npos) << step << "\n" << terminal.out;
     }
