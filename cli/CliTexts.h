@@ -118,14 +118,17 @@ inline constexpr std::string_view kAtomicBackupStillPresent =
 inline constexpr std::string_view kAtomicBackupHoldsAll =
     "The backup file '%s' holds every trigger the run was to drop; restore brings back those that are gone and skips "
     "the others.";
+inline constexpr std::string_view kAtomicGoneMeanwhile =
+    "%s of those this run was to drop are gone all the same: another attachment dropped them meanwhile. plan shows "
+    "which listed triggers are left.";
 inline constexpr std::string_view kAtomicStillPresent =
     "The drops were committed, but the catalog still shows these triggers: %s";
 
 // A run stopped from outside
 inline constexpr std::string_view kStatementTimedOut =
-    "The database did not answer within %s seconds, so the statement was cancelled";
+    "The database did not answer within %s, so the statement was cancelled";
 inline constexpr std::string_view kConnectTimedOut =
-    "The connection was not made within %s seconds, so the command gave up on it: this client library does not "
+    "The connection was not made within %s, so the command gave up on it: this client library does not "
     "end a connect that takes longer than the connection's Connection Timeout itself (Firebird 3 and later "
     "clients do)";
 inline constexpr std::string_view kInterruptedCannotCancel =
@@ -134,7 +137,7 @@ inline constexpr std::string_view kInterruptedCannotCancel =
     "committed so far is in the backup file when there is one; a run with --atomic commits nothing unless its "
     "commit was under way.";
 inline constexpr std::string_view kCannotCancel =
-    "The database did not answer within %s seconds, and the statement could not be cancelled (the server did not "
+    "The database did not answer within %s, and the statement could not be cancelled (the server did not "
     "answer the cancel either, or this client library cannot cancel: Firebird 2.5 and later can). The program ends "
     "here. Every drop committed so far is in the backup file when there is one; a run with --atomic commits "
     "nothing unless its commit was under way.";
@@ -150,8 +153,7 @@ inline constexpr std::string_view kCheckClientTooOldForPassword =
     "the password has letters beyond ASCII, which this client (%s) hands over in the system's code page only; a "
     "Firebird 2.5 or later client hands them over in UTF-8: %s";
 inline constexpr std::string_view kCheckNothingListens = "no server answers at %s: %s";
-inline constexpr std::string_view kCheckServerSilent =
-    "the server did not answer within the connect timeout (%s seconds): %s";
+inline constexpr std::string_view kCheckServerSilent = "the server did not answer within the connect timeout (%s): %s";
 inline constexpr std::string_view kCheckDatabaseNotFound =
     "the database file was not found or cannot be opened: %s: %s";
 inline constexpr std::string_view kCheckNoCharacterSet =
@@ -162,7 +164,7 @@ inline constexpr std::string_view kCheckNoCharacterSet =
 inline constexpr std::string_view kCheckNoMonitoring =
     "not known: the server has no monitoring tables (Firebird 2.1 and later have them)";
 inline constexpr std::string_view kCheckOtherAttachments =
-    "%s other attachments (%s); open transactions of a running point-of-sale program can make drops wait";
+    "%s (%s); open transactions of a running point-of-sale program can make drops wait";
 inline constexpr std::string_view kCheckNoBackupHere = "no backup can be written in the current folder: %s";
 
 // The fleet's targets file
@@ -181,10 +183,9 @@ inline constexpr std::string_view kTargetsNoSuchShop = "--only names [%s], which
 inline constexpr std::string_view kBackupFolderUnwritable = "Cannot write backups into the folder '%s': %s";
 inline constexpr std::string_view kReportUnwritable = "Cannot write the fleet report '%s': %s";
 inline constexpr std::string_view kResumeUnreadable = "Cannot read the fleet report '%s' to resume from: %s";
-inline constexpr std::string_view kShopTimedOut =
-    "The shop did not finish within %s seconds, so its statement was cancelled";
+inline constexpr std::string_view kShopTimedOut = "The shop did not finish within %s, so its statement was cancelled";
 inline constexpr std::string_view kShopStuck =
-    "The shop did not finish within %s seconds, and its statement could not be cancelled (the server did not "
+    "The shop did not finish within %s, and its statement could not be cancelled (the server did not "
     "answer the cancel either, or this client library cannot cancel); it was left running";
 
 // The command line

@@ -9,6 +9,7 @@
 #include "platform/FailureTexts.h"
 #include "platform/Interrupt.h"
 #include "platform/LibraryFile.h"
+#include "platform/Text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +60,7 @@ void RecordFailure(CommandContext& context, std::exception_ptr thrown)
 std::string StopText(const CommandControl& control, const Report& report)
 {
     using Cause = CommandControl::StopCause;
-    const std::string seconds = std::to_string(control.LimitSeconds());
+    const std::string seconds = platform::Counted(static_cast<std::size_t>(control.LimitSeconds()), "second");
     switch (control.Cause()) {
     case Cause::StatementTimeout:
         return FormatText(CliTexts::kStatementTimedOut, seconds);
@@ -140,7 +141,7 @@ int RunCommand(const CommandLine& line)
             // (each drop is committed, the backup synced before it), so the
             // program ends at once with what it did and the reason.
             control.WhileWorkPauses([&] { Print(stdout, ReportText(line, report)); });
-            const std::string seconds = std::to_string(control.LimitSeconds());
+            const std::string seconds = platform::Counted(static_cast<std::size_t>(control.LimitSeconds()), "second");
             using Cause = CommandControl::StopCause;
             Print(stderr, (control.Cause() == Cause::Interrupted      ? std::string(CliTexts::kInterruptedCannotCancel)
                            : control.Cause() == Cause::ConnectTimeout ? FormatText(CliTexts::kConnectTimedOut, seconds)

@@ -114,7 +114,8 @@ constexpr OptionRow kOptions[] = {
 
 constexpr EntryResult kPlanTotals[] = {EntryResult::WouldDrop, EntryResult::Failed, EntryResult::NotAttempted};
 constexpr EntryResult kRunTotals[] = {EntryResult::Dropped,    EntryResult::Refused, EntryResult::Failed,
-                                      EntryResult::RolledBack, EntryResult::Unknown, EntryResult::NotAttempted};
+                                      EntryResult::RolledBack, EntryResult::Unknown, EntryResult::DroppedElsewhere,
+                                      EntryResult::NotAttempted};
 constexpr EntryResult kRestoreTotals[] = {EntryResult::Restored, EntryResult::AlreadyPresent,
                                           EntryResult::NotRestorable, EntryResult::Refused,
                                           EntryResult::Failed, EntryResult::NotAttempted};

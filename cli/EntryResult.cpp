@@ -40,6 +40,8 @@ std::string_view ResultText(EntryResult result)
         return "rolled back";
     case EntryResult::Unknown:
         return "not known";
+    case EntryResult::DroppedElsewhere:
+        return "dropped elsewhere";
     }
     return "";
 }

@@ -16,8 +16,9 @@ enum class EntryResult {
     NotRestorable,
     Refused,
     Failed,
-    RolledBack,  // dropped in a transaction that was then rolled back
-    Unknown,     // dropped in a transaction whose commit ended with the connection
+    RolledBack,        // dropped in a transaction that was then rolled back
+    Unknown,           // dropped in a transaction whose commit ended with the connection
+    DroppedElsewhere,  // found, then dropped by another attachment before this one could
 };
 
 // The words the reports use: "drop", "would drop", "already present", ...

@@ -24,8 +24,7 @@ bool IsWithin(const std::string& folder, const std::string& top)
 {
     if (folder.size() < top.size() || !EqualsIgnoringCase(std::string_view(folder).substr(0, top.size()), top))
         return false;
-    return folder.size() == top.size() || folder[top.size()] == '\\' || folder[top.size()] == '/' ||
-           top.back() == '\\';
+    return folder.size() == top.size() || folder[top.size()] == '\\' || folder[top.size()] == '/' || top.back() == '\\';
 }
 
 }  // namespace

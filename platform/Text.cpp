@@ -44,6 +44,11 @@ std::string TrimmedText(std::string_view text)
     return std::string(Trimmed(text));
 }
 
+std::string Counted(std::size_t count, std::string_view noun)
+{
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 void AppendUtf8(std::string& text, char32_t c)
 {
     if (c < 0x80) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ std::string_view Trimmed(std::string_view text);
 
 // The same, as a string of its own: for a text that does not outlive the call.
 std::string TrimmedText(std::string_view text);
+
+// "1 trigger", "3 triggers": a count and an English noun that takes an "s"
+// for every count but one.
+std::string Counted(std::size_t count, std::string_view noun);
 
 // Appends the character with Unicode code point `c` to `text` in UTF-8.
 void AppendUtf8(std::string& text, char32_t c);

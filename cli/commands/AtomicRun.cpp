@@ -12,8 +12,10 @@
 #include "cli/commands/Commands.h"
 #include "db/Transaction.h"
 #include "platform/FailureTexts.h"
+#include "platform/Text.h"
 
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -59,11 +61,6 @@ void CheckBackup(std::optional<RunBackup>& backup)
         backup->Writer().CheckInPlace();
 }
 
-std::string Triggers(std::size_t count)
-{
-    return std::to_string(count) + (count == 1 ? " trigger" : " triggers");
-}
-
 void SendDrops(RemovalSession& session, AtomicDrops& drops, const ResolvedConnection& connection)
 {
     if (!drops.triggers.empty())
@@ -91,32 +88,76 @@ std::optional<std::string> RefusedDrop(TSQLConnection& connection, const AtomicD
     }
 }
 
-// Rolls the run back after `failure` and says what came of it. A refused
-// commit is rolled back like any failure; one that ended with the
-// connection leaves its outcome to the server, which may have committed
-// before the answer was lost.
-//
-// A backup that could not be written, or is gone, is the failure itself:
-// it is no account of what is still present.
-[[noreturn]] void TellFailure(Report& report, const AtomicDrops& drops, const std::optional<std::string>& refused,
-                              bool rolledBack, const Exception& failure)
+// What a failed run knows once it has ended its transaction.
+struct AfterFailure {
+    // False where the connection was lost during the commit, whose fate is
+    // then the server's.
+    bool rolledBack = true;
+    // The trigger whose drop the server refused.
+    std::optional<std::string> refused;
+    // Triggers this run found and that are gone all the same: another
+    // attachment dropped them meanwhile (the drop of the run that lost the
+    // race is refused for just that).
+    std::set<std::string> goneMeanwhile;
+};
+
+// The listed triggers of the run that the catalog no longer shows, read
+// after the rollback; none where the catalog cannot be read.
+std::set<std::string> GoneMeanwhile(TSQLConnection& connection, const AtomicDrops& drops,
+                                    const DatabaseInformation& server)
+{
+    std::set<std::string> gone(drops.triggers.begin(), drops.triggers.end());
+    if (gone.empty() || !connection.Connected())
+        return {};
+    try {
+        for (const PresentTrigger& trigger : ReadPresentTriggers(connection, server, TriggerTexts::Left))
+            gone.erase(trigger.definition.name);
+    } catch (const Exception&) {
+        return {};
+    }
+    return gone;
+}
+
+EntryResult ResultAfter(const AfterFailure& after, const std::string& trigger)
+{
+    if (!after.rolledBack)
+        return EntryResult::Unknown;
+    if (after.goneMeanwhile.contains(trigger))
+        return EntryResult::DroppedElsewhere;
+    return after.refused == trigger ? EntryResult::Failed : EntryResult::RolledBack;
+}
+
+// The backup's line: where every trigger it holds is still there, restore
+// skips them all; otherwise it brings back what is gone.
+std::string BackupLine(const Report& report, const AfterFailure& after)
+{
+    if (after.rolledBack && after.goneMeanwhile.empty())
+        return FormatText(CliTexts::kAtomicBackupStillPresent, *report.backup);
+    return FormatText(CliTexts::kAtomicBackupHoldsAll, *report.backup);
+}
+
+// Says what came of a failed run. A refused commit is rolled back like any
+// failure; one that ended with the connection leaves its outcome to the
+// server, which may have committed before the answer was lost. A backup
+// that could not be written, or is gone, is the failure itself: it is no
+// account of what is still present.
+[[noreturn]] void TellFailure(Report& report, const AtomicDrops& drops, const AfterFailure& after,
+                              const Exception& failure)
 {
     const bool backupFailed = dynamic_cast<const EBackupError*>(&failure) != nullptr;
-    for (const PresentTrigger& trigger : drops.present) {
-        ReportEntry& entry = report.entries[trigger.number - 1];
-        entry.result = !rolledBack                          ? EntryResult::Unknown
-                       : refused == trigger.definition.name ? EntryResult::Failed
-                                                            : EntryResult::RolledBack;
-    }
-    std::string text = !rolledBack        ? std::string(CliTexts::kAtomicCommitUnknown)
+    for (const PresentTrigger& trigger : drops.present)
+        report.entries[trigger.number - 1].result = ResultAfter(after, trigger.definition.name);
+    std::string text = !after.rolledBack  ? std::string(CliTexts::kAtomicCommitUnknown)
                        : drops.committing ? std::string(CliTexts::kAtomicCommitRefused)
-                       : refused          ? FormatText(CliTexts::kAtomicDropRefused, *refused)
+                       : after.refused    ? FormatText(CliTexts::kAtomicDropRefused, *after.refused)
                                           : std::string(CliTexts::kAtomicRolledBack);
     text += "\n" + failure.Message();
+    if (!after.goneMeanwhile.empty())
+        text +=
+            "\n" + FormatText(CliTexts::kAtomicGoneMeanwhile, platform::Counted(after.goneMeanwhile.size(), "trigger"));
     if (report.backup && !drops.present.empty() && !backupFailed)
-        text += "\n" + (rolledBack ? FormatText(CliTexts::kAtomicBackupStillPresent, *report.backup)
-                                   : FormatText(CliTexts::kAtomicBackupHoldsAll, *report.backup));
-    if (!rolledBack)
+        text += "\n" + BackupLine(report, after);
+    if (!after.rolledBack)
         throw ECommandFailure(FailureKind::OutcomeUnknown, text);
     if (backupFailed)
         throw EBackupError(text);
@@ -157,13 +198,13 @@ RunOutcome PerformAtomicRun(CommandContext& context)
         progress.ShowPhase("reading the listed triggers");
         drops.present = ReadPresentTriggers(sql, connection.server);
         if (backup)
-            progress.ShowPhase("backing up " + Triggers(drops.present.size()));
+            progress.ShowPhase("backing up " + platform::Counted(drops.present.size(), "trigger"));
         MarkAndKeep(report, drops, backup ? &backup->Keeper() : nullptr);
         // The whole backup is on the disk before the first change is sent.
         if (context.control.StopRequested())
             return RunOutcome::Stopped;
         CheckBackup(backup);
-        progress.ShowPhase("dropping " + Triggers(drops.present.size()));
+        progress.ShowPhase("dropping " + platform::Counted(drops.present.size(), "trigger"));
         SendDrops(session, drops, connection);
         CheckBackup(backup);
         drops.committing = true;
@@ -172,11 +213,13 @@ RunOutcome PerformAtomicRun(CommandContext& context)
     } catch (const EUnrecoverableTrigger&) {
         throw;
     } catch (const ECommitOutcomeUnknown& failure) {
-        TellFailure(report, drops, std::nullopt, false, failure);
+        TellFailure(report, drops, AfterFailure{false, std::nullopt, {}}, failure);
     } catch (const Exception& failure) {
-        const std::optional<std::string> refused = RefusedDrop(sql, drops, connection.server);
+        AfterFailure after;
+        after.refused = RefusedDrop(sql, drops, connection.server);
         transaction.RollBack();
-        TellFailure(report, drops, refused, true, failure);
+        after.goneMeanwhile = GoneMeanwhile(sql, drops, connection.server);
+        TellFailure(report, drops, after, failure);
     }
     progress.ShowPhase("checking that they are gone");
     CheckGone(sql, report, drops, connection.server);

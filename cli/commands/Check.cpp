@@ -15,6 +15,7 @@
 #include "cli/WritableFolder.h"
 #include "cli/commands/Commands.h"
 #include "db/DefinitionFiles.h"
+#include "db/IntegerText.h"
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
 #include "platform/Exception.h"
@@ -150,7 +151,9 @@ std::string ConnectFailure(const std::string& text, const TSQLConnection& connec
         return FormatText(CliTexts::kCheckNothingListens, database, text);
     if (Contains(text, "Unable to complete network request") || Contains(text, "connection rejected") ||
         Contains(text, "Timeout") || Contains(text, "timed out"))
-        return FormatText(CliTexts::kCheckServerSilent, timeout.empty() ? "30" : timeout, text);
+        return FormatText(
+            CliTexts::kCheckServerSilent,
+            platform::Counted(static_cast<std::size_t>(timeout.empty() ? 30 : StrToInt(timeout)), "second"), text);
     if (Contains(text, "I/O error") || Contains(text, "No such file") || Contains(text, "cannot find"))
         return FormatText(CliTexts::kCheckDatabaseNotFound, database, text);
     return text;
@@ -260,7 +263,7 @@ void CheckAttachments(Findings& findings, TSQLConnection& connection, const Data
         findings.Add(Mark::Ok, "attachments", "no other attachment");
     else
         findings.Add(Mark::Warn, "attachments",
-                     FormatText(CliTexts::kCheckOtherAttachments, std::to_string(count), who));
+                     FormatText(CliTexts::kCheckOtherAttachments, platform::Counted(count, "other attachment"), who));
 }
 
 void CheckBackupFolder(Findings& findings)

@@ -21,6 +21,7 @@
 #include "platform/Folder.h"
 #include "platform/Interrupt.h"
 #include "platform/Terminal.h"
+#include "platform/Text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,7 +90,9 @@ void RunShop(const std::shared_ptr<FleetState>& state, const std::shared_ptr<Sho
             ShopResult result;
             result.shop = run->shop;
             result.command = run->line.command;
-            result.failure = FormatText(CliTexts::kShopStuck, std::to_string(run->control.LimitSeconds()));
+            result.failure =
+                FormatText(CliTexts::kShopStuck,
+                           platform::Counted(static_cast<std::size_t>(run->control.LimitSeconds()), "second"));
             result.seconds = SecondsSince(run->started);
             state->GiveUp(run, result);
         });

@@ -7,6 +7,7 @@
 #include "tests/cli/CliShop.h"
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/DropRefusal.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/PrivateServer.h"
 #include "tests/fixtures/ServerDatabase.h"
 #include "tests/fixtures/ServerSettings.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -189,6 +191,45 @@ TEST(AtomicRunServerTest, AConnectionLostAtTheCommitLeavesTheOutcomeUnknown)
     const CliResult restore = shop.Run({"restore", "b.sql", "--json"});
     EXPECT_EQ(restore.exitCode, 0) << restore.err;
     EXPECT_EQ(ParsedReport(restore).at("totals").at("already_present"), 108);
+}
+
+// Two atomic runs on one shop at once: the one that loses the race finds
+// its drops refused, and says that the triggers are gone all the same,
+// dropped by the other, rather than that they are all still there.
+TEST(AtomicRunServerTest, TheLoserOfTwoRunsSaysTheOtherDroppedTheTriggers)
+{
+    const auto settings = ServerSettings::Load();
+    ASSERT_TRUE(settings) << "the loopback server did not start";
+    ServerDatabase database(*settings);
+    const auto owner = [&](ConnectionSection& section) {
+        section.Set("User_Name", settings->owner).Set("Password", settings->ownerPassword);
+    };
+    CliShop loser(database.DatabaseString(), owner);
+    CliShop winner(database.DatabaseString(), owner);
+    const std::filesystem::path release = loser.Folder() / "release";
+
+    // Held before its block of drops, the second statement it executes,
+    // while the other run drops everything.
+    auto held = loser.Start({"run", "--atomic", "--backup", "b.sql", "--json"}, false,
+                            {{"EMPTYTRIGGER_HOLD", "2:" + release.string()}});
+    while (held->Running()) {
+        const std::vector<std::string> records = loser.Records();
+        if (std::find(records.begin(), records.end(), "HELD") != records.end())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(winner.Run({"run", "--atomic", "--no-backup"}).exitCode, 0);
+    WriteFile(release, "");
+    const CliResult lost = held->Wait();
+
+    EXPECT_EQ(lost.exitCode, 1);
+    EXPECT_NE(lost.err.find("108 triggers of those this run was to drop are gone all the same: another attachment "
+                            "dropped them meanwhile."),
+              std::string::npos)
+        << lost.err;
+    EXPECT_NE(lost.err.find("b.sql' holds every trigger the run was to drop"), std::string::npos) << lost.err;
+    EXPECT_EQ(ParsedReport(lost).at("totals").at("dropped_elsewhere"), 108);
+    EXPECT_EQ(database.Triggers().size(), TestDatabase::SurvivingTriggers().size());
 }
 
 // However the program dies, the database holds every listed trigger or

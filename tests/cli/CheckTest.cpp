@@ -221,7 +221,7 @@ TEST(CheckServerTest, OtherAttachmentsAreAWarningThatNamesThem)
     const json report = ParsedReport(result);
     const auto [mark, text] = FindingOf(report, "attachments");
     EXPECT_EQ(mark, "warn");
-    EXPECT_TRUE(text.starts_with("1 other attachments (")) << text;
+    EXPECT_TRUE(text.starts_with("1 other attachment (")) << text;
     EXPECT_NE(text.find("127.0.0.1"), std::string::npos) << text;
     EXPECT_NE(text.find("cli_tests"), std::string::npos) << text;  // the program attached
     EXPECT_EQ(report.at("can_run"), true);

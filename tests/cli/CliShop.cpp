@@ -48,10 +48,14 @@ CliResult CliShop::Run(const std::vector<std::string>& arguments, EnvironmentCha
     return RunCli(arguments, Folder(), environment);
 }
 
-std::unique_ptr<CliProcess> CliShop::Start(const std::vector<std::string>& arguments, bool terminal) const
+std::unique_ptr<CliProcess> CliShop::Start(const std::vector<std::string>& arguments, bool terminal,
+                                           EnvironmentChanges changes) const
 {
     std::filesystem::remove(LogPath(logFolder_));
-    return std::make_unique<CliProcess>(arguments, Folder(), Environment(), terminal);
+    EnvironmentChanges environment = Environment();
+    for (const auto& [name, value] : changes)
+        environment[name] = value;
+    return std::make_unique<CliProcess>(arguments, Folder(), environment, terminal);
 }
 
 std::vector<std::string> CliShop::Records() const

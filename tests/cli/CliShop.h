@@ -28,7 +28,8 @@ public:
     // emptied first.
     CliResult Run(const std::vector<std::string>& arguments, EnvironmentChanges changes = {}) const;
     // Started, for a test that watches it or kills it.
-    std::unique_ptr<CliProcess> Start(const std::vector<std::string>& arguments, bool terminal = false) const;
+    std::unique_ptr<CliProcess> Start(const std::vector<std::string>& arguments, bool terminal = false,
+                                      EnvironmentChanges changes = {}) const;
     EnvironmentChanges Environment() const;
 
     std::vector<std::string> Records() const;
