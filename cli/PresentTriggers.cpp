@@ -17,11 +17,14 @@ namespace {
 constexpr int kInlineSourceBytes = 4000;
 constexpr int kInlineDescriptionBytes = 1000;
 
-std::string Cast(const char* column, const char* alias, int bytes)
+// The cast names the character set the catalog keeps the text in, so that
+// the string is the text's own, as a BLOB read gives it, whatever the
+// database's default character set.
+std::string Cast(const char* column, const char* alias, int bytes, std::string_view characterSet)
 {
     const std::string size = std::to_string(bytes);
     return std::string(",\n  CASE WHEN OCTET_LENGTH(") + column + ") <= " + size + " THEN CAST(" + column +
-           " AS VARCHAR(" + size + ")) END AS " + alias;
+           " AS VARCHAR(" + size + ") CHARACTER SET " + std::string(characterSet) + ") END AS " + alias;
 }
 
 std::string Trimmed(std::string name)
@@ -33,15 +36,16 @@ std::string Trimmed(std::string name)
 
 }  // namespace
 
-std::string PresentTriggersQuery(TriggerTexts texts, bool inlineTexts)
+std::string PresentTriggersQuery(TriggerTexts texts, const interbase::ServerCapabilities& server)
 {
+    const bool inlineTexts = server.blobStringCasts;
     std::string query = "SELECT RDB$RELATION_NAME, RDB$TRIGGER_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE,\n"
                         "  RDB$TRIGGER_INACTIVE";
     if (texts == TriggerTexts::Read)
         query += ", RDB$TRIGGER_SOURCE, RDB$DESCRIPTION";
     if (texts == TriggerTexts::Read && inlineTexts)
-        query += Cast("RDB$TRIGGER_SOURCE", "SOURCE_TEXT", kInlineSourceBytes) +
-                 Cast("RDB$DESCRIPTION", "DESCRIPTION_TEXT", kInlineDescriptionBytes);
+        query += Cast("RDB$TRIGGER_SOURCE", "SOURCE_TEXT", kInlineSourceBytes, server.catalogCharacterSet) +
+                 Cast("RDB$DESCRIPTION", "DESCRIPTION_TEXT", kInlineDescriptionBytes, server.catalogCharacterSet);
     query += "\nFROM RDB$TRIGGERS\nWHERE RDB$TRIGGER_NAME IN (";
     for (std::size_t i = 0; i < kRemovalList.size(); ++i)
         query += std::string(i == 0 ? "" : ", ") + (i % 4 == 0 ? "\n  " : "") + "'" +
@@ -53,7 +57,7 @@ std::vector<PresentTrigger> ReadPresentTriggers(TSQLConnection& connection, cons
                                                 TriggerTexts texts)
 {
     const bool inlineTexts = server.can.blobStringCasts;
-    const std::unique_ptr<SqlStatement> statement = connection.Prepare(PresentTriggersQuery(texts, inlineTexts));
+    const std::unique_ptr<SqlStatement> statement = connection.Prepare(PresentTriggersQuery(texts, server.can));
     statement->Execute();
     std::map<std::size_t, PresentTrigger> found;
     while (statement->Fetch()) {

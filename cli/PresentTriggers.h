@@ -30,8 +30,8 @@ enum class TriggerTexts { Read, Left };
 std::vector<PresentTrigger> ReadPresentTriggers(TSQLConnection& connection, const DatabaseInformation& server,
                                                 TriggerTexts texts = TriggerTexts::Read);
 
-// The statement that finds the listed pairs: the trigger names of the list
-// in one IN list (the table is compared afterwards), with the texts or
-// without, and with `inlineTexts` the source and description cast to
-// strings where they fit.
-std::string PresentTriggersQuery(TriggerTexts texts, bool inlineTexts);
+// The statement that finds the listed pairs on such a server: the trigger
+// names of the list in one IN list (the table is compared afterwards), with
+// the texts or without; where the server can cast a BLOB to a string, the
+// source and description cast to strings where they fit.
+std::string PresentTriggersQuery(TriggerTexts texts, const interbase::ServerCapabilities& server);

@@ -4,8 +4,11 @@ namespace interbase {
 
 namespace {
 
-constexpr std::size_t kKilobyte = 1024;
-constexpr std::size_t kMegabyte = 1024 * kKilobyte;
+// A statement's text: 64 KB less one byte up to 2.5, on the client's side
+// and the server's; 10 MB from 3.0 on (a longer one is refused: "SQL
+// statement is too long. Maximum size is 10485760 bytes.").
+constexpr std::size_t kShortStatement = 65535;
+constexpr std::size_t kLongStatement = 10485760;
 
 }  // namespace
 
@@ -19,16 +22,17 @@ ServerCapabilities ServerCapabilitiesOf(const Generation& server)
     can.contextVariables = from(2, 0);
     can.executeStatementInDatabaseDialect = from(2, 0);
     can.blobStringCasts = from(2, 1);
+    can.catalogCharacterSet = from(4, 0) ? "UTF8" : "UNICODE_FSS";
     can.monitoringTables = from(2, 1);
     can.monitoringSystemFlag = from(3, 0);
     can.cancel = from(2, 5);
     can.externalTriggers = from(3, 0);
     can.sqlSecurity = from(4, 0);
     // Up to 2.5 EXECUTE STATEMENT takes its text as a string, which holds
-    // at most 32767 bytes; from 3.0 on a BLOB's text goes in whole.
-    can.executeStatementBytes = !can.executeBlock ? 0 : from(3, 0) ? 10 * kMegabyte : 32767;
-    // A statement's text was limited to 64 KB before Firebird 4.0.
-    can.statementBytes = from(4, 0) ? 10 * kMegabyte : 64 * kKilobyte - 1;
+    // at most 32767 bytes ("blob truncation when converting to a string");
+    // from 3.0 on a BLOB's text goes in whole, as long as a statement may be.
+    can.executeStatementBytes = !can.executeBlock ? 0 : from(3, 0) ? kLongStatement : 32767;
+    can.statementBytes = from(3, 0) ? kLongStatement : kShortStatement;
     return can;
 }
 
@@ -37,6 +41,7 @@ ClientCapabilities ClientCapabilitiesOf(const Generation& client)
     ClientCapabilities can;
     can.utf8Texts = client.IsFirebirdFrom(2, 5);
     can.keepsConnectTimeout = client.IsFirebirdFrom(3, 0);
+    can.statementBytes = client.IsFirebirdFrom(3, 0) ? kLongStatement : kShortStatement;
     return can;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "driver/Generation.h"
 
@@ -29,6 +30,12 @@ struct ServerCapabilities {
     // CAST of a text BLOB to a string, and OCTET_LENGTH of a BLOB: Firebird
     // 2.1.
     bool blobStringCasts = false;
+    // The character set the catalog keeps its texts in (the domain of
+    // RDB$TRIGGER_SOURCE): UNICODE_FSS up to 3.0, UTF8 from 4.0. A cast of a
+    // catalog text must name it: without one, the cast takes the database's
+    // default character set on Firebird 2.5, and the text arrives in the
+    // wrong one.
+    std::string_view catalogCharacterSet = "UNICODE_FSS";
     // The monitoring tables (MON$ATTACHMENTS ...): Firebird 2.1; their
     // MON$SYSTEM_FLAG, which tells the server's own attachments: 3.0.
     bool monitoringTables = false;
@@ -61,6 +68,9 @@ struct ClientCapabilities {
     // 3.0. Older clients wait for each step of it again, up to twice as
     // long, or a minute whatever the setting.
     bool keepsConnectTimeout = false;
+    // The longest statement text, in bytes, that the client sends: clients
+    // before Firebird 3.0 cut a longer one, whatever the server takes.
+    std::size_t statementBytes = 0;
 };
 
 ClientCapabilities ClientCapabilitiesOf(const Generation& client);

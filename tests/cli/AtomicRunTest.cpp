@@ -298,11 +298,20 @@ TEST(AtomicRunTest, StatementsSuitEachGeneration)
     EXPECT_NE(DropStatements(triggers, Firebird(5, 0), 1)[0].find("EXECUTE STATEMENT 'DROP TRIGGER SAL_SUBTRIGGER4';"),
               std::string::npos);
 
-    EXPECT_EQ(PresentTriggersQuery(TriggerTexts::Read, false).find("CAST("), std::string::npos);
-    const std::string query = PresentTriggersQuery(TriggerTexts::Read, true);
-    EXPECT_NE(query.find("CAST(RDB$TRIGGER_SOURCE AS VARCHAR("), std::string::npos);
-    for (const RemovalEntry& entry : kRemovalList)
-        EXPECT_NE(query.find("'" + std::string(entry.trigger) + "'"), std::string::npos) << entry.trigger;
+    // The texts inline from Firebird 2.1 on, cast in the catalog's own
+    // character set (the domain of RDB$TRIGGER_SOURCE changed with 4.0).
+    EXPECT_EQ(PresentTriggersQuery(TriggerTexts::Read, Firebird(2, 0).can).find("CAST("), std::string::npos);
+    for (const auto& [server, characterSet] :
+         {std::pair{Firebird(2, 5), "UNICODE_FSS"}, std::pair{Firebird(3, 0), "UNICODE_FSS"},
+          std::pair{Firebird(4, 0), "UTF8"}, std::pair{Firebird(5, 0), "UTF8"}}) {
+        const std::string query = PresentTriggersQuery(TriggerTexts::Read, server.can);
+        EXPECT_NE(
+            query.find("CAST(RDB$TRIGGER_SOURCE AS VARCHAR(4000) CHARACTER SET " + std::string(characterSet) + ")"),
+            std::string::npos)
+            << query;
+        for (const RemovalEntry& entry : kRemovalList)
+            EXPECT_NE(query.find("'" + std::string(entry.trigger) + "'"), std::string::npos) << entry.trigger;
+    }
 }
 
 }  // namespace

@@ -205,7 +205,10 @@ TEST(CliPlanTest, ChangesNothingAndReportsExactlyWhatRunThenDrops)
     EXPECT_EQ(plan.err, "");
     EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), before), "");
     // One read of every listed pair, however many there are.
-    EXPECT_EQ(shop.Statements(), std::vector<std::string>{PresentTriggersQuery(TriggerTexts::Left, true)});
+    EXPECT_EQ(
+        shop.Statements(),
+        std::vector<std::string>{PresentTriggersQuery(
+            TriggerTexts::Left, interbase::ServerCapabilitiesOf({interbase::Generation::Family::Firebird, 3, 0}))});
     const json report = ParsedReport(plan);
     EXPECT_EQ(report.at("command"), "plan");
     EXPECT_EQ(report.at("database"), database.Path());
