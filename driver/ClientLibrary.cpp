@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace interbase {
 
@@ -32,6 +33,18 @@ bool ShowsAttachmentLost(const ISC_STATUS* status)
         at += kind == isc_arg_cstring ? 3 : 2;
     }
     return false;
+}
+
+
+// A line as the client wrote it, without the line ends and blanks it may
+// end in: the clients before Firebird 2.5 pass an operating system's text
+// on as the system words it, which on Windows ends in a line end or more
+// ("Connection refused.\r\r\n\r\n"), and a line end inside the text
+// would show as an empty line.
+std::string_view TrimmedLine(std::string_view line)
+{
+    const std::size_t end = line.find_last_not_of(" \t\r\n");
+    return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
 }  // namespace
@@ -136,10 +149,16 @@ std::string ClientLibrary::Message(const ISC_STATUS* status) const
     };
     std::string text;
     while (next()) {
+        // A line of blanks alone says nothing, and would show as an empty
+        // line.
+        const std::string_view trimmed = TrimmedLine(line);
+        if (trimmed.empty()) {
+            continue;
+        }
         if (!text.empty()) {
             text += '\n';
         }
-        text += line;
+        text += trimmed;
     }
     return text;
 }

@@ -8,10 +8,11 @@
  * calls below. Every call that can fail returns DBX_OK or a failure: after
  * DBX_ERROR or DBX_CONNECTION_LOST on a connection or on one of its
  * statements, lastError gives the failure's text, the client library's own
- * message, unchanged. DBX_CONNECTION_LOST says that the client found the
- * attachment itself gone (the server went away, the network dropped, the
- * attachment or the database was shut down): nothing more can be done on
- * that connection but freeing its statements, disconnecting and freeing it.
+ * message with each line trimmed of trailing line ends and blanks.
+ * DBX_CONNECTION_LOST says that the client found the attachment itself gone
+ * (the server went away, the network dropped, the attachment or the
+ * database was shut down): nothing more can be done on that connection but
+ * freeing its statements, disconnecting and freeing it.
  *
  * Transactions belong to the driver unless the caller begins one: each
  * statement's effect is committed when the statement completes, that is
