@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <utility>
+
+#include "driver/StatusVector.h"
 
 namespace interbase {
 
@@ -19,22 +22,13 @@ constexpr ISC_STATUS kLostAttachment[] = {
 
 // Any code of the vector counts, not only the first: the client may put a
 // general network error before the one that says what happened.
-bool ShowsAttachmentLost(const ISC_STATUS* status)
+bool ShowsAttachmentLost(const std::vector<DbxStatusItem>& status)
 {
-    std::size_t at = 0;
-    while (at + 1 < ISC_STATUS_LENGTH && status[at] != isc_arg_end) {
-        const ISC_STATUS kind = status[at];
-        if (kind == isc_arg_gds && std::find(std::begin(kLostAttachment), std::end(kLostAttachment), status[at + 1]) !=
-                                       std::end(kLostAttachment)) {
-            return true;
-        }
-        // A counted string takes a length and a pointer; every other
-        // argument one value.
-        at += kind == isc_arg_cstring ? 3 : 2;
-    }
-    return false;
+    return std::any_of(status.begin(), status.end(), [](const DbxStatusItem& item) {
+        return item.kind == DBX_STATUS_ERROR && std::find(std::begin(kLostAttachment), std::end(kLostAttachment),
+                                                          item.code) != std::end(kLostAttachment);
+    });
 }
-
 
 // A line as the client wrote it, without the line ends and blanks it may
 // end in: the clients before Firebird 2.5 pass an operating system's text
@@ -165,7 +159,9 @@ std::string ClientLibrary::Message(const ISC_STATUS* status) const
 
 DriverError ClientLibrary::Failure(const ISC_STATUS* status) const
 {
-    return DriverError(Message(status), ShowsAttachmentLost(status));
+    std::vector<DbxStatusItem> items = ReadStatusItems(status);
+    const bool lost = ShowsAttachmentLost(items);
+    return DriverError(Message(status), lost, std::move(items));
 }
 
 }  // namespace interbase

@@ -37,7 +37,8 @@ public:
     // vector holds no message.
     std::string Message(const ISC_STATUS* status) const;
     // The failure a failed call's status vector stands for: its message,
-    // and whether it shows the attachment gone.
+    // its codes (ReadStatusItems), and whether it shows the attachment
+    // gone.
     DriverError Failure(const ISC_STATUS* status) const;
 
     // Calls `call` with a fresh status vector before `args`; a failure

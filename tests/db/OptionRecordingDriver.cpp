@@ -1,9 +1,11 @@
 // A stand-in driver library that records what the connection hands it: the
 // client library name, every option in order, the login, and the BLOB size.
-// It reaches no database; connect succeeds unless the database is "refuse",
-// and prepare, transactions and database information always fail with a
-// fixed text. It names no client library and cancels nothing. Tests load it by file name
-// exactly as the real driver is loaded, so the whole connect procedure runs.
+// It reaches no database; connect succeeds unless the database is "refuse"
+// (a failure with a text) or "refuse-silently" (a failure without one), and
+// prepare, transactions and database information always fail with a fixed
+// text; no failure has codes. It names no client library and cancels
+// nothing. Tests load it by file name exactly as the real driver is loaded,
+// so the whole connect procedure runs.
 #include "driver/DriverApi.h"
 
 #include <algorithm>
@@ -110,6 +112,11 @@ size_t LastError(DbxConnection* connection, char* buffer, size_t capacity)
     return connection->lastError.size();
 }
 
+size_t NoStatus(DbxConnection*, DbxStatusItem*, size_t)
+{
+    return 0;
+}
+
 DbxResult Disconnect(DbxConnection*)
 {
     Record("disconnect");
@@ -157,6 +164,7 @@ const DbxDriverApi kApi = {
     Prepare, Unsupported, Unsupported, NoColumns, NoName, NoNull, NoText, NoCursor, NoStatement,
     LastError, Disconnect, FreeConnection,
     ClientInfo, NoTransaction, NoTransactions, NoTransactions, NeverInTransaction, NoDatabaseInfo, NoCancel,
+    NoStatus,
 };
 // clang-format on
 

@@ -13,6 +13,7 @@
 //       client words it.
 //   "blank-line"  a message of blanks and line ends alone between two
 //       others.
+//   "every-kind"  one entry of each argument kind, up to a warning.
 // Any other name fails with isc_bad_db_format.
 #include <dlfcn.h>
 
@@ -41,6 +42,29 @@ const ISC_STATUS kBlankLine[] = {
     Text(" \t\r\n"), isc_arg_gds,       isc_net_read_err, isc_arg_end,
 };
 
+const ISC_STATUS kEveryKind[] = {
+    isc_arg_gds,
+    isc_io_error,
+    isc_arg_cstring,
+    4,
+    Text("open"),
+    isc_arg_string,
+    Text("x.fdb"),
+    isc_arg_gds,
+    isc_io_open_err,
+    isc_arg_win32,
+    3,
+    isc_arg_number,
+    7,
+    isc_arg_unix,
+    2,
+    isc_arg_sql_state,
+    Text("08001"),
+    isc_arg_warning,
+    isc_dsql_error,
+    isc_arg_end,
+};
+
 template <std::size_t N>
 ISC_STATUS Fail(ISC_STATUS* status, const ISC_STATUS (&vector)[N])
 {
@@ -61,6 +85,9 @@ ISC_STATUS isc_attach_database(ISC_STATUS* status, short, const ISC_SCHAR* name,
     }
     if (std::strcmp(name, "blank-line") == 0) {
         return Fail(status, kBlankLine);
+    }
+    if (std::strcmp(name, "every-kind") == 0) {
+        return Fail(status, kEveryKind);
     }
     const ISC_STATUS other[] = {isc_arg_gds, isc_bad_db_format, isc_arg_string, Text(name), isc_arg_end};
     return Fail(status, other);
