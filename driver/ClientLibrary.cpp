@@ -84,9 +84,12 @@ ClientLibrary::ClientLibrary(const std::string& fileName)
 }
 
 // The client's own word for its generation. The call came with Firebird 1.5
-// and InterBase 7; a client without it is of the generation before. Its
-// numeric twin isc_get_client_major_version is no help: every Firebird
-// client answers 6, the InterBase version Firebird started from.
+// and InterBase 7; a client without it is of the generation before, and so
+// is a gds32.dll stub of early Firebird 1.5 installations, which forwarded
+// only the older calls: without a text there is nothing more to read. Its
+// numeric twin isc_get_client_major_version is no help: the Firebird
+// clients answer 6, the InterBase version Firebird started from (2.0.0
+// alone its own 2).
 void ClientLibrary::ReadVersion()
 {
     decltype(&isc_get_client_version) clientVersion = nullptr;

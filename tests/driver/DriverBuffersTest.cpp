@@ -180,6 +180,37 @@ TEST(GenerationTest, AVersionTextNamesItsGeneration)
         Generation generation;
         std::string name;
     } cases[] = {
+        // What real Windows clients say of themselves.
+        {"WI-V7.1.0.131", {Family::InterBase, 7, 1}, "InterBase 7.1"},
+        {"WI-V6.3.1.4481 Firebird 1.5", kFirebird15, "Firebird 1.5"},
+        {"WI-V6.3.3.4854 Firebird 1.5", kFirebird15, "Firebird 1.5"},
+        {"WI-V2.0.0.12748 Firebird 2.0", {Family::Firebird, 2, 0}, "Firebird 2.0"},
+        {"WI-V6.3.7.13318 Firebird 2.0", {Family::Firebird, 2, 0}, "Firebird 2.0"},
+        {"WI-V6.3.4.18393 Firebird 2.1", kFirebird21, "Firebird 2.1"},
+        {"WI-V6.3.3.26778 Firebird 2.5", kFirebird25, "Firebird 2.5"},
+        {"WI-V6.3.8.27089 Firebird 2.5", kFirebird25, "Firebird 2.5"},
+        {"WI-V6.3.0.10043 Red Database 2.5", kFirebird25, "Firebird 2.5"},
+        {"WI-V6.3.12.33787 Firebird 3.0", kFirebird3, "Firebird 3.0"},
+        {"WI-V6.3.5.3140 Firebird 4.0", {Family::Firebird, 4, 0}, "Firebird 4.0"},
+        {"WI-V6.3.2.1613 Firebird 5.0", kFirebird5, "Firebird 5.0"},
+        // What real Linux servers say in isc_info_version and in
+        // isc_info_firebird_version.
+        {"LI-V6.3.9.27156 Firebird 2.5", kFirebird25, "Firebird 2.5"},
+        {"LI-V2.5.9.27156 Firebird 2.5", kFirebird25, "Firebird 2.5"},
+        {"LI-V6.3.8.3318 Firebird 4.0", {Family::Firebird, 4, 0}, "Firebird 4.0"},
+        {"LI-V4.0.8.3318 Firebird 4.0", {Family::Firebird, 4, 0}, "Firebird 4.0"},
+        {"LI-V6.3.5.1876 Firebird 5.0", kFirebird5, "Firebird 5.0"},
+        {"LI-V5.0.5.1876 Firebird 5.0", kFirebird5, "Firebird 5.0"},
+        // Texts made up for the readings no real text here shows: the
+        // Firebird line's name without a number, a product built on
+        // Firebird that the reading does not know, Red Database spelt as
+        // one word.
+        {"LI-V3.0.11.33637 Firebird", kFirebird3, "Firebird 3.0"},
+        {"WI-V6.3.5.1 Firebird", {Family::Firebird, 0, 0}, "Firebird"},
+        {"WI-V6.3.0.1 Some Fork 7.0", {Family::Firebird, 0, 0}, "Firebird"},
+        {"WI-V6.2.1 Some Fork 1.0", {Family::Firebird, 0, 0}, "Firebird"},
+        {"LI-V6.3.1.1 RedDatabase 3.0", kFirebird3, "Firebird 3.0"},
+        // Texts of the forms clients and servers give.
         {"WI-V6.3.6.5026 Firebird 1.5", kFirebird15, "Firebird 1.5"},
         {"WI-V6.3.7.18237 Firebird 2.0", {Family::Firebird, 2, 0}, "Firebird 2.0"},
         {"WI-V6.3.7.18553 Firebird 2.1", kFirebird21, "Firebird 2.1"},
