@@ -44,7 +44,9 @@ enum class ConnectCause {
 //   ECONNREFUSED, EHOSTUNREACH, ENETUNREACH and their Windows twins, or none
 //   at all (the clients from Firebird 2.5 on give none), for NoServer;
 //   ETIMEDOUT or WSAETIMEDOUT for ServerSilent. isc_net_read_err with a
-//   timeout is ServerSilent too.
+//   timeout is ServerSilent too. A Firebird 3 client that requires wire
+//   encryption gets the same isc_net_connect_err alone from a server before
+//   Firebird 3, which cannot be told from no server by the codes.
 // Codes that show none of these are Other; no codes at all, None.
 ConnectCause ConnectCauseOf(const EDatabaseError& failure);
 

@@ -182,6 +182,7 @@ TEST(ConnectCauseTest, TheCodesAloneNameTheCause)
          ConnectCause::ServiceUnknown},
         {"an old client at a Firebird 3 server", {Error(isc_connect_reject)}, ConnectCause::ConnectionRejected},
         {"wire encryption required", {Error(isc_miss_wirecrypt)}, ConnectCause::WireEncryption},
+        // A Firebird 3 client that requires it, at a server that has it off.
         {"wire encryption refused", {Error(isc_wirecrypt_incompatible)}, ConnectCause::WireEncryption},
         {"an unknown encryption key", {Error(isc_wirecrypt_key)}, ConnectCause::WireEncryption},
         {"an unknown encryption plugin", {Error(isc_wirecrypt_plugin)}, ConnectCause::WireEncryption},
