@@ -29,4 +29,6 @@ struct DatabaseInformation {
     int sqlDialect = 0;
     int pageSize = 0;
     std::optional<bool> forcedWrites;
+    std::string databaseFile;  // the file as the server names it; empty where not told
+    std::optional<bool> readOnly;
 };

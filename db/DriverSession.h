@@ -23,6 +23,7 @@ struct DriverSession {
 
     // The one place where a driver failure becomes an exception: an
     // EDatabaseError with the driver's text, unchanged, or "SQL Error: Error
-    // mapping failed" when the driver has none.
+    // mapping failed" when the driver has none, and the codes the driver
+    // gives with it (lastErrorStatus), in order.
     void Check(DbxResult result) const;
 };

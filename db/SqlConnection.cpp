@@ -367,7 +367,9 @@ DatabaseInformation TSQLConnection::AskDatabaseInfo()
                                info.odsMinor,
                                info.sqlDialect,
                                info.pageSize,
-                               info.forcedWrites < 0 ? std::nullopt : std::optional<bool>(info.forcedWrites != 0)};
+                               info.forcedWrites < 0 ? std::nullopt : std::optional<bool>(info.forcedWrites != 0),
+                               info.databaseFile ? info.databaseFile : "",
+                               info.readOnly < 0 ? std::nullopt : std::optional<bool>(info.readOnly != 0)};
 }
 
 bool TSQLConnection::CancelOperation()

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
+#include <utility>
+
+#include "driver/StatusVector.h"
 
 namespace interbase {
 
@@ -18,20 +22,23 @@ constexpr ISC_STATUS kLostAttachment[] = {
 
 // Any code of the vector counts, not only the first: the client may put a
 // general network error before the one that says what happened.
-bool ShowsAttachmentLost(const ISC_STATUS* status)
+bool ShowsAttachmentLost(const std::vector<DbxStatusItem>& status)
 {
-    std::size_t at = 0;
-    while (at + 1 < ISC_STATUS_LENGTH && status[at] != isc_arg_end) {
-        const ISC_STATUS kind = status[at];
-        if (kind == isc_arg_gds && std::find(std::begin(kLostAttachment), std::end(kLostAttachment), status[at + 1]) !=
-                                       std::end(kLostAttachment)) {
-            return true;
-        }
-        // A counted string takes a length and a pointer; every other
-        // argument one value.
-        at += kind == isc_arg_cstring ? 3 : 2;
-    }
-    return false;
+    return std::any_of(status.begin(), status.end(), [](const DbxStatusItem& item) {
+        return item.kind == DBX_STATUS_ERROR && std::find(std::begin(kLostAttachment), std::end(kLostAttachment),
+                                                          item.code) != std::end(kLostAttachment);
+    });
+}
+
+// A line as the client wrote it, without the line ends and blanks it may
+// end in: the clients before Firebird 2.5 pass an operating system's text
+// on as the system words it, which on Windows ends in a line end or more
+// ("Connection refused.\r\r\n\r\n"), and a line end inside the text
+// would show as an empty line.
+std::string_view TrimmedLine(std::string_view line)
+{
+    const std::size_t end = line.find_last_not_of(" \t\r\n");
+    return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
 }  // namespace
@@ -77,9 +84,12 @@ ClientLibrary::ClientLibrary(const std::string& fileName)
 }
 
 // The client's own word for its generation. The call came with Firebird 1.5
-// and InterBase 7; a client without it is of the generation before. Its
-// numeric twin isc_get_client_major_version is no help: every Firebird
-// client answers 6, the InterBase version Firebird started from.
+// and InterBase 7; a client without it is of the generation before, and so
+// is a gds32.dll stub of early Firebird 1.5 installations, which forwarded
+// only the older calls: without a text there is nothing more to read. Its
+// numeric twin isc_get_client_major_version is no help: the Firebird
+// clients answer 6, the InterBase version Firebird started from (2.0.0
+// alone its own 2).
 void ClientLibrary::ReadVersion()
 {
     decltype(&isc_get_client_version) clientVersion = nullptr;
@@ -136,17 +146,25 @@ std::string ClientLibrary::Message(const ISC_STATUS* status) const
     };
     std::string text;
     while (next()) {
+        // A line of blanks alone says nothing, and would show as an empty
+        // line.
+        const std::string_view trimmed = TrimmedLine(line);
+        if (trimmed.empty()) {
+            continue;
+        }
         if (!text.empty()) {
             text += '\n';
         }
-        text += line;
+        text += trimmed;
     }
     return text;
 }
 
 DriverError ClientLibrary::Failure(const ISC_STATUS* status) const
 {
-    return DriverError(Message(status), ShowsAttachmentLost(status));
+    std::vector<DbxStatusItem> items = ReadStatusItems(status);
+    const bool lost = ShowsAttachmentLost(items);
+    return DriverError(Message(status), lost, std::move(items));
 }
 
 }  // namespace interbase

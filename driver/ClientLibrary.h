@@ -31,11 +31,14 @@ public:
 
     // The client's own text for a failed call: every message of the status
     // vector as fb_interpret (or, before Firebird 2.0, isc_interprete)
-    // yields it, in order, joined by "\n" (the client's tools print each
-    // message on a line of its own). Empty when the vector holds no message.
+    // yields it, in order, each trimmed of the line ends and blanks it ends
+    // in, joined by "\n" (the client's tools print each message on a line
+    // of its own); a message of blanks alone is left out. Empty when the
+    // vector holds no message.
     std::string Message(const ISC_STATUS* status) const;
     // The failure a failed call's status vector stands for: its message,
-    // and whether it shows the attachment gone.
+    // its codes (ReadStatusItems), and whether it shows the attachment
+    // gone.
     DriverError Failure(const ISC_STATUS* status) const;
 
     // Calls `call` with a fresh status vector before `args`; a failure

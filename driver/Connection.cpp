@@ -143,8 +143,20 @@ void Connection::SetBlobSize(std::int32_t kilobytes)
     blobLimit_ = kilobytes < 0 ? SIZE_MAX : static_cast<std::size_t>(kilobytes) * 1024;
 }
 
+void Connection::RecordFailure(const DriverError& failure) noexcept
+{
+    try {
+        lastError_ = failure.what();
+        lastStatus_ = failure.Status();
+    } catch (const std::exception&) {
+        lastError_.clear();
+        lastStatus_.clear();
+    }
+}
+
 void Connection::RecordFailure(const char* text) noexcept
 {
+    lastStatus_.clear();
     try {
         lastError_ = text;
     } catch (const std::exception&) {
@@ -160,6 +172,14 @@ std::size_t Connection::LastError(char* buffer, std::size_t capacity) const
         buffer[copied] = '\0';
     }
     return lastError_.size();
+}
+
+std::size_t Connection::LastErrorStatus(DbxStatusItem* items, std::size_t capacity) const
+{
+    if (items) {
+        std::copy_n(lastStatus_.begin(), std::min(lastStatus_.size(), capacity), items);
+    }
+    return lastStatus_.size();
 }
 
 void Connection::Register(Statement* statement)

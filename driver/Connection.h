@@ -17,8 +17,8 @@ namespace interbase {
 class Statement;
 
 // One attachment to a database, with the options it was made with, the
-// transaction its user began (if any) and the text of the last failure on
-// it or on one of its statements.
+// transaction its user began (if any) and the text and the codes of the
+// last failure on it or on one of its statements.
 //
 // Everything here belongs to the thread that uses the connection, except
 // Cancel, which another thread may call while that thread waits in a call
@@ -73,10 +73,18 @@ public:
     // Connect, Disconnect or the connection's destruction.
     DbxResult Cancel() const noexcept;
 
+    // Keeps the failure for LastError and LastErrorStatus, in place of the
+    // one before. Where there is no room for it, what is kept is a failure
+    // without text or codes.
+    void RecordFailure(const DriverError& failure) noexcept;
+    // A failure that is not the driver's: its text, without codes.
     void RecordFailure(const char* text) noexcept;
     // Copies the last failure's text into `buffer` (cut to capacity - 1 and
     // NUL-terminated) and returns its full length.
     std::size_t LastError(char* buffer, std::size_t capacity) const;
+    // Copies the first `capacity` codes of the last failure into `items`
+    // and returns how many it has.
+    std::size_t LastErrorStatus(DbxStatusItem* items, std::size_t capacity) const;
 
     void Register(Statement* statement);
     void Unregister(Statement* statement);
@@ -95,6 +103,7 @@ private:
     isc_db_handle database_ = 0;
     std::size_t blobLimit_ = SIZE_MAX;
     std::string lastError_;
+    std::vector<DbxStatusItem> lastStatus_;
     std::vector<Statement*> statements_;
     std::optional<Transaction> userTransaction_;
     std::optional<DatabaseInfo> info_;

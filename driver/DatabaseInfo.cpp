@@ -12,28 +12,30 @@ namespace interbase {
 namespace {
 
 constexpr char kDatabaseItems[] = {
-    isc_info_version,
-    isc_info_ods_version,
-    isc_info_ods_minor_version,
-    isc_info_db_sql_dialect,
-    isc_info_page_size,
-    isc_info_forced_writes,
-    isc_info_end,
+    isc_info_version,        isc_info_ods_version,  isc_info_ods_minor_version,
+    isc_info_db_sql_dialect, isc_info_page_size,    isc_info_forced_writes,
+    isc_info_db_id,          isc_info_db_read_only, isc_info_end,
 };
 constexpr char kFirebirdVersionItems[] = {isc_info_firebird_version, isc_info_end};
 
-// A version item's value: a count, then that many texts, each a length byte
-// and its bytes. The first text, checked against the value's length.
-std::string FirstVersionText(std::string_view value)
+// The value of a version item or of isc_info_db_id: a count, then that
+// many texts, each a length byte and its bytes. The first text, checked
+// against the value's length; `what` names the answer in a failure.
+std::string FirstText(std::string_view value, const std::string& what)
 {
     if (value.size() < 2 || value[0] == 0) {
-        throw DriverError("The server's version answer holds no text");
+        throw DriverError("The server's " + what + " answer holds no text");
     }
     const std::size_t length = static_cast<unsigned char>(value[1]);
     if (length > value.size() - 2) {
-        throw DriverError("The server's version answer runs past its end");
+        throw DriverError("The server's " + what + " answer runs past its end");
     }
     return std::string(value.substr(2, length));
+}
+
+std::string FirstVersionText(std::string_view value)
+{
+    return FirstText(value, "version");
 }
 
 std::int32_t Integer(std::string_view value)
@@ -97,6 +99,12 @@ bool ReadDatabaseInfo(const char* answer, std::size_t size, DatabaseInfo& info)
             break;
         case isc_info_forced_writes:
             info.forcedWrites = Integer(item.value) != 0 ? 1 : 0;
+            break;
+        case isc_info_db_id:
+            info.databaseFile = FirstText(item.value, "database file");
+            break;
+        case isc_info_db_read_only:
+            info.readOnly = Integer(item.value) != 0 ? 1 : 0;
             break;
         default:
             // isc_info_error for an item the server does not know, and

@@ -14,8 +14,11 @@ namespace interbase {
 // - isc_info_version (the server's version text, as an InterBase version),
 //   isc_info_ods_version and isc_info_ods_minor_version, isc_info_page_size,
 //   isc_info_forced_writes: every server since InterBase 4;
-// - isc_info_db_sql_dialect: every server since InterBase 6, which brought
-//   dialects;
+// - isc_info_db_id (the database's file as the server names it, then the
+//   server's host name; a remote connection adds the client's after):
+//   every server since InterBase 4;
+// - isc_info_db_sql_dialect and isc_info_db_read_only: every server since
+//   InterBase 6, which brought dialects and read-only databases;
 // - isc_info_firebird_version (the version text with Firebird's own
 //   number): Firebird only, from 1.0 or 1.5. InterBase gives the numbers
 //   above its own items meanings of its own, so the item is asked for only
@@ -34,6 +37,10 @@ struct DatabaseInfo {
     std::int32_t pageSize = 0;
     // 1 on, 0 off, -1 not told.
     std::int32_t forcedWrites = -1;
+    // The first text of isc_info_db_id; empty where not told.
+    std::string databaseFile;
+    // 1 read-only, 0 read-write, -1 not told.
+    std::int32_t readOnly = -1;
 
     // Firebird's own version text where the server gave it, else the other.
     const std::string& ServerVersion() const;

@@ -8,10 +8,14 @@
  * calls below. Every call that can fail returns DBX_OK or a failure: after
  * DBX_ERROR or DBX_CONNECTION_LOST on a connection or on one of its
  * statements, lastError gives the failure's text, the client library's own
- * message, unchanged. DBX_CONNECTION_LOST says that the client found the
- * attachment itself gone (the server went away, the network dropped, the
- * attachment or the database was shut down): nothing more can be done on
- * that connection but freeing its statements, disconnecting and freeing it.
+ * message with each line trimmed of trailing line ends and blanks, and
+ * lastErrorStatus the codes the client gave with it: what a caller tells
+ * one failure from another by, since the text is worded by the client, in
+ * its language and its release's words. DBX_CONNECTION_LOST says that the
+ * client found the attachment itself gone (the server went away, the
+ * network dropped, the attachment or the database was shut down): nothing
+ * more can be done on that connection but freeing its statements,
+ * disconnecting and freeing it.
  *
  * Transactions belong to the driver unless the caller begins one: each
  * statement's effect is committed when the statement completes, that is
@@ -39,7 +43,7 @@
 extern "C" {
 #endif
 
-#define DBX_DRIVER_API_VERSION 3
+#define DBX_DRIVER_API_VERSION 4
 
 typedef struct DbxDriver DbxDriver;
 typedef struct DbxConnection DbxConnection;
@@ -116,7 +120,48 @@ typedef struct DbxDatabaseInfo {
     int32_t sqlDialect;   /* the database's; 0 where not told */
     int32_t pageSize;     /* bytes; 0 where not told */
     int32_t forcedWrites; /* 1 on, 0 off, -1 not told */
+    /* Since version 4. */
+    /* isc_info_db_id: the database's file as the server names it (its full
+     * path on the server's machine, cut by the server to 255 bytes); ""
+     * where not told. */
+    const char* databaseFile;
+    /* isc_info_db_read_only: 1 read-only, 0 read-write, -1 not told (a
+     * server before InterBase 6) */
+    int32_t readOnly;
 } DbxDatabaseInfo;
+
+/* One code of a failure's status vector, as lastErrorStatus gives them. */
+typedef enum DbxStatusKind {
+    /* A status code of the client (an isc_arg_gds entry), such as 335544721
+     * isc_network_error or 335544472 isc_login. */
+    DBX_STATUS_ERROR = 1,
+    /* An operating system's error number that the client put in the vector
+     * (such as 111, ECONNREFUSED on Linux, or 10061, WSAECONNREFUSED on
+     * Windows), after the status code it explains. Which system's number it
+     * is stands in `reserved`, a DbxSystemKind. */
+    DBX_STATUS_SYSTEM = 2
+} DbxStatusKind;
+
+/* The kind of system a DBX_STATUS_SYSTEM number is of: the client's own
+ * argument kinds (ibase.h's isc_arg_unix, isc_arg_win32, ...), passed on
+ * as they are. */
+typedef enum DbxSystemKind {
+    DBX_SYSTEM_VMS = 6,
+    DBX_SYSTEM_UNIX = 7,
+    DBX_SYSTEM_DOMAIN = 8,
+    DBX_SYSTEM_DOS = 9,
+    DBX_SYSTEM_MPEXL = 10,
+    DBX_SYSTEM_MPEXL_IPC = 11,
+    DBX_SYSTEM_NEXT_MACH = 15,
+    DBX_SYSTEM_NETWARE = 16,
+    DBX_SYSTEM_WIN32 = 17
+} DbxSystemKind;
+
+typedef struct DbxStatusItem {
+    int32_t kind;     /* a DbxStatusKind */
+    int32_t reserved; /* DBX_STATUS_SYSTEM: a DbxSystemKind; 0 otherwise */
+    int64_t code;
+} DbxStatusItem;
 
 typedef struct DbxDriverApi {
     uint32_t version; /* DBX_DRIVER_API_VERSION */
@@ -195,6 +240,15 @@ typedef struct DbxDriverApi {
      * Firebird 2.5. It leaves no failure text, and must not overlap connect,
      * disconnect or freeConnection on the same connection. */
     DbxResult (*cancelOperation)(DbxConnection* connection);
+
+    /* Since version 4. */
+
+    /* The codes of the failure lastError tells of: the entries of the
+     * client's status vector, in order, up to its first warning. Copies the
+     * first `capacity` of them into `items` (NULL when capacity is 0) and
+     * returns how many there are. A failure the driver words itself (no
+     * client call failed) has none. */
+    size_t (*lastErrorStatus)(DbxConnection* connection, DbxStatusItem* items, size_t capacity);
 } DbxDriverApi;
 
 /* The entry function. Loads the client library `vendorLib` and returns the

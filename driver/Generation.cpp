@@ -121,19 +121,60 @@ std::optional<Version> NamedInterBaseVersion(std::string_view text)
     return LeadingVersion(rest);
 }
 
+// The products of the Firebird line, by the name their version texts give,
+// each numbered as the Firebird release it is built on. Red Database's
+// client 2.5 says "WI-V6.3.0.10043 Red Database 2.5": Firebird 2.5.
+constexpr std::string_view kFirebirdLineNames[] = {"firebird", "red database", "reddatabase"};
+
+// The InterBase version that every release of the Firebird line claims in
+// its "XX-VM.N" part (6.2 for Firebird 1.0, 6.3 from 1.5 on), and that no
+// InterBase release bears.
+bool IsFirebirdLineClaim(const Version& version)
+{
+    return version.major == 6 && (version.minor == 2 || version.minor == 3);
+}
+
 }  // namespace
 
+// The texts real clients give, as isc_get_client_version returns them:
+//   InterBase 7.1               "WI-V7.1.0.131"
+//   Firebird 1.5.1 (embedded)   "WI-V6.3.1.4481 Firebird 1.5"
+//   Firebird 1.5.3 (gds32.dll)  "WI-V6.3.3.4854 Firebird 1.5"
+//   Firebird 2.0.0              "WI-V2.0.0.12748 Firebird 2.0"
+//   Firebird 2.0.7 (embedded)   "WI-V6.3.7.13318 Firebird 2.0"
+//   Firebird 2.1.4              "WI-V6.3.4.18393 Firebird 2.1"
+//   Firebird 2.5.3, 2.5.8       "WI-V6.3.3.26778 Firebird 2.5", "WI-V6.3.8.27089 Firebird 2.5"
+//   Red Database 2.5.0          "WI-V6.3.0.10043 Red Database 2.5"
+//   Firebird 3.0.12             "WI-V6.3.12.33787 Firebird 3.0"
+//   Firebird 4.0.5              "WI-V6.3.5.3140 Firebird 4.0"
+//   Firebird 5.0.2              "WI-V6.3.2.1613 Firebird 5.0"
+// The "XX-VM.N" part is the InterBase version the client claims to be; on
+// the Firebird line it says nothing of the release (2.0.0 alone put its own
+// number there): the name after it decides, with the number that follows
+// the name.
 Generation Generation::FromVersionText(std::string_view text)
 {
-    if (const std::optional<std::size_t> at = FindWord(text, "firebird")) {
-        const Version version = LeadingVersion(SkipBlanks(text.substr(*at + 8))).value_or(Version{});
-        return Generation{Family::Firebird, version.major, version.minor};
+    const std::optional<Version> platform = PlatformVersion(text);
+    for (const std::string_view name : kFirebirdLineNames) {
+        if (const std::optional<std::size_t> at = FindWord(text, name)) {
+            std::optional<Version> version = LeadingVersion(SkipBlanks(text.substr(*at + name.size())));
+            // A name without a number: the "XX-VM.N" part, where it is not
+            // the InterBase version claimed but the release's own (as in
+            // isc_info_firebird_version's text).
+            if (!version && platform && platform->major != 6) {
+                version = platform;
+            }
+            const Version found = version.value_or(Version{});
+            return Generation{Family::Firebird, found.major, found.minor};
+        }
     }
-    std::optional<Version> version = PlatformVersion(text);
-    if (!version) {
-        version = NamedInterBaseVersion(text);
+    // A product this reading does not know by name, built on Firebird: it
+    // claims the InterBase version that only the Firebird line claims. Its
+    // Firebird release cannot be told.
+    if (!FindWord(text, "interbase") && platform && IsFirebirdLineClaim(*platform)) {
+        return Generation{Family::Firebird, 0, 0};
     }
-    const Version found = version.value_or(Version{});
+    const Version found = platform.value_or(NamedInterBaseVersion(text).value_or(Version{}));
     return Generation{Family::InterBase, found.major, found.minor};
 }
 

@@ -23,10 +23,13 @@ struct Generation {
     int minor = 0;
 
     // Reads a version text as isc_get_client_version, isc_info_version or
-    // isc_info_firebird_version give it. A text that names Firebird is that
-    // Firebird version ("WI-V6.3.0.4870 Firebird 2.5" is Firebird 2.5: its
-    // leading number is the InterBase version Firebird claims to be, 6.x on
-    // every Firebird). Any other text is InterBase with the version its
+    // isc_info_firebird_version give it, the whole of it. A text that names
+    // Firebird, or a product built on it, is that Firebird line's release
+    // ("WI-V6.3.0.4870 Firebird 2.5" is Firebird 2.5: its leading number is
+    // the InterBase version Firebird claims to be, 6.x on every Firebird;
+    // "WI-V6.3.0.10043 Red Database 2.5" is Firebird 2.5 too). A text that
+    // claims 6.2 or 6.3 without naming InterBase is the Firebird line of an
+    // unknown release. Any other text is InterBase with the version its
     // "XX-VM.N" part gives ("WI-V7.5.1.80" is InterBase 7.5), or, without
     // one, the release its name gives ("InterBase 2007" is InterBase 8).
     static Generation FromVersionText(std::string_view text);

@@ -1,7 +1,7 @@
 // The driver's C interface: the one exported entry function and the table
 // of calls it hands back. Everything behind it is C++; no exception crosses
-// this boundary: a failure becomes DBX_ERROR, with its text kept on the
-// connection for lastError.
+// this boundary: a failure becomes DBX_ERROR, with its text and codes kept
+// on the connection for lastError and lastErrorStatus.
 #include <memory>
 #include <new>
 
@@ -34,7 +34,7 @@ DbxResult Guarded(Connection& connection, Body&& body) noexcept
         body();
         return DBX_OK;
     } catch (const DriverError& failure) {
-        connection.RecordFailure(failure.what());
+        connection.RecordFailure(failure);
         return failure.AttachmentLost() ? DBX_CONNECTION_LOST : DBX_ERROR;
     } catch (const std::exception& failure) {
         connection.RecordFailure(failure.what());
@@ -147,6 +147,11 @@ size_t LastError(DbxConnection* connection, char* buffer, size_t capacity)
     return AsConnection(connection)->LastError(buffer, capacity);
 }
 
+size_t LastErrorStatus(DbxConnection* connection, DbxStatusItem* items, size_t capacity)
+{
+    return AsConnection(connection)->LastErrorStatus(items, capacity);
+}
+
 DbxResult Disconnect(DbxConnection* connection)
 {
     AsConnection(connection)->Disconnect();
@@ -200,7 +205,9 @@ DbxResult DatabaseInfo(DbxConnection* connection, DbxDatabaseInfo* info)
                                 known.odsMinor,
                                 known.dialect,
                                 known.pageSize,
-                                known.forcedWrites};
+                                known.forcedWrites,
+                                known.databaseFile.c_str(),
+                                known.readOnly};
     });
 }
 
@@ -235,6 +242,7 @@ constexpr DbxDriverApi kApi = {
     InTransaction,
     DatabaseInfo,
     CancelOperation,
+    LastErrorStatus,
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 // A stand-in driver library that records what the connection hands it: the
 // client library name, every option in order, the login, and the BLOB size.
-// It reaches no database; connect succeeds unless the database is "refuse",
-// and prepare, transactions and database information always fail with a
-// fixed text. It names no client library and cancels nothing. Tests load it by file name
+// It reaches no database; connect succeeds unless the database is "refuse"
+// (a failure with a text and no codes), "refuse-silently" (neither) or
+// "refuse-with-codes" (a text and StatusWithCodes's codes), and prepare,
+// transactions and database information always fail with a fixed text. It
+// names no client library and cancels nothing. Tests load it by file name
 // exactly as the real driver is loaded, so the whole connect procedure runs.
 #include "driver/DriverApi.h"
 
@@ -11,13 +13,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 struct DbxDriver {};
 struct DbxConnection {
     std::string lastError;
+    std::vector<DbxStatusItem> lastStatus;
 };
 
 namespace {
+
+// More codes than any client's status vector holds, so that a caller's
+// first room is not enough, with a kind no driver gives (0) among them.
+std::vector<DbxStatusItem> StatusWithCodes()
+{
+    std::vector<DbxStatusItem> status;
+    for (int64_t i = 0; i < 12; ++i) {
+        status.push_back({DBX_STATUS_ERROR, 0, 335544721 + i});
+        status.push_back({DBX_STATUS_SYSTEM, DBX_SYSTEM_UNIX, 100 + i});
+    }
+    status.insert(status.begin() + 1, {0, 0, 7});
+    status.push_back({DBX_STATUS_SYSTEM, DBX_SYSTEM_WIN32, 10061});
+    return status;
+}
 
 void Record(const std::string& line)
 {
@@ -51,6 +69,12 @@ DbxResult SetOption(DbxConnection*, int32_t option, int32_t value, const char* t
 DbxResult Connect(DbxConnection* connection, const char* database, const char* user, const char* password)
 {
     Record(std::string("connect '") + database + "' '" + user + "' '" + password + "'");
+    connection->lastStatus.clear();
+    if (std::strcmp(database, "refuse-with-codes") == 0) {
+        connection->lastError = "refused with codes by the recording driver";
+        connection->lastStatus = StatusWithCodes();
+        return DBX_ERROR;
+    }
     if (std::strcmp(database, "refuse") == 0) {
         connection->lastError = "refused by the recording driver";
         return DBX_ERROR;
@@ -110,6 +134,12 @@ size_t LastError(DbxConnection* connection, char* buffer, size_t capacity)
     return connection->lastError.size();
 }
 
+size_t LastErrorStatus(DbxConnection* connection, DbxStatusItem* items, size_t capacity)
+{
+    std::copy_n(connection->lastStatus.begin(), std::min(capacity, connection->lastStatus.size()), items);
+    return connection->lastStatus.size();
+}
+
 DbxResult Disconnect(DbxConnection*)
 {
     Record("disconnect");
@@ -157,6 +187,7 @@ const DbxDriverApi kApi = {
     Prepare, Unsupported, Unsupported, NoColumns, NoName, NoNull, NoText, NoCursor, NoStatement,
     LastError, Disconnect, FreeConnection,
     ClientInfo, NoTransaction, NoTransactions, NoTransactions, NeverInTransaction, NoDatabaseInfo, NoCancel,
+    LastErrorStatus,
 };
 // clang-format on
 

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "driver/Generation.h"
 #include "driver/InfoAnswer.h"
 #include "driver/OutputRow.h"
+#include "driver/StatusVector.h"
 #include "tests/support/ParameterItems.h"
 
 namespace {
@@ -177,6 +180,37 @@ TEST(GenerationTest, AVersionTextNamesItsGeneration)
         Generation generation;
         std::string name;
     } cases[] = {
+        // What real Windows clients say of themselves.
+        {"WI-V7.1.0.131", {Family::InterBase, 7, 1}, "InterBase 7.1"},
+        {"WI-V6.3.1.4481 Firebird 1.5", kFirebird15, "Firebird 1.5"},
+        {"WI-V6.3.3.4854 Firebird 1.5", kFirebird15, "Firebird 1.5"},
+        {"WI-V2.0.0.12748 Firebird 2.0", {Family::Firebird, 2, 0}, "Firebird 2.0"},
+        {"WI-V6.3.7.13318 Firebird 2.0", {Family::Firebird, 2, 0}, "Firebird 2.0"},
+        {"WI-V6.3.4.18393 Firebird 2.1", kFirebird21, "Firebird 2.1"},
+        {"WI-V6.3.3.26778 Firebird 2.5", kFirebird25, "Firebird 2.5"},
+        {"WI-V6.3.8.27089 Firebird 2.5", kFirebird25, "Firebird 2.5"},
+        {"WI-V6.3.0.10043 Red Database 2.5", kFirebird25, "Firebird 2.5"},
+        {"WI-V6.3.12.33787 Firebird 3.0", kFirebird3, "Firebird 3.0"},
+        {"WI-V6.3.5.3140 Firebird 4.0", {Family::Firebird, 4, 0}, "Firebird 4.0"},
+        {"WI-V6.3.2.1613 Firebird 5.0", kFirebird5, "Firebird 5.0"},
+        // What real Linux servers say in isc_info_version and in
+        // isc_info_firebird_version.
+        {"LI-V6.3.9.27156 Firebird 2.5", kFirebird25, "Firebird 2.5"},
+        {"LI-V2.5.9.27156 Firebird 2.5", kFirebird25, "Firebird 2.5"},
+        {"LI-V6.3.8.3318 Firebird 4.0", {Family::Firebird, 4, 0}, "Firebird 4.0"},
+        {"LI-V4.0.8.3318 Firebird 4.0", {Family::Firebird, 4, 0}, "Firebird 4.0"},
+        {"LI-V6.3.5.1876 Firebird 5.0", kFirebird5, "Firebird 5.0"},
+        {"LI-V5.0.5.1876 Firebird 5.0", kFirebird5, "Firebird 5.0"},
+        // Texts made up for the readings no real text here shows: the
+        // Firebird line's name without a number, a product built on
+        // Firebird that the reading does not know, Red Database spelt as
+        // one word.
+        {"LI-V3.0.11.33637 Firebird", kFirebird3, "Firebird 3.0"},
+        {"WI-V6.3.5.1 Firebird", {Family::Firebird, 0, 0}, "Firebird"},
+        {"WI-V6.3.0.1 Some Fork 7.0", {Family::Firebird, 0, 0}, "Firebird"},
+        {"WI-V6.2.1 Some Fork 1.0", {Family::Firebird, 0, 0}, "Firebird"},
+        {"LI-V6.3.1.1 RedDatabase 3.0", kFirebird3, "Firebird 3.0"},
+        // Texts of the forms clients and servers give.
         {"WI-V6.3.6.5026 Firebird 1.5", kFirebird15, "Firebird 1.5"},
         {"WI-V6.3.7.18237 Firebird 2.0", {Family::Firebird, 2, 0}, "Firebird 2.0"},
         {"WI-V6.3.7.18553 Firebird 2.1", kFirebird21, "Firebird 2.1"},
@@ -328,13 +362,19 @@ TEST(DatabaseInfoTest, AnswersOfEachServerAreReadAndBrokenOnesRefused)
         Item(isc_info_version, Versions({"LI-V6.3.11.33637 Firebird 3.0", "LI-V6.3.11.33637 Firebird 3.0/tcp"})) +
         Item(isc_info_ods_version, Integer(12)) + Item(isc_info_ods_minor_version, Integer(0)) +
         Item(isc_info_db_sql_dialect, Integer(3)) + Item(isc_info_page_size, Integer(8192)) +
-        Item(isc_info_forced_writes, Integer(1)) + std::string(1, isc_info_end);
+        Item(isc_info_forced_writes, Integer(1)) +
+        // The file and the server's host, then the client's host, which a
+        // remote connection adds.
+        Item(isc_info_db_id, Versions({"/srv/pos/POSDATA.FDB", "till-01", "office"})) +
+        Item(isc_info_db_read_only, Integer(1)) + std::string(1, isc_info_end);
     DatabaseInfo info;
     ASSERT_TRUE(interbase::ReadDatabaseInfo(firebird3.data(), firebird3.size(), info));
     EXPECT_EQ(info.versionText, "LI-V6.3.11.33637 Firebird 3.0");
     EXPECT_EQ(info.ServerVersion(), "LI-V6.3.11.33637 Firebird 3.0");
     EXPECT_EQ(std::vector({info.odsMajor, info.odsMinor, info.dialect, info.pageSize, info.forcedWrites}),
               std::vector<std::int32_t>({12, 0, 3, 8192, 1}));
+    EXPECT_EQ(info.databaseFile, "/srv/pos/POSDATA.FDB");
+    EXPECT_EQ(info.readOnly, 1);
     const std::string ownVersion =
         Item(isc_info_firebird_version, Versions({"LI-V3.0.11.33637 Firebird 3.0"})) + std::string(1, isc_info_end);
     ASSERT_TRUE(interbase::ReadDatabaseInfo(ownVersion.data(), ownVersion.size(), info));
@@ -346,13 +386,20 @@ TEST(DatabaseInfoTest, AnswersOfEachServerAreReadAndBrokenOnesRefused)
     // error naming it, and the answer is padded after its end.
     const std::string old = Item(isc_info_version, Versions({"WI-V5.6.0.29"})) +
                             Item(isc_info_error, std::string(1, isc_info_db_sql_dialect) + Integer(isc_infunk)) +
-                            Item(isc_info_forced_writes, std::string(1, 0)) + std::string(1, isc_info_end) +
-                            std::string(20, '\0');
+                            Item(isc_info_forced_writes, std::string(1, 0)) +
+                            Item(isc_info_db_id, Versions({"C:\\POS\\POSDATA.GDB", "TILL"})) +
+                            Item(isc_info_error, std::string(1, isc_info_db_read_only) + Integer(isc_infunk)) +
+                            std::string(1, isc_info_end) + std::string(20, '\0');
     DatabaseInfo oldInfo;
     ASSERT_TRUE(interbase::ReadDatabaseInfo(old.data(), old.size(), oldInfo));
     EXPECT_EQ(oldInfo.dialect, 0);
     EXPECT_EQ(oldInfo.forcedWrites, 0);
     EXPECT_EQ(oldInfo.ServerVersion(), "WI-V5.6.0.29");
+    EXPECT_EQ(oldInfo.databaseFile, "C:\\POS\\POSDATA.GDB");
+    EXPECT_EQ(oldInfo.readOnly, -1);
+    const std::string readWrite = Item(isc_info_db_read_only, Integer(0)) + std::string(1, isc_info_end);
+    ASSERT_TRUE(interbase::ReadDatabaseInfo(readWrite.data(), readWrite.size(), oldInfo));
+    EXPECT_EQ(oldInfo.readOnly, 0);
 
     const std::string truncated = Item(isc_info_ods_version, Integer(11)) + std::string(1, isc_info_truncated);
     DatabaseInfo partial;
@@ -363,7 +410,10 @@ TEST(DatabaseInfoTest, AnswersOfEachServerAreReadAndBrokenOnesRefused)
         Item(isc_info_page_size, Integer(4096)).substr(0, 5),  // a length past the answer
         Item(isc_info_version, Versions({"WI-V7.5.1.80"})).substr(0, 8) + std::string(1, isc_info_end),
         Item(isc_info_version, std::string(1, 1) + std::string(1, 40) + "short") + std::string(1, isc_info_end),
-        Item(isc_info_version, std::string(1, 0)) + std::string(1, isc_info_end),      // no text
+        Item(isc_info_version, std::string(1, 0)) + std::string(1, isc_info_end),  // no text
+        Item(isc_info_db_id, std::string(1, 0)) + std::string(1, isc_info_end),    // no file
+        Item(isc_info_db_id, std::string(1, 2) + std::string(1, 30) + "/srv/pos") + std::string(1, isc_info_end),
+        Item(isc_info_db_read_only, std::string()) + std::string(1, isc_info_end),     // no byte
         Item(isc_info_page_size, Integer(4096) + "x") + std::string(1, isc_info_end),  // five bytes
         std::string(),
     };
@@ -371,6 +421,94 @@ TEST(DatabaseInfoTest, AnswersOfEachServerAreReadAndBrokenOnesRefused)
         DatabaseInfo ignored;
         EXPECT_THROW(interbase::ReadDatabaseInfo(answer.data(), answer.size(), ignored), DriverError)
             << ::testing::PrintToString(answer);
+    }
+}
+
+}  // namespace
+
+// Beside DbxStatusItem, where the comparisons look for them.
+static bool operator==(const DbxStatusItem& a, const DbxStatusItem& b)
+{
+    return a.kind == b.kind && a.reserved == b.reserved && a.code == b.code;
+}
+
+[[maybe_unused]] static void PrintTo(const DbxStatusItem& item, std::ostream* out)
+{
+    *out << "{" << item.kind << ", " << item.reserved << ", " << item.code << "}";
+}
+
+namespace {
+
+constexpr DbxStatusItem Error(std::int64_t code)
+{
+    return {DBX_STATUS_ERROR, 0, code};
+}
+
+// A status vector's codes, as lastErrorStatus hands them on: every status
+// code and every system's error number, in order, with the arguments of
+// each kind stepped over by their width. The walk never reads past the
+// vector, and ends where it could not know the width, or where the
+// warnings begin.
+TEST(StatusVectorTest, EveryCodeIsReadInOrderWithinTheVector)
+{
+    const auto text = [](const char* value) { return reinterpret_cast<ISC_STATUS>(value); };
+    const struct {
+        const char* name;
+        std::vector<ISC_STATUS> status;
+        std::vector<DbxStatusItem> items;
+    } cases[] = {
+        {"a refused port, as an old Windows client gives it",
+         {isc_arg_gds, isc_network_error, isc_arg_string, text("till-01"), isc_arg_gds, isc_net_connect_err,
+          isc_arg_win32, 10061, isc_arg_end},
+         {Error(isc_network_error), Error(isc_net_connect_err), {DBX_STATUS_SYSTEM, isc_arg_win32, 10061}}},
+        {"every kind of argument",
+         {isc_arg_gds,
+          isc_io_error,
+          isc_arg_cstring,
+          4,
+          text("open"),
+          isc_arg_string,
+          text("x.fdb"),
+          isc_arg_gds,
+          isc_io_open_err,
+          isc_arg_unix,
+          2,
+          isc_arg_number,
+          7,
+          isc_arg_interpreted,
+          text("text"),
+          isc_arg_sql_state,
+          text("08001"),
+          isc_arg_dos,
+          3,
+          isc_arg_vms,
+          1,
+          isc_arg_end},
+         {Error(isc_io_error),
+          Error(isc_io_open_err),
+          {DBX_STATUS_SYSTEM, isc_arg_unix, 2},
+          {DBX_STATUS_SYSTEM, isc_arg_dos, 3},
+          {DBX_STATUS_SYSTEM, isc_arg_vms, 1}}},
+        {"the warnings after the failure",
+         {isc_arg_gds, isc_login, isc_arg_warning, isc_dsql_error, isc_arg_gds, isc_net_read_err, isc_arg_end},
+         {Error(isc_login)}},
+        {"a kind of no known width", {isc_arg_gds, isc_login, 12, 1, isc_arg_gds, isc_shutdown}, {Error(isc_login)}},
+        {"nothing", {isc_arg_end, isc_arg_gds, isc_login}, {}},
+        // A vector filled to its end without an end mark.
+        {"twenty words of codes",
+         {isc_arg_gds, 1, isc_arg_gds, 2, isc_arg_gds, 3, isc_arg_gds, 4, isc_arg_gds, 5,
+          isc_arg_gds, 6, isc_arg_gds, 7, isc_arg_gds, 8, isc_arg_gds, 9, isc_arg_gds, 10},
+         {Error(1), Error(2), Error(3), Error(4), Error(5), Error(6), Error(7), Error(8), Error(9), Error(10)}},
+        // Entries cut off by the vector's end, which the walk must not read.
+        {"a code cut off", {isc_arg_gds, isc_login, isc_arg_gds}, {Error(isc_login)}},
+        {"a counted text cut off", {isc_arg_gds, isc_io_error, isc_arg_cstring, 4}, {Error(isc_io_error)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Exactly as long as the words given: the sanitizer sees a read past them.
+        const std::unique_ptr<ISC_STATUS[]> status(new ISC_STATUS[c.status.size()]);
+        std::copy(c.status.begin(), c.status.end(), status.get());
+        EXPECT_EQ(interbase::ReadStatusItems(status.get(), c.status.size()), c.items);
     }
 }
 

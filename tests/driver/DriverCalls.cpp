@@ -22,6 +22,11 @@ DbxGetDriverFunc DriverEntry()
     return entry;
 }
 
+void PrintTo(const DbxStatusItem& item, std::ostream* out)
+{
+    *out << "{kind " << item.kind << ", reserved " << item.reserved << ", code " << item.code << "}";
+}
+
 TestDriver::TestDriver(const std::string& vendorLib)
 {
     if (DriverEntry()(vendorLib.c_str(), "", &driver_, &api_) != DBX_OK) {
@@ -83,6 +88,13 @@ std::string TestConnection::LastError() const
     std::string text(api_.lastError(connection_, nullptr, 0), '\0');
     api_.lastError(connection_, text.data(), text.size() + 1);
     return text;
+}
+
+std::vector<DbxStatusItem> TestConnection::LastErrorStatus() const
+{
+    std::vector<DbxStatusItem> items(api_.lastErrorStatus(connection_, nullptr, 0));
+    api_.lastErrorStatus(connection_, items.data(), items.size());
+    return items;
 }
 
 void TestConnection::Begin(bool readOnly)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 
 // The driver's entry function; the library stays loaded for the process.
 DbxGetDriverFunc DriverEntry();
+
+inline bool operator==(const DbxStatusItem& a, const DbxStatusItem& b)
+{
+    return a.kind == b.kind && a.reserved == b.reserved && a.code == b.code;
+}
+void PrintTo(const DbxStatusItem& item, std::ostream* out);
 
 class TestDriver {
 public:
@@ -54,6 +61,8 @@ public:
     void Open(const std::string& database, const std::string& user = "SYSDBA");
     void Disconnect();
     std::string LastError() const;
+    // Every code of the last failure (lastErrorStatus).
+    std::vector<DbxStatusItem> LastErrorStatus() const;
 
     // The caller's transaction, each throwing with lastError's text.
     void Begin(bool readOnly = false);

@@ -38,6 +38,30 @@ TEST_F(DriverTest, ConnectingToAMissingDatabaseFailsWithTheClientsMessage)
     }
 }
 
+// A client before Firebird 2.5 on Windows words a system's error number as
+// the system does, line ends and all; seen through a client library that
+// fails as such a client does, each line comes without its trailing line
+// ends and blanks, and a line of blanks alone is left out, so that no
+// empty line shows in a box or on standard error.
+TEST_F(DriverTest, AClientsLinesComeWithoutTheirTrailingLineEnds)
+{
+    const TestDriver failing(FAILING_CLIENT_PATH);
+    TestConnection connection(failing);
+    const struct {
+        const char* database;
+        std::string text;
+    } cases[] = {
+        {"old-windows-refusal", "Unable to complete network request to host \"127.0.0.1\".\n"
+                                "Failed to establish a connection.\nConnection refused."},
+        {"blank-line", "Unable to complete network request to host \"127.0.0.1\".\n"
+                       "Error reading data from the connection."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(connection.Connect(c.database), DBX_OK);
+        EXPECT_EQ(connection.LastError(), c.text) << c.database;
+    }
+}
+
 TEST_F(DriverTest, AStatementRefusedAtPrepareFailsOnceWithTheClientsMessage)
 {
     const struct {

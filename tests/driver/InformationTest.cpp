@@ -69,7 +69,8 @@ TEST_F(InformationTest, TheDatabaseInformationIsWhatTheDatabaseHolds)
         std::string gfix;
         int dialect;
         int forcedWrites;
-    } cases[] = {{"", 3, 1}, {"-write async", 3, 0}, {"-sql_dialect 1", 1, 1}};
+        int readOnly;
+    } cases[] = {{"", 3, 1, 0}, {"-write async", 3, 0, 0}, {"-sql_dialect 1", 1, 1, 0}, {"-mode read_only", 3, 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gfix);
         ScratchDatabase database;
@@ -89,16 +90,18 @@ TEST_F(InformationTest, TheDatabaseInformationIsWhatTheDatabaseHolds)
         EXPECT_THAT(info.serverVersion, HasSubstr("Firebird 3.0"));
         EXPECT_EQ(info.serverGeneration.family, DBX_FAMILY_FIREBIRD);
         EXPECT_STREQ(info.serverGeneration.name, "Firebird 3.0");
-        const Row monitored =
-            connection
-                .Query("SELECT MON$ODS_MAJOR, MON$ODS_MINOR, MON$SQL_DIALECT, MON$PAGE_SIZE, MON$FORCED_WRITES "
-                       "FROM MON$DATABASE")
-                .at(0);
+        const Row monitored = connection
+                                  .Query("SELECT MON$ODS_MAJOR, MON$ODS_MINOR, MON$SQL_DIALECT, MON$PAGE_SIZE, "
+                                         "MON$FORCED_WRITES, MON$READ_ONLY, MON$DATABASE_NAME FROM MON$DATABASE")
+                                  .at(0);
         EXPECT_EQ(monitored,
                   (Row{std::to_string(info.odsMajor), std::to_string(info.odsMinor), std::to_string(info.sqlDialect),
-                       std::to_string(info.pageSize), std::to_string(info.forcedWrites)}));
+                       std::to_string(info.pageSize), std::to_string(info.forcedWrites), std::to_string(info.readOnly),
+                       info.databaseFile}));
         EXPECT_EQ(info.sqlDialect, c.dialect);
         EXPECT_EQ(info.forcedWrites, c.forcedWrites);
+        EXPECT_EQ(info.readOnly, c.readOnly);
+        EXPECT_EQ(std::string(info.databaseFile), database.Path().string());
         EXPECT_EQ(info.pageSize, 4096);
         EXPECT_EQ(info.odsMajor, 12);
     }
