@@ -46,6 +46,11 @@ void RecordFailure(CommandContext& context, std::exception_ptr thrown)
     } catch (const ECommandFailure& failure) {
         report.failureKind = failure.Kind();
         report.failure = failure.Message();
+    } catch (const EDatabaseError& failure) {
+        report.failureKind = report.connected ? FailureKind::Failed : FailureKind::NotConnected;
+        report.failure = FailureText(failure, context);
+        if (!report.connected)
+            report.connectCause = ConnectCauseOf(failure);
     } catch (const Exception& failure) {
         report.failureKind = report.connected ? FailureKind::Failed : FailureKind::NotConnected;
         report.failure = FailureText(failure, context);

@@ -22,7 +22,18 @@ std::string_view ShopOutcomeText(ShopOutcome outcome)
 
 namespace {
 
-ReportOutcome OutcomeOfFailure(FailureKind kind, bool connected)
+// A connect that failed because the server was not reached leaves the shop
+// unreachable; one that the server refused (a wrong login, no such
+// database) failed after the database answered.
+bool Reached(const Report& report)
+{
+    if (report.connected)
+        return true;
+    const ConnectCause cause = report.connectCause.value_or(ConnectCause::None);
+    return cause == ConnectCause::WrongLogin || cause == ConnectCause::DatabaseNotFound;
+}
+
+ReportOutcome OutcomeOfFailure(FailureKind kind, bool reached)
 {
     switch (kind) {
     case FailureKind::Refused:
@@ -30,9 +41,8 @@ ReportOutcome OutcomeOfFailure(FailureKind kind, bool connected)
     case FailureKind::BackupFailed:
         return {CommandOutcome::Failed, ShopOutcome::Refused};
     case FailureKind::NotConnected:
-        return {CommandOutcome::Failed, ShopOutcome::Unreachable};
     case FailureKind::Stopped:
-        return {CommandOutcome::Failed, connected ? ShopOutcome::Failed : ShopOutcome::Unreachable};
+        return {CommandOutcome::Failed, reached ? ShopOutcome::Failed : ShopOutcome::Unreachable};
     case FailureKind::Failed:
     case FailureKind::OutcomeUnknown:
         break;
@@ -55,7 +65,7 @@ ReportOutcome OutcomeOf(const Report& report)
     if (report.command == Command::Check)
         return OutcomeOfCheck(report);
     if (report.failureKind)
-        return OutcomeOfFailure(*report.failureKind, report.connected);
+        return OutcomeOfFailure(*report.failureKind, Reached(report));
     const bool worked = report.Count(RowOf(report.command).work) != 0;
     return {CommandOutcome::Done, worked ? ShopOutcome::Done : ShopOutcome::NothingToDo};
 }

@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "cli/EntryResult.h"
 #include "cli/FailureKind.h"
+#include "db/ConnectFailure.h"
 
 #include <cstddef>
 #include <optional>
@@ -64,6 +65,8 @@ struct Report {
     // What ended the command early, and its text; none when it did all.
     std::optional<FailureKind> failureKind;
     std::optional<std::string> failure;
+    // For a connect that failed: why, as the client's codes say.
+    std::optional<ConnectCause> connectCause;
     // check: its findings in order; the first that fails says why a run
     // cannot go ahead.
     std::vector<CheckFinding> findings;

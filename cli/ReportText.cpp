@@ -136,6 +136,14 @@ std::string EntriesTableText(const Report& report, std::span<const EntryResult> 
     return text;
 }
 
+// ",\n  \"cause\": ..." for a failed connect: why, from the client's codes.
+std::string CauseJson(const Report& report)
+{
+    if (!report.connectCause)
+        return "";
+    return ",\n  \"cause\": " + JsonString(ConnectCauseName(*report.connectCause));
+}
+
 // ", \"active\": ..., \"fires\": ..., \"position\": ..." in a report that has
 // trigger facts, null for an entry without them.
 std::string FactsJson(const ReportEntry& entry, bool reportHasFacts)
@@ -175,7 +183,7 @@ std::string EntriesJsonText(const Report& report, std::span<const EntryResult> t
     json += "  \"notes\": [";
     for (std::size_t i = 0; i < report.notes.size(); ++i)
         json += (i == 0 ? "" : ", ") + JsonString(report.notes[i]);
-    json += "],\n  \"failure\": " + JsonOptional(report.failure, string) + "\n}\n";
+    json += "],\n  \"failure\": " + JsonOptional(report.failure, string) + CauseJson(report) + "\n}\n";
     return json;
 }
 

@@ -447,10 +447,12 @@ TEST(CliBackupCharacterSetTest, ALowerCaseServerCharSetIsRecordedUpperCaseAndRes
 CliResult RunWithFileHook(const CliShop& shop, const std::string& hook)
 {
     std::filesystem::create_directories(shop.Folder() / "backups");
-    return shop.Run({"run", "--backup", "backups/b.sql", "--json"},
-                    {{"LD_PRELOAD", FILE_CALL_HOOK_PATH},
-                     {"EMPTYTRIGGER_FILE_HOOK_FOLDER", (shop.Folder() / "backups").string()},
-                     {"EMPTYTRIGGER_FILE_HOOK", hook}});
+    // Some hooks kill the program.
+    EnvironmentChanges changes = shop.OwnLockFiles();
+    changes["LD_PRELOAD"] = FILE_CALL_HOOK_PATH;
+    changes["EMPTYTRIGGER_FILE_HOOK_FOLDER"] = (shop.Folder() / "backups").string();
+    changes["EMPTYTRIGGER_FILE_HOOK"] = hook;
+    return shop.Run({"run", "--backup", "backups/b.sql", "--json"}, changes);
 }
 
 std::vector<std::string> Names(const std::filesystem::path& folder)

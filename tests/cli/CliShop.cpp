@@ -39,6 +39,11 @@ EnvironmentChanges CliShop::Environment() const
             {"EMPTYTRIGGER_PASSWORD", std::nullopt}};
 }
 
+EnvironmentChanges CliShop::OwnLockFiles() const
+{
+    return {{"FIREBIRD_LOCK", lockFolder_.Path().string()}};
+}
+
 CliResult CliShop::Run(const std::vector<std::string>& arguments, EnvironmentChanges changes) const
 {
     std::filesystem::remove(LogPath(logFolder_));

@@ -31,6 +31,11 @@ public:
     std::unique_ptr<CliProcess> Start(const std::vector<std::string>& arguments, bool terminal = false,
                                       EnvironmentChanges changes = {}) const;
     EnvironmentChanges Environment() const;
+    // For a run that the test kills: the embedded engine's lock files in a
+    // folder of this shop's own. A process killed while it holds one of the
+    // engine's shared locks leaves it taken for ever; there, no later
+    // attachment of the test's, nor a later run's, waits on it.
+    EnvironmentChanges OwnLockFiles() const;
 
     std::vector<std::string> Records() const;
     std::vector<std::string> Statements() const;
@@ -41,6 +46,7 @@ public:
 private:
     TempDirectory folder_;
     TempDirectory logFolder_;
+    TempDirectory lockFolder_;
     IniFiles files_;
 };
 

@@ -446,7 +446,7 @@ TEST_P(CliKillTest, BackupRestoresExactlyTheDroppedTriggersAndAFurtherRunConverg
     const TriggerCatalog original = ReadTriggerCatalog(database.Path());
     CliShop shop(database.Path());
     {
-        auto program = shop.Start({"run", "--backup", "killed.sql"});
+        auto program = shop.Start({"run", "--backup", "killed.sql"}, false, shop.OwnLockFiles());
         ASSERT_TRUE(WaitForDrops(shop, *program, k));
         program->Kill();
         program->Wait();
