@@ -517,8 +517,9 @@ TEST(FleetServerTest, OnlyTheNamedShopsRunAtomicallyWithTheirOwnPasswords)
 
     EXPECT_EQ(result.exitCode, 1) << result.err;
     const std::map<std::string, std::string> outcomes = OutcomeByShop(ReportLines(folder.Path() / "fleet.jsonl"));
+    // A wrong password is the server's answer: the shop was reached, and failed.
     EXPECT_EQ(outcomes, (std::map<std::string, std::string>{
-                            {"OWNPASS", "done"}, {"SHAREDPASS", "unreachable"}, {"NOSOURCE", "refused"}}));
+                            {"OWNPASS", "done"}, {"SHAREDPASS", "failed"}, {"NOSOURCE", "refused"}}));
     EXPECT_EQ(databases["OWNPASS"]->Triggers(), TestDatabase::SurvivingTriggers());
     const std::size_t everyTrigger = TestDatabase::SurvivingTriggers().size() + kRemovalList.size();
     EXPECT_EQ(databases["SHAREDPASS"]->Triggers().size(), everyTrigger);
