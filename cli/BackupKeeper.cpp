@@ -9,12 +9,14 @@
 #include "platform/FullPath.h"
 #include "platform/ProtectedFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 
 BackupKeeper::BackupKeeper(BackupWriter& backup, Report& report, const CommandLine& line,
                            const ResolvedConnection& connection)
     : backup_(backup), report_(report), allowUnrecoverable_(line.allowUnrecoverable),
-      splitAllowed_(line.splitMultiEvent), blobLimit_(connection.blobLimit), server_(connection.server)
+      splitAllowed_(line.splitMultiEvent), blobLimit_(connection.blobLimit), server_(connection.server),
+      target_(connection.Target())
 {
 }
 

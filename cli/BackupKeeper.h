@@ -25,10 +25,11 @@ public:
     void Keep(std::size_t number, const TriggerDefinition& definition, ReportEntry& entry);
 
     // Refuses, before any drop, a trigger that Keep would refuse for the
-    // server's sake rather than its own: one on several events where the
-    // server has none and no split is allowed.
+    // server's sake rather than its own: one that restore could not create
+    // again over this connection (on several events where the server has
+    // none and no split is allowed; too long for its client and server).
     void RefuseUnrecreatable(const TriggerDefinition& definition, ReportEntry& entry) const;
-    // Whether RefuseUnrecreatable can refuse anything on this server.
+    // Whether RefuseUnrecreatable can refuse anything over this connection.
     bool MayRefuseUnrecreatable() const;
 
     // Why the trigger cannot be backed up: no stored source, a type that is
@@ -47,6 +48,7 @@ private:
     const bool splitAllowed_;
     const std::optional<std::size_t> blobLimit_;
     const DatabaseInformation server_;
+    const RecreationTarget target_;
 };
 
 // The backup of a run that writes one: created under the line's name for it,

@@ -24,6 +24,17 @@ inline constexpr std::string_view kMultiEventNotRecreatable =
 inline constexpr std::string_view kRefusedMultiEventRun =
     "%s. Nothing was dropped; run again with --split-multi-event to drop it all the same (restore --split-multi-event "
     "then creates it as one trigger per event).";
+inline constexpr std::string_view kTooLongToRecreate =
+    "The CREATE TRIGGER statement of trigger %s on table %s takes %s bytes, more than the server (%s) and the client "
+    "(%s) take in one statement (%s bytes), so it cannot be created again on them";
+inline constexpr std::string_view kOtherDialectToRecreate =
+    "Trigger %s on table %s is too long for the server's EXECUTE STATEMENT, and sent as it stands its source would "
+    "be read in the connection's SQL dialect, not the database's dialect %s (the connection's: %s); set "
+    "SQLDialect=%s in the connection definition";
+inline constexpr std::string_view kRefusedNotRecreatableRun =
+    "%s. Nothing was dropped; run again with --allow-unrecoverable to drop it all the same (its backup entry can "
+    "come back through a Firebird 3 or later client and server).";
+inline constexpr std::string_view kRefusedNotRecreatableRestore = "%s. Nothing was restored.";
 inline constexpr std::string_view kRefusedMultiEventRestore =
     "%s. Nothing was restored; restore again with --split-multi-event to create it as one trigger per event.";
 

@@ -5,6 +5,7 @@
 #include "platform/FailureTexts.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 namespace {
@@ -51,32 +52,77 @@ std::string RecreationBlock(const std::string& create, const std::optional<std::
     return block + "END";
 }
 
-std::optional<std::string> WhyNotRecreatable(const std::string& trigger, const std::string& table,
-                                             const std::string& create, const DatabaseInformation& server,
-                                             bool splitAllowed)
+namespace {
+
+// The longest statement that reaches the server: the client's limit and the
+// server's.
+std::size_t StatementLimit(const RecreationTarget& target)
 {
-    if (server.can.multiEventTriggers || splitAllowed)
-        return std::nullopt;
+    return std::min(target.server.can.statementBytes, target.client.can.statementBytes);
+}
+
+// Whether the one block can carry the texts: each fits EXECUTE STATEMENT,
+// and the block fits a statement.
+bool BlockFits(const std::string& create, const std::optional<std::string>& comment, const std::string& characterSet,
+               const RecreationTarget& target)
+{
+    const interbase::ServerCapabilities& can = target.server.can;
+    if (!can.executeBlock || create.size() > can.executeStatementBytes ||
+        comment.value_or("").size() > can.executeStatementBytes)
+        return false;
+    return RecreationBlock(create, comment, characterSet).size() <= StatementLimit(target);
+}
+
+// A statement sent as it stands is read in the connection's dialect; the
+// trigger's source was written in the database's.
+bool DialectsDiffer(const RecreationTarget& target)
+{
+    return target.server.sqlDialect != 0 && target.server.sqlDialect != target.connectionDialect;
+}
+
+}  // namespace
+
+std::optional<NotRecreatable> WhyNotRecreatable(const std::string& trigger, const std::string& table,
+                                                const std::string& create, const std::optional<std::string>& comment,
+                                                const RecreationTarget& target, bool splitAllowed)
+{
+    const std::string server = target.server.serverGeneration.Name();
     const std::optional<CreateStatementParts> parts = ReadCreateStatement(create);
-    if (!parts || parts->events.size() < 2)
+    if (!target.server.can.multiEventTriggers && !splitAllowed && parts && parts->events.size() > 1)
+        return NotRecreatable{FormatText(CliTexts::kMultiEventNotRecreatable, trigger, table, server), true};
+    // The character set does not change the length of a block's literals.
+    if (BlockFits(create, comment, "UTF8", target))
         return std::nullopt;
-    return FormatText(CliTexts::kMultiEventNotRecreatable, trigger, table, server.serverGeneration.Name());
+    const std::size_t longest = std::max(create.size(), comment.value_or("").size());
+    if (longest > StatementLimit(target))
+        return NotRecreatable{FormatText(CliTexts::kTooLongToRecreate, trigger, table, std::to_string(longest), server,
+                                         target.client.generation.Name(), std::to_string(StatementLimit(target))),
+                              false};
+    if (DialectsDiffer(target))
+        return NotRecreatable{
+            FormatText(CliTexts::kOtherDialectToRecreate, trigger, table, std::to_string(target.server.sqlDialect),
+                       std::to_string(target.connectionDialect), std::to_string(target.server.sqlDialect)),
+            false};
+    return std::nullopt;
 }
 
 Recreation RecreationFor(const std::string& create, const std::optional<std::string>& comment,
-                         const std::string& characterSet, const DatabaseInformation& server)
+                         const std::string& characterSet, const RecreationTarget& target)
 {
+    const interbase::ServerCapabilities& can = target.server.can;
     Recreation recreation;
-    if (server.can.executeBlock) {
+    if (BlockFits(create, comment, characterSet, target)) {
         recreation.statements.push_back(RecreationBlock(create, comment, characterSet));
         return recreation;
     }
     recreation.ownTransaction = true;
-    recreation.descriptionLeftOut = comment.has_value();
     const std::optional<CreateStatementParts> parts = ReadCreateStatement(create);
-    if (parts && parts->events.size() > 1 && !server.can.multiEventTriggers)
+    if (parts && parts->events.size() > 1 && !can.multiEventTriggers)
         recreation.statements = SplitCreateStatements(*parts, recreation.splitInto);
     else
         recreation.statements.push_back(create);
+    if (comment && can.commentOn)
+        recreation.statements.push_back(*comment);
+    recreation.descriptionLeftOut = comment && !can.commentOn;
     return recreation;
 }

@@ -17,13 +17,24 @@
 std::string RecreationBlock(const std::string& create, const std::optional<std::string>& comment,
                             const std::string& characterSet);
 
-// How restore creates a backup entry's trigger again on a server of a given
-// generation, all of it or none:
-// - where the server has EXECUTE BLOCK (Firebird 2.0 on): the one
-//   RecreationBlock statement, with the description;
-// - before: each CREATE TRIGGER executed directly, in a transaction of the
-//   caller's own, and the description left out, since such a server has no
-//   COMMENT ON;
+// Where a trigger is to be created again: the server and the client of the
+// connection, and the dialect in which a statement sent as it stands is
+// read (EXECUTE STATEMENT reads its text in the database's own).
+struct RecreationTarget {
+    DatabaseInformation server;
+    ClientInformation client;
+    int connectionDialect = 3;
+};
+
+// How restore creates a backup entry's trigger again on its target, all of
+// it or none:
+// - where the server has EXECUTE BLOCK (Firebird 2.0 on) and the texts fit
+//   its EXECUTE STATEMENT and the statement fits the client and the server:
+//   the one RecreationBlock statement, with the description;
+// - otherwise each CREATE TRIGGER, and the COMMENT ON where the server has
+//   it, executed directly, in a transaction of the caller's own (Firebird
+//   2.5's EXECUTE STATEMENT takes 32767 bytes at most); before Firebird 2.0
+//   the description is left out, since such a server has no COMMENT ON;
 // - a multi-event trigger on a server without them (InterBase, Firebird
 //   1.0): one trigger per event (SplitCreateStatements), only when the user
 //   allows it.
@@ -38,12 +49,16 @@ struct Recreation {
     std::vector<std::string> splitInto;
 };
 
-// Why the entry's trigger cannot be created again on `server`, or nullopt:
-// a multi-event trigger on a server without them, unless `splitAllowed`.
-std::optional<std::string> WhyNotRecreatable(const std::string& trigger, const std::string& table,
-                                             const std::string& create, const DatabaseInformation& server,
-                                             bool splitAllowed);
+// Why the entry's trigger cannot be created again on `target`, or nullopt.
+struct NotRecreatable {
+    std::string text;
+    // A split by events would make it: run and restore may be allowed to.
+    bool splitWouldDo = false;
+};
+std::optional<NotRecreatable> WhyNotRecreatable(const std::string& trigger, const std::string& table,
+                                                const std::string& create, const std::optional<std::string>& comment,
+                                                const RecreationTarget& target, bool splitAllowed);
 
 // Only for an entry that WhyNotRecreatable passes.
 Recreation RecreationFor(const std::string& create, const std::optional<std::string>& comment,
-                         const std::string& characterSet, const DatabaseInformation& server);
+                         const std::string& characterSet, const RecreationTarget& target);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/Recreation.h"
 #include "db/ConnectionInformation.h"
 
 #include <cstddef>
@@ -34,6 +35,9 @@ struct ResolvedConnection {
     // dialect-3 connection. Where the server does not tell the database's
     // dialect, the connection's stands for it.
     int DropDialect() const;
+
+    // Where restore creates triggers again over this connection.
+    RecreationTarget Target() const { return {server, client, dialect}; }
 };
 
 // Only for an open connection.

@@ -44,23 +44,25 @@ void NoteRestoredOtherwise(Report& report, const BackupItem& item, const Recreat
 }
 
 // Nothing is created when an entry could not be.
-void RefuseUnrecreatable(Report& report, const Backup& backup, const DatabaseInformation& server, bool splitAllowed)
+void RefuseUnrecreatable(Report& report, const Backup& backup, const RecreationTarget& target, bool splitAllowed)
 {
     for (std::size_t i = 0; i < backup.items.size(); ++i) {
         const BackupItem& item = backup.items[i];
-        const std::optional<std::string> reason =
-            item.create ? WhyNotRecreatable(item.trigger, item.table, *item.create, server, splitAllowed)
+        const std::optional<NotRecreatable> reason =
+            item.create ? WhyNotRecreatable(item.trigger, item.table, *item.create, item.comment, target, splitAllowed)
                         : std::nullopt;
         if (reason) {
             report.entries[i].action = EntryAction::Create;
             report.entries[i].result = EntryResult::Refused;
-            throw EUnrecoverableTrigger(FormatText(CliTexts::kRefusedMultiEventRestore, *reason));
+            throw EUnrecoverableTrigger(reason->splitWouldDo
+                                            ? FormatText(CliTexts::kRefusedMultiEventRestore, reason->text)
+                                            : FormatText(CliTexts::kRefusedNotRecreatableRestore, reason->text));
         }
     }
 }
 
 void RestoreItem(CommandContext& context, const Backup& backup, const BackupItem& item, ReportEntry& entry,
-                 const DatabaseInformation& server)
+                 const RecreationTarget& target)
 {
     RemovalSession& session = context.Session();
     const bool present = !session.Removal.IsTriggerAbsent(item.table, item.trigger);
@@ -74,10 +76,10 @@ void RestoreItem(CommandContext& context, const Backup& backup, const BackupItem
         entry.result = EntryResult::NotRestorable;
     } else {
         entry.action = EntryAction::Create;
-        const Recreation recreation = RecreationFor(*item.create, item.comment, backup.characterSet, server);
+        const Recreation recreation = RecreationFor(*item.create, item.comment, backup.characterSet, target);
         Recreate(session, recreation);
         entry.result = EntryResult::Restored;
-        NoteRestoredOtherwise(context.report, item, recreation, server);
+        NoteRestoredOtherwise(context.report, item, recreation, target.server);
     }
     context.progress.Show(entry, context.report.entries.size());
 }
@@ -97,13 +99,13 @@ RunOutcome PerformRestore(CommandContext& context)
     // The texts go back in the character set they were read in: for UTF-8,
     // an attachment without one would store every non-ASCII byte as "?".
     context.Session({"ServerCharSet=" + backup.characterSet});
-    const DatabaseInformation server = context.Attach().server;
-    RefuseUnrecreatable(report, backup, server, context.line.splitMultiEvent);
+    const RecreationTarget target = context.Attach().Target();
+    RefuseUnrecreatable(report, backup, target, context.line.splitMultiEvent);
     return WalkEntries(report, [&] {
         for (std::size_t i = 0; i < backup.items.size(); ++i) {
             if (context.control.StopRequested())
                 return RunOutcome::Stopped;
-            RestoreItem(context, backup, backup.items[i], report.entries[i], server);
+            RestoreItem(context, backup, backup.items[i], report.entries[i], target);
         }
         return RunOutcome::Completed;
     });

@@ -201,6 +201,40 @@ TEST_P(DatabaseCharacterSetTest, NamesShowAndTextsComeBackWhateverTheLocaleAndSe
     }
 }
 
+// The entries of a backup: everything after its header, which names the
+// time and the file.
+std::string BackupEntries(const std::filesystem::path& backup)
+{
+    const std::string text = ReadText(backup);
+    return text.substr(std::min(text.size(), text.find("-- emptytrigger: begin ")));
+}
+
+// run --atomic reads every text with one statement, casting the short ones
+// to strings, where run reads each as a BLOB: the two backups hold the same
+// bytes, whatever the database's character set and the connection's.
+TEST_P(DatabaseCharacterSetTest, TheAtomicBackupHoldsTheBytesOfTheOneByOneBackup)
+{
+    const CharacterSetCase& set = GetParam();
+    for (const std::string serverCharSet : {std::string(), std::string(set.codePage), std::string("UTF8")}) {
+        SCOPED_TRACE("ServerCharSet=" + serverCharSet);
+        TestDatabase oneByOne(set.database);
+        TestDatabase atomic(set.database);
+        RunIsqlScript(oneByOne.Path(), PointOfSaleTriggers(set), set.codePage);
+        RunIsqlScript(atomic.Path(), PointOfSaleTriggers(set), set.codePage);
+        const auto characterSet = [&](ConnectionSection& section) { section.Set("ServerCharSet", serverCharSet); };
+        CliShop first(oneByOne.Path(), characterSet);
+        CliShop second(atomic.Path(), characterSet);
+
+        ASSERT_EQ(first.Run({"run", "--backup", "b.sql"}).exitCode, 0);
+        ASSERT_EQ(second.Run({"run", "--atomic", "--backup", "b.sql"}).exitCode, 0);
+
+        const std::string entries = BackupEntries(first.Folder() / "b.sql");
+        EXPECT_NE(entries.find(serverCharSet.empty() || serverCharSet == "UTF8" ? set.textInUtf8 : set.text),
+                  std::string::npos);
+        EXPECT_TRUE(entries == BackupEntries(second.Folder() / "b.sql"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(DefaultCharacterSet, DatabaseCharacterSetTest,
                          ::testing::Values(CharacterSetCase{"None", PosTemplate::Demo, "WIN1252", kLatinText,
                                                             kLatinTextInUtf8, kLatinDecoy, kLatinDecoyInUtf8},

@@ -314,7 +314,16 @@ DatabaseInformation Server(interbase::Generation::Family family, int major, int 
     DatabaseInformation server;
     server.serverGeneration = interbase::Generation{family, major, minor};
     server.can = interbase::ServerCapabilitiesOf(server.serverGeneration);
+    server.sqlDialect = 3;
     return server;
+}
+
+RecreationTarget Target(const DatabaseInformation& server, const interbase::Generation& client, int dialect = 3)
+{
+    ClientInformation information;
+    information.generation = client;
+    information.can = interbase::ClientCapabilitiesOf(client);
+    return RecreationTarget{server, information, dialect};
 }
 
 // How restore creates an entry again on each server generation.
@@ -348,7 +357,8 @@ TEST(RecreationTest, StatementsSuitTheServerGeneration)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Recreation recreation = RecreationFor(c.create, comment, "UTF8", c.server);
+        const RecreationTarget target = Target(c.server, c.server.serverGeneration);
+        const Recreation recreation = RecreationFor(c.create, comment, "UTF8", target);
         if (c.statements.empty()) {
             EXPECT_EQ(recreation.statements, std::vector<std::string>{RecreationBlock(c.create, comment, "UTF8")});
             EXPECT_FALSE(recreation.ownTransaction);
@@ -358,10 +368,56 @@ TEST(RecreationTest, StatementsSuitTheServerGeneration)
         }
         EXPECT_EQ(recreation.descriptionLeftOut, c.descriptionLeftOut);
         EXPECT_EQ(recreation.splitInto.size(), c.statements.size() > 1 ? c.statements.size() : 0u);
-        const std::optional<std::string> why =
-            WhyNotRecreatable("PRODWAITTRIGGER2", "PRODUCT", c.create, c.server, false);
+        const std::optional<NotRecreatable> why =
+            WhyNotRecreatable("PRODWAITTRIGGER2", "PRODUCT", c.create, comment, target, false);
         EXPECT_EQ(why.has_value(), c.refusedWithoutConsent);
-        EXPECT_FALSE(WhyNotRecreatable("PRODWAITTRIGGER2", "PRODUCT", c.create, c.server, true));
+        EXPECT_FALSE(WhyNotRecreatable("PRODWAITTRIGGER2", "PRODUCT", c.create, comment, target, true));
+    }
+}
+
+// A trigger's text against what the client and the server take: Firebird
+// 2.5's EXECUTE STATEMENT takes 32767 bytes, and a statement of a client or
+// server before 3.0 64 KB; a statement sent as it stands is read in the
+// connection's dialect, which must then be the database's.
+TEST(RecreationTest, LongTextsGoAsTheyStandWhereTheyFitAndAreRefusedWhereNot)
+{
+    const std::string create =
+        "CREATE TRIGGER PRODUCTTRIGGER1 FOR PRODUCT ACTIVE AFTER DELETE POSITION 4\nAS BEGIN END\n";
+    const std::string over32k = create + "/*" + std::string(33000, 'x') + "*/";
+    const std::string over64k = create + "/*" + std::string(70000, 'x') + "*/";
+    const std::optional<std::string> comment = "COMMENT ON TRIGGER PRODUCTTRIGGER1 IS 'x'";
+    using Family = interbase::Generation::Family;
+    const interbase::Generation fb25{Family::Firebird, 2, 5};
+    const interbase::Generation fb30{Family::Firebird, 3, 0};
+    const struct {
+        std::string name;
+        RecreationTarget target;
+        std::string create;
+        bool block;  // else a statement each, in a transaction of restore's own
+        bool refused;
+    } cases[] = {
+        {"2.5, over 32 KB", Target(Server(Family::Firebird, 2, 5), fb25), over32k, false, false},
+        {"2.5, over 32 KB, the connection in another dialect", Target(Server(Family::Firebird, 2, 5), fb25, 1), over32k,
+         false, true},
+        {"2.5, over 64 KB", Target(Server(Family::Firebird, 2, 5), fb25), over64k, false, true},
+        {"3.0, over 64 KB", Target(Server(Family::Firebird, 3, 0), fb30), over64k, true, false},
+        {"3.0 with a 2.5 client, over 64 KB", Target(Server(Family::Firebird, 3, 0), fb25), over64k, false, true},
+        {"3.0 with a 2.5 client, over 32 KB", Target(Server(Family::Firebird, 3, 0), fb25), over32k, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<NotRecreatable> why =
+            WhyNotRecreatable("PRODUCTTRIGGER1", "PRODUCT", c.create, comment, c.target, false);
+        EXPECT_EQ(why.has_value(), c.refused) << (why ? why->text : "");
+        if (c.refused)
+            continue;
+        const Recreation recreation = RecreationFor(c.create, comment, "UTF8", c.target);
+        EXPECT_EQ(recreation.ownTransaction, !c.block);
+        const std::vector<std::string> expected =
+            c.block ? std::vector<std::string>{RecreationBlock(c.create, comment, "UTF8")}
+                    : std::vector<std::string>{c.create, *comment};
+        EXPECT_TRUE(recreation.statements == expected);
+        EXPECT_FALSE(recreation.descriptionLeftOut);
     }
 }
 
