@@ -35,21 +35,31 @@ void BackupKeeper::Keep(std::size_t number, const TriggerDefinition& definition,
     report_.backupEntries = backup_.EntriesWritten();
 }
 
+// A client and a server from Firebird 3.0 on take statements of 10 MB, far
+// beyond any trigger; older ones, and servers without triggers on several
+// events, are where a trigger can be refused.
 bool BackupKeeper::MayRefuseUnrecreatable() const
 {
-    return !splitAllowed_ && !server_.can.multiEventTriggers;
+    constexpr std::size_t kLongerThanAnyTrigger = 10 * 1024 * 1024;
+    return (!splitAllowed_ && !server_.can.multiEventTriggers) ||
+           std::min(target_.server.can.statementBytes, target_.client.can.statementBytes) < kLongerThanAnyTrigger ||
+           target_.server.can.executeStatementBytes < kLongerThanAnyTrigger;
 }
 
 void BackupKeeper::RefuseUnrecreatable(const TriggerDefinition& definition, ReportEntry& entry) const
 {
-    if (!MayRefuseUnrecreatable() || !IsMultiEvent(definition.type))
+    const std::optional<NotRecreatable> reason =
+        WhyNotRecreatable(definition.name, definition.table, CreateStatement(definition), CommentStatement(definition),
+                          target_, splitAllowed_);
+    // A trigger too long for this connection goes where the user allows it:
+    // its entry is whole, for a newer client and server to restore.
+    if (!reason || (!reason->splitWouldDo && allowUnrecoverable_))
         return;
     entry.found = true;
     entry.action = EntryAction::Drop;
     entry.result = EntryResult::Refused;
-    throw EUnrecoverableTrigger(
-        FormatText(CliTexts::kRefusedMultiEventRun, FormatText(CliTexts::kMultiEventNotRecreatable, definition.name,
-                                                               definition.table, server_.serverGeneration.Name())));
+    throw EUnrecoverableTrigger(reason->splitWouldDo ? FormatText(CliTexts::kRefusedMultiEventRun, reason->text)
+                                                     : FormatText(CliTexts::kRefusedNotRecreatableRun, reason->text));
 }
 
 std::optional<std::string> BackupKeeper::WhyNotBackedUp(const TriggerDefinition& definition) const

@@ -283,7 +283,8 @@ TEST(FleetTest, AShopsBackupTakesTheNextFreeName)
 TEST(FleetTest, EachShopsRunTakesTheSplitConsentAndItsNotesReachTheReport)
 {
     TestDatabase database;
-    ApplyHardCases(database.Path());
+    // InterBase holds no statement over 64 KB.
+    ApplyHardCases(database.Path(), HardCaseLength::Under64KB);
     TempDirectory folder;
     const ClientProfile& interbase = *ClientProfileNumbered(CLIENT_PROFILE_INTERBASE6);
     IniFiles files("", DriverSection("libdbexpint.so", ProfileLibraryName(interbase)));

@@ -20,7 +20,7 @@ struct HardCase {
     std::string description;  // empty: none
 };
 
-std::vector<HardCase> Cases()
+std::vector<HardCase> Cases(HardCaseLength longest = HardCaseLength::Over64KB)
 {
     return {
         {"PRODWAITTRIGGER1",
@@ -58,7 +58,7 @@ std::vector<HardCase> Cases()
         {"PRODUCTTRIGGER4",
          "CREATE TRIGGER PRODUCTTRIGGER4 FOR PRODUCT ACTIVE AFTER DELETE POSITION 0\n"
          "AS\nBEGIN\n" +
-             Filler(70 * 1024, "\n") + "END",
+             Filler(longest == HardCaseLength::Over64KB ? 70 * 1024 : 60 * 1024, "\n") + "END",
          ""},
         {"STOCK_ITEMTRIGGER1",
          "CREATE TRIGGER STOCK_ITEMTRIGGER1 FOR STOCK_ITEM ACTIVE BEFORE UPDATE OR INSERT POSITION 3\n"
@@ -77,10 +77,10 @@ std::vector<HardCase> Cases()
 
 }  // namespace
 
-void ApplyHardCases(const std::string& database)
+void ApplyHardCases(const std::string& database, HardCaseLength longest)
 {
     std::vector<std::string> statements;
-    for (const HardCase& hardCase : Cases()) {
+    for (const HardCase& hardCase : Cases(longest)) {
         statements.push_back("DROP TRIGGER " + hardCase.name);
         statements.push_back(hardCase.createStatement);
         if (!hardCase.description.empty()) {

@@ -10,7 +10,12 @@
 // marker-like lines, CR LF line ends, non-ASCII text, sources over 32 KB and
 // over 64 KB, lower-case keywords, descriptions with line breaks and
 // non-ASCII text, and one without a description.
-void ApplyHardCases(const std::string& database);
+//
+// A server before Firebird 3.0 holds no statement over 64 KB, and so no
+// trigger whose source is that long: for one, `longest` keeps the longest
+// source under 64 KB.
+enum class HardCaseLength { Over64KB, Under64KB };
+void ApplyHardCases(const std::string& database, HardCaseLength longest = HardCaseLength::Over64KB);
 
 // The names of the triggers that ApplyHardCases replaced.
 std::vector<std::string> HardCaseTriggers();

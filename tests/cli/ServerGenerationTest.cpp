@@ -7,6 +7,7 @@
 // server without them, only when the user allows it.
 #include "cli/Recreation.h"
 #include "cli/TriggerDefinition.h"
+#include "cli/backup/BackupFile.h"
 #include "removal/RemovalList.h"
 #include "tests/cli/CliShop.h"
 #include "tests/cli/HardCases.h"
@@ -41,8 +42,15 @@ bool HasExecuteBlock(const ClientProfile& profile)
 // A copy of the template in which the hard cases replace listed triggers.
 class HardCaseDatabase : public TestDatabase {
 public:
-    HardCaseDatabase() { ApplyHardCases(Path()); }
+    explicit HardCaseDatabase(HardCaseLength longest = HardCaseLength::Over64KB) { ApplyHardCases(Path(), longest); }
 };
+
+// What the profile's server can hold: a statement over 64 KB only from
+// Firebird 3.0 on.
+HardCaseLength LongestFor(const ClientProfile& profile)
+{
+    return !profile.interbase && profile.major >= 3 ? HardCaseLength::Over64KB : HardCaseLength::Under64KB;
+}
 
 bool Holds(const json& texts, const std::string& text)
 {
@@ -152,8 +160,8 @@ class FirebirdServerTest : public ServerGenerationTest {};
 
 TEST_P(FirebirdServerTest, HardCasesComeBackAsTheServerCanHoldThem)
 {
-    HardCaseDatabase database;
-    HardCaseDatabase withoutDescriptions;
+    HardCaseDatabase database(LongestFor(Profile()));
+    HardCaseDatabase withoutDescriptions(LongestFor(Profile()));
     const bool comments = HasExecuteBlock(Profile());
     if (!comments) {
         std::vector<std::string> statements;
@@ -184,6 +192,40 @@ TEST_P(FirebirdServerTest, HardCasesComeBackAsTheServerCanHoldThem)
     ASSERT_EQ(restore.exitCode, 0) << restore.err;
     EXPECT_EQ(ParsedReport(restore).at("totals").at("restored"), 108);
     EXPECT_EQ(CatalogDifferences(Definitions(ReadTriggerCatalog(database.Path())), expected), "");
+}
+
+// A trigger whose source is longer than a statement of the server before
+// Firebird 3.0 (its client cuts one there too) can be created again by no
+// restore over that connection: run refuses before its first drop, and with
+// --allow-unrecoverable drops it, its entry whole in the backup.
+TEST(StatementLimitTest, ATriggerTooLongForTheServerToCreateAgainRefusesTheRun)
+{
+    const ClientProfile& firebird25 = *ClientProfileNumbered(CLIENT_PROFILE_FIREBIRD25);
+    HardCaseDatabase database(HardCaseLength::Over64KB);
+    const TriggerCatalog original = ReadTriggerCatalog(database.Path());
+    CliShop shop(database.Path());
+    UseProfile(shop, firebird25);
+
+    for (const char* atomic : {"", "--atomic"}) {
+        std::vector<std::string> arguments = {"run", "--backup", std::string("refused") + atomic + ".sql", "--json"};
+        if (*atomic)
+            arguments.push_back(atomic);
+        const CliResult refused = shop.Run(arguments);
+        EXPECT_EQ(refused.exitCode, 3) << refused.err;
+        EXPECT_TRUE(refused.err.starts_with("The CREATE TRIGGER statement of trigger PRODUCTTRIGGER4 on table "
+                                            "PRODUCT takes 71801 bytes, more than the server (Firebird 2.5) and "
+                                            "the client (Firebird 2.5) take in one statement (65535 bytes)"))
+            << refused.err;
+        EXPECT_EQ(CountStartingWith(shop.Statements(), "DROP"), 0u);
+        EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), original), "");
+    }
+    const CliResult allowed = shop.Run({"run", "--allow-unrecoverable", "--backup", "allowed.sql", "--json"});
+    EXPECT_EQ(allowed.exitCode, 0) << allowed.err;
+    EXPECT_EQ(ParsedReport(allowed).at("totals").at("dropped"), 108);
+    const Backup backup = ReadBackup((shop.Folder() / "allowed.sql").string());
+    EXPECT_EQ(backup.items.size(), 108u);
+    EXPECT_TRUE(std::all_of(backup.items.begin(), backup.items.end(),
+                            [](const BackupItem& item) { return item.create.has_value(); }));
 }
 
 std::vector<const ClientProfile*> FirebirdProfiles()
@@ -226,7 +268,7 @@ const std::vector<SplitTrigger>& HardCaseSplits()
 TEST(InterBaseServerTest, MultiEventTriggersAreRefusedOrSplitWithConsent)
 {
     const ClientProfile& interbase = *ClientProfileNumbered(CLIENT_PROFILE_INTERBASE6);
-    HardCaseDatabase database;
+    HardCaseDatabase database(LongestFor(interbase));
     const TriggerCatalog original = ReadTriggerCatalog(database.Path());
     CliShop shop(database.Path());
     UseProfile(shop, interbase);
