@@ -37,6 +37,8 @@ public:
     // been cut there.
     std::optional<std::string> WhyNotBackedUp(const TriggerDefinition& definition) const;
 
+    const DatabaseInformation& Server() const { return server_; }
+
 private:
     // The definition as the backup holds it: with a description only where
     // the server has COMMENT ON (a note says so otherwise).

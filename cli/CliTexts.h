@@ -10,6 +10,9 @@ namespace CliTexts {
 // Triggers that cannot be backed up
 inline constexpr std::string_view kNoSource =
     "Trigger %s on table %s has no stored source text, so it cannot be backed up";
+inline constexpr std::string_view kExternalEngine =
+    "Trigger %s on table %s runs in the external engine %s, whose code lies outside the database, so it cannot be "
+    "backed up";
 inline constexpr std::string_view kUnknownTriggerType =
     "Trigger %s on table %s has the type %s, which is not one of a table trigger, so it cannot be backed up";
 inline constexpr std::string_view kSourceMayBeCut =
@@ -44,6 +47,8 @@ inline constexpr std::string_view kDescriptionNotBackedUp =
     "not be given back.";
 inline constexpr std::string_view kDescriptionNotRestored =
     "Trigger %s on table %s was restored without its description: the server (%s) has no COMMENT ON.";
+inline constexpr std::string_view kSqlSecurityNotRestored =
+    "Trigger %s on table %s was restored without its SQL SECURITY %s: the server (%s) has no SQL SECURITY.";
 inline constexpr std::string_view kRestoredSplit =
     "Trigger %s on table %s fired on several events, which the server (%s) cannot create: it was restored as %s, "
     "one trigger per event.";

@@ -41,6 +41,10 @@ std::string PresentTriggersQuery(TriggerTexts texts, const interbase::ServerCapa
     const bool inlineTexts = server.blobStringCasts;
     std::string query = "SELECT RDB$RELATION_NAME, RDB$TRIGGER_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE,\n"
                         "  RDB$TRIGGER_INACTIVE";
+    if (server.externalTriggers)
+        query += ", RDB$ENGINE_NAME";
+    if (server.sqlSecurity)
+        query += ", RDB$SQL_SECURITY";
     if (texts == TriggerTexts::Read)
         query += ", RDB$TRIGGER_SOURCE, RDB$DESCRIPTION";
     if (texts == TriggerTexts::Read && inlineTexts)
@@ -70,7 +74,8 @@ std::vector<PresentTrigger> ReadPresentTriggers(TSQLConnection& connection, cons
         if (listed == kRemovalList.end())
             continue;
         CatalogRow row;
-        for (const char* column : {"RDB$TRIGGER_TYPE", "RDB$TRIGGER_SEQUENCE", "RDB$TRIGGER_INACTIVE"})
+        for (const char* column : {"RDB$TRIGGER_TYPE", "RDB$TRIGGER_SEQUENCE", "RDB$TRIGGER_INACTIVE",
+                                   "RDB$ENGINE_NAME", "RDB$SQL_SECURITY"})
             row.Set(column, statement->ValueOf(column));
         if (texts == TriggerTexts::Read) {
             // The inline text where it came, the BLOB read otherwise.

@@ -106,11 +106,28 @@ std::optional<NotRecreatable> WhyNotRecreatable(const std::string& trigger, cons
     return std::nullopt;
 }
 
-Recreation RecreationFor(const std::string& create, const std::optional<std::string>& comment,
+namespace {
+
+// The create statement as the server can take it: a server before
+// Firebird 4.0 has no SQL SECURITY, and the clause is left out.
+std::string CreateFor(const std::string& create, const interbase::ServerCapabilities& can, Recreation& recreation)
+{
+    std::optional<CreateStatementParts> parts = ReadCreateStatement(create);
+    if (can.sqlSecurity || !parts || parts->sqlSecurity.empty())
+        return create;
+    recreation.sqlSecurityLeftOut = parts->sqlSecurity;
+    parts->sqlSecurity.clear();
+    return CreateStatementOf(*parts);
+}
+
+}  // namespace
+
+Recreation RecreationFor(const std::string& entryCreate, const std::optional<std::string>& comment,
                          const std::string& characterSet, const RecreationTarget& target)
 {
     const interbase::ServerCapabilities& can = target.server.can;
     Recreation recreation;
+    const std::string create = CreateFor(entryCreate, can, recreation);
     if (BlockFits(create, comment, characterSet, target)) {
         recreation.statements.push_back(RecreationBlock(create, comment, characterSet));
         return recreation;

@@ -45,6 +45,9 @@ struct Recreation {
     bool ownTransaction = false;
     // The entry had a description that this server cannot be given.
     bool descriptionLeftOut = false;
+    // The SQL SECURITY ("DEFINER", "INVOKER") the entry named and this
+    // server has none of (before Firebird 4.0); empty otherwise.
+    std::string sqlSecurityLeftOut;
     // The triggers that a split makes, in order; empty when not split.
     std::vector<std::string> splitInto;
 };

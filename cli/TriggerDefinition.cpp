@@ -25,10 +25,15 @@ std::int64_t IntegerColumn(const CatalogRow& row, const char* column)
 
 }  // namespace
 
-std::vector<std::string> TriggerDefinitionColumns()
+std::vector<std::string> TriggerDefinitionColumns(const interbase::ServerCapabilities& server)
 {
-    return {"RDB$TRIGGER_TYPE", "RDB$TRIGGER_SEQUENCE", "RDB$TRIGGER_INACTIVE", "RDB$TRIGGER_SOURCE",
-            "RDB$DESCRIPTION"};
+    std::vector<std::string> columns = {"RDB$TRIGGER_TYPE", "RDB$TRIGGER_SEQUENCE", "RDB$TRIGGER_INACTIVE",
+                                        "RDB$TRIGGER_SOURCE", "RDB$DESCRIPTION"};
+    if (server.externalTriggers)
+        columns.push_back("RDB$ENGINE_NAME");
+    if (server.sqlSecurity)
+        columns.push_back("RDB$SQL_SECURITY");
+    return columns;
 }
 
 TriggerDefinition ReadTriggerDefinition(const CatalogRow& row, const std::string& table, const std::string& name)
@@ -41,6 +46,14 @@ TriggerDefinition ReadTriggerDefinition(const CatalogRow& row, const std::string
     definition.inactive = IntegerColumn(row, "RDB$TRIGGER_INACTIVE") != 0;
     definition.source = row.Value("RDB$TRIGGER_SOURCE");
     definition.description = row.Value("RDB$DESCRIPTION");
+    // BOOLEAN, as the driver gives it.
+    if (const std::optional<std::string> security = row.Value("RDB$SQL_SECURITY"))
+        definition.sqlSecurityDefiner = platform::Trimmed(*security) == "TRUE";
+    if (const std::optional<std::string> engine = row.Value("RDB$ENGINE_NAME")) {
+        const std::string_view name = platform::Trimmed(*engine);
+        if (!name.empty())
+            definition.engine = std::string(name);
+    }
     return definition;
 }
 
@@ -109,13 +122,20 @@ std::optional<CreateStatementParts> ReadCreateStatement(const std::string& creat
     const std::size_t lineEnd = create.find('\n');
     if (lineEnd == std::string::npos)
         return std::nullopt;
-    const std::vector<std::string> words = SplitAtBlanks(std::string_view(create).substr(0, lineEnd));
-    // CREATE TRIGGER name FOR table activity phase event [OR event]... POSITION n
+    std::vector<std::string> words = SplitAtBlanks(std::string_view(create).substr(0, lineEnd));
+    // CREATE TRIGGER name FOR table activity phase event [OR event]... POSITION n [SQL SECURITY kind]
+    std::string sqlSecurity;
+    if (words.size() > 3 && words[words.size() - 3] == "SQL" && words[words.size() - 2] == "SECURITY" &&
+        (words.back() == "DEFINER" || words.back() == "INVOKER")) {
+        sqlSecurity = words.back();
+        words.resize(words.size() - 3);
+    }
     if (words.size() < 10 || words[0] != "CREATE" || words[1] != "TRIGGER" || words[3] != "FOR" ||
         (words[5] != "ACTIVE" && words[5] != "INACTIVE") || (words[6] != "BEFORE" && words[6] != "AFTER") ||
         words[words.size() - 2] != "POSITION")
         return std::nullopt;
-    CreateStatementParts parts{words[2], words[4], words[5], words[6], {}, words.back(), create.substr(lineEnd + 1)};
+    CreateStatementParts parts{words[2], words[4],     words[5],    words[6],
+                               {},       words.back(), sqlSecurity, create.substr(lineEnd + 1)};
     for (std::size_t at = 7; at < words.size() - 2; at += 2) {
         if (!IsEvent(words[at]) || (at + 1 < words.size() - 2 && words[at + 1] != "OR"))
             return std::nullopt;
@@ -126,6 +146,16 @@ std::optional<CreateStatementParts> ReadCreateStatement(const std::string& creat
     return parts;
 }
 
+std::string CreateStatementOf(const CreateStatementParts& parts)
+{
+    std::string events;
+    for (const std::string& event : parts.events)
+        events += (events.empty() ? "" : " OR ") + event;
+    return "CREATE TRIGGER " + parts.name + " FOR " + parts.table + " " + parts.activity + " " + parts.phase + " " +
+           events + " POSITION " + parts.position +
+           (parts.sqlSecurity.empty() ? "" : " SQL SECURITY " + parts.sqlSecurity) + "\n" + parts.source;
+}
+
 std::vector<std::string> SplitCreateStatements(const CreateStatementParts& parts, std::vector<std::string>& names)
 {
     std::vector<std::string> statements;
@@ -133,14 +163,18 @@ std::vector<std::string> SplitCreateStatements(const CreateStatementParts& parts
     for (const std::string& event : parts.events) {
         const std::string name = names.empty() ? parts.name : parts.name + "_" + event.substr(0, 1);
         names.push_back(name);
-        statements.push_back("CREATE TRIGGER " + name + " FOR " + parts.table + " " + parts.activity + " " +
-                             parts.phase + " " + event + " POSITION " + parts.position + "\n" + parts.source);
+        CreateStatementParts piece = parts;
+        piece.name = name;
+        piece.events = {event};
+        statements.push_back(CreateStatementOf(piece));
     }
     return statements;
 }
 
 std::optional<std::string> WhyNotRebuildable(const TriggerDefinition& definition)
 {
+    if (definition.engine)
+        return FormatText(CliTexts::kExternalEngine, definition.name, definition.table, *definition.engine);
     if (!definition.source)
         return FormatText(CliTexts::kNoSource, definition.name, definition.table);
     if (!PhaseAndEvents(definition.type))
@@ -151,9 +185,13 @@ std::optional<std::string> WhyNotRebuildable(const TriggerDefinition& definition
 
 std::string CreateStatement(const TriggerDefinition& definition)
 {
+    // The clause stands after the position; the stored source never holds it.
+    const std::string security = !definition.sqlSecurityDefiner   ? ""
+                                 : *definition.sqlSecurityDefiner ? " SQL SECURITY DEFINER"
+                                                                  : " SQL SECURITY INVOKER";
     return "CREATE TRIGGER " + definition.name + " FOR " + definition.table +
            (definition.inactive ? " INACTIVE " : " ACTIVE ") + *PhaseAndEvents(definition.type) + " POSITION " +
-           std::to_string(definition.position) + "\n" + *definition.source;
+           std::to_string(definition.position) + security + "\n" + *definition.source;
 }
 
 std::optional<std::string> CommentStatement(const TriggerDefinition& definition)

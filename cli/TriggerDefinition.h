@@ -1,5 +1,6 @@
 #pragma once
 
+#include "driver/Capabilities.h"
 #include "removal/CatalogRow.h"
 
 #include <cstdint>
@@ -19,10 +20,17 @@ struct TriggerDefinition {
     // (or an external one, whose body lies outside the database).
     std::optional<std::string> source;
     std::optional<std::string> description;
+    // RDB$SQL_SECURITY (Firebird 4.0 on): true for SQL SECURITY DEFINER,
+    // false for INVOKER; none where the trigger names neither, or the
+    // server knows no such thing.
+    std::optional<bool> sqlSecurityDefiner;
+    // RDB$ENGINE_NAME (Firebird 3.0 on): the external engine the trigger's
+    // code runs in, outside the database; none for a trigger in PSQL.
+    std::optional<std::string> engine;
 };
 
-// The RDB$TRIGGERS columns a definition is read from.
-std::vector<std::string> TriggerDefinitionColumns();
+// The RDB$TRIGGERS columns a definition is read from, on such a server.
+std::vector<std::string> TriggerDefinitionColumns(const interbase::ServerCapabilities& server);
 
 // The definition from a catalog row holding those columns, for the trigger
 // `name` on `table`.
@@ -34,11 +42,13 @@ TriggerDefinition ReadTriggerDefinition(const CatalogRow& row, const std::string
 std::optional<std::string> PhaseAndEvents(std::int64_t type);
 
 // Why the trigger cannot be created again from its definition, or nullopt
-// when it can: no source text, or a type that is not a table trigger's.
+// when it can: no source text, code in an external engine, or a type that
+// is not a table trigger's.
 std::optional<std::string> WhyNotRebuildable(const TriggerDefinition& definition);
 
 // The statement that creates the trigger again: a header line with name,
-// table, activity, phase, events and position, then the source as stored.
+// table, activity, phase, events, position and, where the trigger names it,
+// its SQL SECURITY, then the source as stored.
 // Only for a definition that WhyNotRebuildable passes.
 std::string CreateStatement(const TriggerDefinition& definition);
 
@@ -61,8 +71,12 @@ struct CreateStatementParts {
     std::string phase;     // "BEFORE" or "AFTER"
     std::vector<std::string> events;
     std::string position;
-    std::string source;  // after the header line, as stored
+    std::string sqlSecurity;  // "DEFINER", "INVOKER", or empty where the header names none
+    std::string source;       // after the header line, as stored
 };
+
+// The statement CreateStatement writes for `parts`.
+std::string CreateStatementOf(const CreateStatementParts& parts);
 std::optional<CreateStatementParts> ReadCreateStatement(const std::string& create);
 
 // The statements that create a multi-event trigger as one trigger per event,

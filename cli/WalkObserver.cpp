@@ -48,7 +48,7 @@ BackingUpObserver::BackingUpObserver(Report& report, Progress& progress, Command
 
 std::vector<std::string> BackingUpObserver::CatalogColumns() const
 {
-    return TriggerDefinitionColumns();
+    return TriggerDefinitionColumns(keeper_.Server().can);
 }
 
 void BackingUpObserver::Probed(std::size_t number, const RemovalEntry& listed, bool present, const CatalogRow& row)

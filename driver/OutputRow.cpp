@@ -161,6 +161,10 @@ const std::string& OutputRow::Text(std::int32_t index, bool trimChar,
         // A null BLOB has no id to read by.
         column.text = IsNull(index) ? std::string() : readBlob(Read<ISC_QUAD>(data));
         break;
+    case SQL_BOOLEAN:
+        // Firebird 3 and later; one byte, as isql shows it.
+        column.text = data[0] != 0 ? "TRUE" : "FALSE";
+        break;
     default:
         column.text.clear();
         break;

@@ -41,6 +41,9 @@ void NoteRestoredOtherwise(Report& report, const BackupItem& item, const Recreat
     }
     if (recreation.descriptionLeftOut)
         report.notes.push_back(FormatText(CliTexts::kDescriptionNotRestored, item.trigger, item.table, serverName));
+    if (!recreation.sqlSecurityLeftOut.empty())
+        report.notes.push_back(FormatText(CliTexts::kSqlSecurityNotRestored, item.trigger, item.table,
+                                          recreation.sqlSecurityLeftOut, serverName));
 }
 
 // Nothing is created when an entry could not be.

@@ -463,6 +463,39 @@ TEST(RecreationTest, LongTextsGoAsTheyStandWhereTheyFitAndAreRefusedWhereNot)
     }
 }
 
+// SQL SECURITY stands after the position, and goes only to a server that
+// has it (Firebird 4.0 on); to an older one the trigger goes without it,
+// which restore notes.
+TEST(RecreationTest, SqlSecurityGoesWhereTheServerHasIt)
+{
+    TriggerDefinition definition;
+    definition.table = "PRODUCT";
+    definition.name = "PRODWAITTRIGGER2";
+    definition.type = 3;  // BEFORE UPDATE
+    definition.position = 2;
+    definition.source = "AS\nBEGIN\nEND";
+    definition.sqlSecurityDefiner = true;
+    const std::string create = CreateStatement(definition);
+    ASSERT_EQ(create, "CREATE TRIGGER PRODWAITTRIGGER2 FOR PRODUCT ACTIVE BEFORE UPDATE POSITION 2 SQL SECURITY "
+                      "DEFINER\nAS\nBEGIN\nEND");
+    const std::optional<CreateStatementParts> parts = ReadCreateStatement(create);
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->sqlSecurity, "DEFINER");
+    EXPECT_EQ(CreateStatementOf(*parts), create);
+
+    using Family = interbase::Generation::Family;
+    const Recreation onFirebird4 =
+        RecreationFor(create, std::nullopt, "UTF8", Target(Server(Family::Firebird, 4, 0), {Family::Firebird, 4, 0}));
+    EXPECT_EQ(onFirebird4.statements, std::vector<std::string>{RecreationBlock(create, std::nullopt, "UTF8")});
+    EXPECT_EQ(onFirebird4.sqlSecurityLeftOut, "");
+    const Recreation onFirebird3 =
+        RecreationFor(create, std::nullopt, "UTF8", Target(Server(Family::Firebird, 3, 0), {Family::Firebird, 3, 0}));
+    definition.sqlSecurityDefiner.reset();
+    EXPECT_EQ(onFirebird3.statements,
+              std::vector<std::string>{RecreationBlock(CreateStatement(definition), std::nullopt, "UTF8")});
+    EXPECT_EQ(onFirebird3.sqlSecurityLeftOut, "DEFINER");
+}
+
 // Only the header the backup's writer makes is read back; anything else
 // is no statement of ours, and is never split.
 TEST(RecreationTest, OnlyAWrittenHeaderIsReadBack)

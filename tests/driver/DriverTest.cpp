@@ -111,6 +111,19 @@ TEST_F(DriverTest, ASelectGivesAliasNamesNullsAndTexts)
     }
 }
 
+// BOOLEAN (Firebird 3 and later; RDB$TRIGGERS.RDB$SQL_SECURITY from 4.0)
+// as isql shows it.
+TEST_F(DriverTest, ABooleanReadsAsTrueOrFalse)
+{
+    TestConnection connection(plainDriver_);
+    connection.Open(Database());
+    TestStatement select =
+        connection.Prepare("SELECT TRUE AS T, FALSE AS F, CAST(NULL AS BOOLEAN) AS U FROM RDB$DATABASE");
+    ASSERT_TRUE(select.Execute());
+    ASSERT_TRUE(select.Fetch());
+    EXPECT_EQ(select.Values(), (Row{"TRUE", "FALSE", std::nullopt}));
+}
+
 TEST_F(DriverTest, ASelectWithoutRowsOpensAResultThatEndsAtOnce)
 {
     TestConnection connection(plainDriver_);
