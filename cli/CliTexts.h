@@ -98,6 +98,20 @@ inline constexpr std::string_view kChecksumMismatch = "its checksum does not mat
 inline constexpr std::string_view kEndLineMismatch = "its end line does not match its begin line";
 inline constexpr std::string_view kNotAsWritten = "its statements are not as a backup lays them out";
 
+// A backup restored into another database than its own
+inline constexpr std::string_view kOtherDatabase =
+    "The backup file '%s' was taken from the database %s, and this is %s. Nothing was restored; restore it into its "
+    "own database, or run again with --allow-other-database to restore it into this one all the same.";
+inline constexpr std::string_view kOtherDialect =
+    "The backup file '%s' was taken from a database of SQL dialect %s, and this one is of dialect %s, where its "
+    "triggers' arithmetic and double-quoted texts mean other things. Nothing was restored; run again with "
+    "--allow-other-dialect to restore it all the same.";
+
+// restore --keep-going
+inline constexpr std::string_view kNotRestored = "Trigger %s on table %s was not restored: %s";
+inline constexpr std::string_view kSomeNotRestored =
+    "%s of the backup could not be restored; the others were. The notes say why.";
+
 // Entries that restore does not bring back unless told to
 inline constexpr std::string_view kUnlistedEntry =
     "Entry %s of the backup file '%s' is trigger %s on table %s, which this tool never removes. Nothing was "

@@ -41,10 +41,12 @@ struct ExitCode {
 };
 constexpr ExitCode kExitCodes[] = {
     {"0", "done (check: a run can go ahead; fleet: every shop done or had nothing to do)"},
-    {"1", "a failure; its text is on stderr, and nothing after it was attempted"},
+    {"1", "a failure; its text is on stderr, and nothing after it was attempted (restore --keep-going: the other "
+          "entries were)"},
     {"2", "the command line, or a fleet's targets file, is wrong"},
     {"3", "refused: a trigger to be dropped cannot be backed up, or cannot be created again on this server as it "
-          "is, or a backup entry names a trigger this tool never removes; nothing more was changed"},
+          "is, or a backup entry names a trigger this tool never removes, or a backup is of another database or "
+          "dialect; nothing more was changed"},
 };
 
 // `text` broken into lines of at most kWidth columns at blanks, the first

@@ -34,6 +34,9 @@ struct CommandLine {
     // restore
     std::string restoreFile;
     bool allowUnlisted = false;
+    bool allowOtherDatabase = false;
+    bool allowOtherDialect = false;
+    bool keepGoing = false;
 
     // run and restore: a trigger on several events may go where the server
     // can create it again only as one trigger per event.

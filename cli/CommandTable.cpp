@@ -55,6 +55,21 @@ constexpr OptionRow kOptions[] = {
      kRestore, FleetUse::None, 0, OptionGroup::Command,
      [](CommandLine& line, const std::string&) { line.allowUnlisted = true; }},
 
+    {"--allow-other-database", "", "",
+     "Restore into another database than the one the backup was taken from, as its header names it.",
+     kRestore, FleetUse::None, 0, OptionGroup::Command,
+     [](CommandLine& line, const std::string&) { line.allowOtherDatabase = true; }},
+    {"--allow-other-dialect", "", "",
+     "Restore into a database of another SQL dialect than the backup's, where the triggers' arithmetic and quoted "
+     "names mean other things.",
+     kRestore, FleetUse::None, 0, OptionGroup::Command,
+     [](CommandLine& line, const std::string&) { line.allowOtherDialect = true; }},
+    {"--keep-going", "", "",
+     "Go on with the next entry when one cannot be created, and report each that could not; the command still "
+     "ends with exit code 1.",
+     kRestore, FleetUse::None, 0, OptionGroup::Command,
+     [](CommandLine& line, const std::string&) { line.keepGoing = true; }},
+
     // run and restore
     {"--split-multi-event", "", "",
      "Where the server has no triggers on several events (InterBase, Firebird 1.0), a trigger that fires on several "

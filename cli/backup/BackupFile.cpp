@@ -24,9 +24,8 @@ platform::DurableFile CreateBackupFile(const std::string& path, std::string_view
 
 }  // namespace
 
-BackupWriter::BackupWriter(const std::string& path, std::string_view database, std::string_view startedUtc,
-                           std::string_view characterSet)
-    : path_(path), file_(CreateBackupFile(path, BackupHeader(database, startedUtc, characterSet)))
+BackupWriter::BackupWriter(const std::string& path, const BackupOrigin& origin)
+    : path_(path), file_(CreateBackupFile(path, BackupHeader(origin)))
 {
 }
 

@@ -17,8 +17,7 @@ public:
     // either does not exist or is a whole, empty backup, whatever happens
     // meanwhile. Throws EBackupError, also for an existing file, which stays
     // untouched.
-    BackupWriter(const std::string& path, std::string_view database, std::string_view startedUtc,
-                 std::string_view characterSet);
+    BackupWriter(const std::string& path, const BackupOrigin& origin);
 
     const std::string& Path() const { return path_; }
     // Also throws EBackupError when the file is no longer the one its path

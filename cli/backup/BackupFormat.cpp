@@ -95,24 +95,25 @@ bool IsCommentOn(std::string_view statement, std::string_view trigger)
 
 }  // namespace
 
-std::string BackupHeader(std::string_view database, std::string_view startedUtc, std::string_view characterSet)
+std::string BackupHeader(const BackupOrigin& origin)
 {
-    const std::string set = CanonicalCharacterSetName(characterSet);
+    const std::string set = CanonicalCharacterSetName(origin.characterSet);
     return std::string(kTitle) +
            "\n"
            "-- its drop was sent.\n"
            "-- Database: " +
-           OneLine(database) +
+           OneLine(origin.database) +
            "\n"
            "-- Started: " +
-           std::string(startedUtc) +
+           origin.startedUtc +
            "\n"
            "-- Put them back with\n"
            "--     emptytrigger-cli restore <this file>\n"
            "-- or run this file with isql in the character set below, so that the texts arrive unchanged:\n"
            "--     isql-fb -ch " +
            set + " -user <user> -i <this file> <database>\n" + std::string(kVersionLine) + "\n" +
-           std::string(kCharacterSet) + set + "\n" + std::string(kAutoDdlOff) + "\n";
+           std::string(kCharacterSet) + set + "\n" + std::string(kDatabaseFile) + OneLine(origin.databaseFile) + "\n" +
+           std::string(kDialect) + std::to_string(origin.dialect) + "\n" + std::string(kAutoDdlOff) + "\n";
 }
 
 std::string BackupEntry(std::size_t number, const TriggerDefinition& definition)

@@ -14,8 +14,11 @@
 // and that restore reads.
 //
 // A header names the database, the time and the character set in which the
-// run read the texts (its canonical upper-case name), then one entry per
-// trigger in the order of the drops, each framed by marker comments:
+// run read the texts (its canonical upper-case name), the database's file as
+// its server names it and its SQL dialect (so that restore can tell another
+// shop's database, or one where the sources mean other things), then one
+// entry per trigger in the order of the drops, each framed by marker
+// comments:
 //
 //     -- emptytrigger: begin 37 STOCK_ITEM STOCK_ITEMTRIGGER1 <body bytes>
 //     SET TERM ^ ;
@@ -40,8 +43,9 @@
 // a crash can cut short only the last one, and only by the end of the
 // file: that entry's trigger was not dropped, and it is left out. Anything
 // else that does not fit is damage, wherever it is, and nothing is
-// restored. Backups of the first format (which "backup 1" names) are read
-// too: their unrecoverable lines carry no checksum.
+// restored. Backups of the earlier formats are read too: the first ("backup
+// 1"), whose unrecoverable lines carry no checksum, and the second, whose
+// header names no database file and no dialect.
 //
 // Line ends: a backup whose line ends were converted to CR LF on the way
 // (by mail, or by an editor on Windows) is read as well, when every line end
@@ -57,10 +61,14 @@
 namespace BackupMarkers {
 inline constexpr std::string_view kTitle =
     "-- EmptyTrigger backup: the triggers that emptytrigger-cli run dropped, each written here before";
-inline constexpr std::string_view kVersionLine = "-- emptytrigger: backup 2";
+inline constexpr std::string_view kVersionLine = "-- emptytrigger: backup 3";
+// The second format, whose header names no database file and no dialect.
+inline constexpr std::string_view kSecondVersionLine = "-- emptytrigger: backup 2";
 // The first format, whose unrecoverable lines carry no checksum.
 inline constexpr std::string_view kFirstVersionLine = "-- emptytrigger: backup 1";
 inline constexpr std::string_view kCharacterSet = "-- emptytrigger: character set ";
+inline constexpr std::string_view kDatabaseFile = "-- emptytrigger: database file ";
+inline constexpr std::string_view kDialect = "-- emptytrigger: dialect ";
 inline constexpr std::string_view kAutoDdlOff = "SET AUTODDL OFF;";
 inline constexpr std::string_view kBegin = "-- emptytrigger: begin ";
 inline constexpr std::string_view kEnd = "-- emptytrigger: end ";
@@ -71,9 +79,21 @@ inline constexpr std::string_view kSetTerm = "SET TERM ";
 inline constexpr std::string_view kMarkerWordCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_$abcdef ";
 }  // namespace BackupMarkers
 
-// The header: the database, when the run started (UTC, ISO 8601) and the
-// character set of the texts.
-std::string BackupHeader(std::string_view database, std::string_view startedUtc, std::string_view characterSet);
+// Where a backup comes from, as its header says.
+struct BackupOrigin {
+    // "Database" as the connection definition names it, for people.
+    std::string database;
+    // When the run started (UTC, ISO 8601).
+    std::string startedUtc;
+    // The character set of the texts.
+    std::string characterSet;
+    // The database file as the server names it (isc_info_db_id), and its
+    // SQL dialect: restore compares them with the database it restores to.
+    std::string databaseFile;
+    int dialect = 3;
+};
+
+std::string BackupHeader(const BackupOrigin& origin);
 std::string BackupEntry(std::size_t number, const TriggerDefinition& definition);
 std::string UnrecoverableLine(std::size_t number, std::string_view table, std::string_view trigger);
 // The unrecoverable line of the first format, without a checksum.
@@ -107,6 +127,10 @@ struct Backup {
     // The character set of the texts, in which they must go back; its
     // canonical upper-case name.
     std::string characterSet = "UTF8";
+    // The database file as its server named it, and its dialect; none in a
+    // backup of a format before the third.
+    std::optional<std::string> databaseFile;
+    std::optional<int> dialect;
     std::vector<BackupItem> items;
     // A last entry cut short (the run ended while writing it, before its
     // drop) was left out.

@@ -113,9 +113,36 @@ private:
     // place): an empty backup. False then; true once it is read whole.
     bool ReadHeader()
     {
+        std::string_view value;
+        if (!ReadPreamble() || !ReadMarkedLine(kCharacterSet, IsCharacterSetName, value))
+            return false;
+        backup_.characterSet = CanonicalCharacterSetName(value);
+        if (version_ >= 3) {
+            if (!ReadMarkedLine(
+                    kDatabaseFile, [](std::string_view) { return true; }, value))
+                return false;
+            if (!value.empty())
+                backup_.databaseFile = std::string(value);
+            if (!ReadMarkedLine(
+                    kDialect, [](std::string_view dialect) { return dialect == "1" || dialect == "3"; }, value))
+                return false;
+            backup_.dialect = value == "1" ? 1 : 3;
+        }
+        const Line autoDdl = LineAt(at_);
+        if (!autoDdl.ended && kAutoDdlOff.starts_with(autoDdl.text))
+            return false;
+        if (!autoDdl.ended || autoDdl.text != kAutoDdlOff)
+            DamagedHeader(at_);
+        at_ += autoDdl.text.size() + eol_.size();
+        return true;
+    }
+
+    // The comments before the version line, which isql alone reads, and the
+    // version line. False for a file that ends in them.
+    bool ReadPreamble()
+    {
         if (text_.empty())
             return false;
-        // The comments before the version line, which isql alone reads.
         for (;;) {
             const std::size_t lineEnd = text_.find('\n', at_);
             if (lineEnd == std::string_view::npos) {
@@ -128,31 +155,29 @@ private:
             if (crLf)
                 line.remove_suffix(1);
             at_ = lineEnd + 1;
-            if (line == kVersionLine || line == kFirstVersionLine) {
-                firstFormat_ = line == kFirstVersionLine;
+            version_ = line == kVersionLine ? 3 : line == kSecondVersionLine ? 2 : line == kFirstVersionLine ? 1 : 0;
+            if (version_ != 0) {
                 eol_ = crLf ? "\r\n" : "\n";
-                break;
+                return true;
             }
             if (!line.starts_with("--"))
                 throw EBackupError(FormatText(CliTexts::kNotABackup, path_));
         }
+    }
 
-        const Line set = LineAt(at_);
-        const std::string_view name = set.text.substr(std::min(set.text.size(), kCharacterSet.size()));
-        const bool nameFits = set.text.starts_with(kCharacterSet) && (name.empty() || IsCharacterSetName(name));
-        if (!set.ended && (kCharacterSet.starts_with(set.text) || nameFits))
+    // A header line of `marker` and a value that `fits`, into `value`. False
+    // where the file ends in it; damage where the line is anything else.
+    template <typename Fits>
+    bool ReadMarkedLine(std::string_view marker, Fits fits, std::string_view& value)
+    {
+        const Line line = LineAt(at_);
+        value = line.text.substr(std::min(line.text.size(), marker.size()));
+        const bool valueFits = line.text.starts_with(marker) && (value.empty() || fits(value));
+        if (!line.ended && (marker.starts_with(line.text) || valueFits))
             return false;
-        if (!set.ended || !set.text.starts_with(kCharacterSet) || !IsCharacterSetName(name))
+        if (!line.ended || !line.text.starts_with(marker) || !fits(value))
             DamagedHeader(at_);
-        backup_.characterSet = CanonicalCharacterSetName(name);
-        at_ += set.text.size() + eol_.size();
-
-        const Line autoDdl = LineAt(at_);
-        if (!autoDdl.ended && kAutoDdlOff.starts_with(autoDdl.text))
-            return false;
-        if (!autoDdl.ended || autoDdl.text != kAutoDdlOff)
-            DamagedHeader(at_);
-        at_ += autoDdl.text.size() + eol_.size();
+        at_ += line.text.size() + eol_.size();
         return true;
     }
 
@@ -295,13 +320,13 @@ private:
     {
         BackupItem item;
         std::vector<std::string_view> words;
-        if (!SplitWords(line.substr(kUnrecoverable.size()), firstFormat_ ? 3 : 4, words) ||
+        if (!SplitWords(line.substr(kUnrecoverable.size()), version_ == 1 ? 3 : 4, words) ||
             !ParseNumber(words[0], item.number) || !IsBackupIdentifier(words[1]) || !IsBackupIdentifier(words[2]))
             Damaged(at_, CliTexts::kUnreadableMarker);
         item.table = words[1];
         item.trigger = words[2];
-        const std::string written = firstFormat_ ? FirstFormatUnrecoverableLine(item.number, item.table, item.trigger)
-                                                 : UnrecoverableLine(item.number, item.table, item.trigger);
+        const std::string written = version_ == 1 ? FirstFormatUnrecoverableLine(item.number, item.table, item.trigger)
+                                                  : UnrecoverableLine(item.number, item.table, item.trigger);
         if (std::string(line) + "\n" != written)
             Damaged(at_, CliTexts::kChecksumMismatch);
         backup_.items.push_back(std::move(item));
@@ -311,7 +336,7 @@ private:
     std::string_view text_;
     const std::string& path_;
     std::string_view eol_ = "\n";
-    bool firstFormat_ = false;
+    int version_ = 0;  // the format's, from its version line
     std::size_t at_ = 0;
     Backup backup_;
 };

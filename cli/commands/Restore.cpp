@@ -11,6 +11,7 @@
 #include "db/Transaction.h"
 #include "platform/FailureTexts.h"
 #include "platform/FullPath.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -64,6 +65,32 @@ void RefuseUnrecreatable(Report& report, const Backup& backup, const RecreationT
     }
 }
 
+// A Windows server names its files without regard to case.
+bool SameDatabaseFile(const std::string& a, const std::string& b)
+{
+    const bool windows = (a.size() > 1 && a[1] == ':') || a.starts_with("\\\\");
+    return windows ? platform::EqualsIgnoringCase(a, b) : a == b;
+}
+
+// A backup goes back into the database it was taken from, and into one of
+// its dialect, unless the user says otherwise: shop A's triggers in shop
+// B's database, or a dialect-1 source in a dialect-3 database (where
+// NEW.QTY * 3 / 2 computes otherwise and a double-quoted text is a name),
+// are no way back. Backups before the third format name neither.
+void RefuseAnotherDatabase(const CommandContext& context, const Backup& backup, const DatabaseInformation& server)
+{
+    const CommandLine& line = context.line;
+    const std::string& path = *context.report.backup;
+    if (backup.databaseFile && !server.databaseFile.empty() && !line.allowOtherDatabase &&
+        !SameDatabaseFile(*backup.databaseFile, server.databaseFile))
+        throw ECommandFailure(FailureKind::Refused,
+                              FormatText(CliTexts::kOtherDatabase, path, *backup.databaseFile, server.databaseFile));
+    if (backup.dialect && server.sqlDialect != 0 && *backup.dialect != server.sqlDialect && !line.allowOtherDialect)
+        throw ECommandFailure(FailureKind::Refused,
+                              FormatText(CliTexts::kOtherDialect, path, std::to_string(*backup.dialect),
+                                         std::to_string(server.sqlDialect)));
+}
+
 void RestoreItem(CommandContext& context, const Backup& backup, const BackupItem& item, ReportEntry& entry,
                  const RecreationTarget& target)
 {
@@ -87,6 +114,33 @@ void RestoreItem(CommandContext& context, const Backup& backup, const BackupItem
     context.progress.Show(entry, context.report.entries.size());
 }
 
+// Each entry in turn. With --keep-going an entry that cannot be created is
+// reported and the next one tried; only a lost connection, or a stop, ends
+// the walk there.
+RunOutcome RestoreAll(CommandContext& context, const Backup& backup, const RecreationTarget& target)
+{
+    Report& report = context.report;
+    std::size_t notRestored = 0;
+    for (std::size_t i = 0; i < backup.items.size(); ++i) {
+        if (context.control.StopRequested())
+            return RunOutcome::Stopped;
+        try {
+            RestoreItem(context, backup, backup.items[i], report.entries[i], target);
+        } catch (const Exception& failure) {
+            if (!context.line.keepGoing || context.control.StopRequested() ||
+                !context.Session().Connection().Connected())
+                throw;
+            report.entries[i].result = EntryResult::Failed;
+            report.notes.push_back(
+                FormatText(CliTexts::kNotRestored, backup.items[i].trigger, backup.items[i].table, failure.Message()));
+            ++notRestored;
+        }
+    }
+    if (notRestored != 0)
+        throw EDatabaseError(FormatText(CliTexts::kSomeNotRestored, platform::Counted(notRestored, "trigger")));
+    return RunOutcome::Completed;
+}
+
 }  // namespace
 
 RunOutcome PerformRestore(CommandContext& context)
@@ -103,13 +157,7 @@ RunOutcome PerformRestore(CommandContext& context)
     // an attachment without one would store every non-ASCII byte as "?".
     context.Session({"ServerCharSet=" + backup.characterSet});
     const RecreationTarget target = context.Attach().Target();
+    RefuseAnotherDatabase(context, backup, target.server);
     RefuseUnrecreatable(report, backup, target, context.line.splitMultiEvent);
-    return WalkEntries(report, [&] {
-        for (std::size_t i = 0; i < backup.items.size(); ++i) {
-            if (context.control.StopRequested())
-                return RunOutcome::Stopped;
-            RestoreItem(context, backup, backup.items[i], report.entries[i], target);
-        }
-        return RunOutcome::Completed;
-    });
+    return WalkEntries(report, [&] { return RestoreAll(context, backup, target); });
 }

@@ -58,7 +58,8 @@ constexpr std::size_t kUnrecoverableNumber = 4;
 // The header, then each entry, as the writer writes them.
 std::vector<std::string> HardPieces()
 {
-    std::vector<std::string> pieces = {BackupHeader("/shop/POSDATA.FDB", "2024-05-01T10:11:12Z", "UTF8")};
+    std::vector<std::string> pieces = {
+        BackupHeader({"/shop/POSDATA.FDB", "2024-05-01T10:11:12Z", "UTF8", "/shop/POSDATA.FDB", 3})};
     for (const Listed& entry : HardEntries()) {
         if (entry.number == 5)
             pieces.push_back(UnrecoverableLine(kUnrecoverableNumber, kRemovalList[3].table, kRemovalList[3].trigger));
@@ -170,7 +171,8 @@ TEST(BackupReaderTest, EveryStatementReadsBackAsWritten)
 // earlier run wrote the name as given) reads all the same.
 TEST(BackupReaderTest, TheCharacterSetIsWrittenUpperCaseAndReadInAnyCase)
 {
-    const std::string header = BackupHeader("/shop/POSDATA.FDB", "2024-05-01T10:11:12Z", "win1252");
+    const std::string header =
+        BackupHeader({"/shop/POSDATA.FDB", "2024-05-01T10:11:12Z", "win1252", "/shop/POSDATA.FDB", 3});
     EXPECT_NE(header.find("\n-- emptytrigger: character set WIN1252\n"), std::string::npos) << header;
     EXPECT_NE(header.find("isql-fb -ch WIN1252 "), std::string::npos) << header;
 
@@ -201,8 +203,9 @@ TEST(BackupReaderTest, LineEndsConvertedToCrLfReadAsTheOriginal)
     // A source with both kinds of line end, whose LFs became CR LF, can no
     // longer be told from one written with CR LF alone: it is refused
     // rather than guessed at.
-    const std::string mixed = BackupHeader("/shop/POSDATA.FDB", "2024-05-01T10:11:12Z", "UTF8") +
-                              BackupEntry(1, Trigger(1, "AS\r\nBEGIN\nEND", std::nullopt));
+    const std::string mixed =
+        BackupHeader({"/shop/POSDATA.FDB", "2024-05-01T10:11:12Z", "UTF8", "/shop/POSDATA.FDB", 3}) +
+        BackupEntry(1, Trigger(1, "AS\r\nBEGIN\nEND", std::nullopt));
     EXPECT_EQ(ParseBackup(EveryLfAsCrLf(mixed), "b.sql").items.size(), 1u);
     EXPECT_THROW(ParseBackup(BareLfAsCrLf(mixed), "b.sql"), EDamagedBackup);
 }
@@ -262,7 +265,7 @@ TEST(BackupReaderTest, EveryChangedByteOfEveryEntryIsDamage)
 
 std::string Header()
 {
-    return BackupHeader("/shop/POSDATA.FDB", "2024-05-01T10:11:12Z", "UTF8");
+    return BackupHeader({"/shop/POSDATA.FDB", "2024-05-01T10:11:12Z", "UTF8", "/shop/POSDATA.FDB", 3});
 }
 
 std::string Entry(std::size_t number)
@@ -309,8 +312,8 @@ TEST_P(BackupMutationTest, ReadsOrIsRefusedWithItsPlaceAndReason)
 }
 
 const std::string kThree = Header() + Entry(1) + Entry(2) + Entry(3);
-// The header has 11 lines; each entry here 10.
-const std::string kSecondEntryLine = "22";
+// The header has 13 lines; each entry here 10.
+const std::string kSecondEntryLine = "24";
 
 // The begin line of entry `number` with its length changed by `by`.
 std::string LengthChanged(std::string text, std::size_t number, long by)
@@ -339,37 +342,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "damaged: Entry 2 of the backup file 'b.sql' is damaged at line " + kSecondEntryLine +
                      " (its checksum does not match). Nothing was restored."},
         Mutation{"LastChecksumChanged", Replaced(kThree, "-- emptytrigger: end 3 ", "-- emptytrigger: end 3 0"),
-                 "damaged: Entry 3 of the backup file 'b.sql' is damaged at line 32 (its checksum does not match). "
+                 "damaged: Entry 3 of the backup file 'b.sql' is damaged at line 34 (its checksum does not match). "
                  "Nothing was restored."},
         Mutation{"EndLineOfAnotherEntry", Replaced(kThree, "-- emptytrigger: end 2 ", "-- emptytrigger: end 7 "),
                  "damaged: Entry 2 of the backup file 'b.sql' is damaged at line " + kSecondEntryLine +
                      " (its end line does not match its begin line). Nothing was restored."},
         Mutation{"GarbageAfterTheHeader", Header() + "garbage\n" + Entry(1),
-                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 12 is damaged (the "
+                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 14 is damaged (the "
                  "line is neither an entry nor a blank line). Nothing was restored."},
         Mutation{"OverflowingNumber",
                  Header() + "-- emptytrigger: begin 99999999999999999999999 REC_MASTER REC_MASTERTRIGGER2 10\n",
-                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 12 is damaged (its "
+                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 14 is damaged (its "
                  "marker line is unreadable). Nothing was restored."},
         Mutation{"CommentBetweenEntries", Header() + Entry(1) + "-- a note\n" + Entry(2),
-                 "damaged: Entry 2 of the backup file 'b.sql' is damaged at line 22 (the line is neither an entry nor "
+                 "damaged: Entry 2 of the backup file 'b.sql' is damaged at line 24 (the line is neither an entry nor "
                  "a blank line). Nothing was restored."},
         Mutation{"SetTermLineChanged", Header() + Replaced(Entry(1), "SET TERM ^ ;", "SET TERM ^ ;X") + Entry(2),
-                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 12 is damaged (its "
+                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 14 is damaged (its "
                  "statements are not as a backup lays them out). Nothing was restored."},
         Mutation{"UnrecoverableChecksumChanged",
                  Header() + Entry(1) +
                      Replaced(UnrecoverableLine(2, "INSTORAGE_SUB", "INSTORAGE_SUBWTSTORY1"), " ", " 0", 6),
-                 "damaged: Entry 2 of the backup file 'b.sql' is damaged at line 22 (its checksum does not match). "
+                 "damaged: Entry 2 of the backup file 'b.sql' is damaged at line 24 (its checksum does not match). "
                  "Nothing was restored."},
         Mutation{"UnrecoverableNameChanged",
                  Header() + Entry(1) +
                      Replaced(UnrecoverableLine(2, "INSTORAGE_SUB", "INSTORAGE_SUBWTSTORY1"), "STORY1", "STORY2"),
-                 "damaged: Entry 2 of the backup file 'b.sql' is damaged at line 22 (its checksum does not match). "
+                 "damaged: Entry 2 of the backup file 'b.sql' is damaged at line 24 (its checksum does not match). "
                  "Nothing was restored."},
         Mutation{"UnrecoverableWithoutChecksum",
                  Header() + "-- emptytrigger: unrecoverable 2 INSTORAGE_SUB INSTORAGE_SUBWTSTORY1\n",
-                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 12 is damaged (its "
+                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 14 is damaged (its "
                  "marker line is unreadable). Nothing was restored."},
         // Framed with a length and a checksum that fit: the layout alone
         // tells these from what the writer writes.
@@ -379,36 +382,49 @@ INSTANTIATE_TEST_SUITE_P(
                                         "INSERT POSITION 0\nAS BEGIN END^\nCOMMENT ON TRIGGER REC_MASTERTRIGGER2 IS "
                                         "'a'; DROP TABLE PRODUCT; COMMENT ON TRIGGER X IS 'b'^\nCOMMIT^\nSET TERM ; "
                                         "^\n"),
-                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 12 is damaged (its "
+                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 14 is damaged (its "
                  "statements are not as a backup lays them out). Nothing was restored."},
         Mutation{"AnotherTerminator",
                  Header() + FramedEntry(1,
                                         "SET TERM # ;\nCREATE TRIGGER REC_MASTERTRIGGER2 FOR REC_MASTER ACTIVE AFTER "
                                         "INSERT POSITION 0\nAS BEGIN END#\nCOMMIT#\nSET TERM ; #\n"),
-                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 12 is damaged (its "
+                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 14 is damaged (its "
                  "statements are not as a backup lays them out). Nothing was restored."},
         Mutation{"AnotherTriggerCreated",
                  Header() + FramedEntry(1, "SET TERM ^ ;\nCREATE TRIGGER PRODUCTTRIGGER5 FOR PRODUCT ACTIVE AFTER "
                                            "INSERT POSITION 0\nAS BEGIN END^\nCOMMIT^\nSET TERM ; ^\n"),
-                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 12 is damaged (its "
+                 "damaged: The backup file 'b.sql' holds no readable entry after its header: line 14 is damaged (its "
                  "statements are not as a backup lays them out). Nothing was restored."},
         Mutation{"AutoDdlLineMissing", Replaced(kThree, "SET AUTODDL OFF;\n", ""),
+                 "damaged: The header of the backup file 'b.sql' is damaged at line 13. Nothing was restored."},
+        Mutation{"DialectTwo", Replaced(kThree, "-- emptytrigger: dialect 3", "-- emptytrigger: dialect 2"),
+                 "damaged: The header of the backup file 'b.sql' is damaged at line 12. Nothing was restored."},
+        Mutation{"DatabaseFileLineMissing", Replaced(kThree, "-- emptytrigger: database file /shop/POSDATA.FDB\n", ""),
                  "damaged: The header of the backup file 'b.sql' is damaged at line 11. Nothing was restored."},
         Mutation{"CharacterSetNotAName", Replaced(kThree, "character set UTF8", "character set UTF8;DROP"),
                  "damaged: The header of the backup file 'b.sql' is damaged at line 10. Nothing was restored."},
-        Mutation{"UnknownVersion", Replaced(kThree, "backup 2", "backup 3"),
+        Mutation{"UnknownVersion", Replaced(kThree, "backup 3", "backup 4"),
                  "refused: 'b.sql' is not a backup written by emptytrigger-cli"},
         Mutation{"PlainSql", "SELECT 1 FROM RDB$DATABASE;\n",
                  "refused: 'b.sql' is not a backup written by emptytrigger-cli"}),
     [](const auto& info) { return info.param.name; });
 
+// The header of an earlier format: without the database file and the
+// dialect, which came with the third.
+std::string EarlierHeader(const std::string& version)
+{
+    return Replaced(Replaced(Replaced(Header(), "backup 3", "backup " + version),
+                             "-- emptytrigger: database file /shop/POSDATA.FDB\n", ""),
+                    "-- emptytrigger: dialect 3\n", "");
+}
+
 // Backups of the first format: their unrecoverable lines carry no checksum,
 // and their header may name the character set in lower case.
 TEST(BackupReaderTest, FirstFormatBackupsStayReadable)
 {
-    const std::string firstFormat =
-        Replaced(Replaced(Header(), "backup 2", "backup 1"), "character set UTF8", "character set utf8") + Entry(1) +
-        "-- emptytrigger: unrecoverable 2 INSTORAGE_SUB INSTORAGE_SUBWTSTORY1\n" + Entry(3);
+    const std::string firstFormat = Replaced(EarlierHeader("1"), "character set UTF8", "character set utf8") +
+                                    Entry(1) +
+                                    "-- emptytrigger: unrecoverable 2 INSTORAGE_SUB INSTORAGE_SUBWTSTORY1\n" + Entry(3);
 
     const Backup backup = ParseBackup(firstFormat, "b.sql");
 
@@ -418,9 +434,37 @@ TEST(BackupReaderTest, FirstFormatBackupsStayReadable)
     EXPECT_EQ(backup.items[1].create, std::nullopt);
     EXPECT_EQ(backup.items[2].create, CreateStatement(Trigger(3, "AS\nBEGIN\nEND", "d")));
     // What the first format never wrote is no part of it.
-    EXPECT_THROW(ParseBackup(Replaced(Header(), "backup 2", "backup 1") +
-                                 UnrecoverableLine(2, "INSTORAGE_SUB", "INSTORAGE_SUBWTSTORY1"),
-                             "b.sql"),
+    EXPECT_THROW(
+        ParseBackup(EarlierHeader("1") + UnrecoverableLine(2, "INSTORAGE_SUB", "INSTORAGE_SUBWTSTORY1"), "b.sql"),
+        EDamagedBackup);
+}
+
+// The header names the database file as its server named it and its
+// dialect, from the third format on; the second named neither, and its
+// backups read as they always did.
+TEST(BackupReaderTest, TheHeaderNamesTheDatabaseAndItsDialect)
+{
+    const Backup third = ParseBackup(
+        BackupHeader({"host:/shop/POSDATA.FDB", "2024-05-01T10:11:12Z", "UTF8", "/data/Pos Data.fdb", 1}) + Entry(1),
+        "b.sql");
+    EXPECT_EQ(third.databaseFile, "/data/Pos Data.fdb");
+    EXPECT_EQ(third.dialect, 1);
+    EXPECT_EQ(third.items.size(), 1u);
+
+    const Backup second = ParseBackup(EarlierHeader("2") + Entry(1), "b.sql");
+    EXPECT_EQ(second.databaseFile, std::nullopt);
+    EXPECT_EQ(second.dialect, std::nullopt);
+    EXPECT_EQ(second.items.size(), 1u);
+
+    // A header cut inside the new lines is that of a run that dropped nothing.
+    for (const char* cut :
+         {"-- emptytrigger: database file /shop/POSD", "-- emptytrigger: dialect ", "-- emptytrigger: dial"}) {
+        const std::string header = Header();
+        const Backup empty = ParseBackup(header.substr(0, header.find(cut) + std::string(cut).size()), "b.sql");
+        EXPECT_TRUE(empty.items.empty()) << cut;
+    }
+    EXPECT_THROW(ParseBackup(Replaced(Header(), "dialect 3", "dialect 2") + Entry(1), "b.sql"), EDamagedBackup);
+    EXPECT_THROW(ParseBackup(Replaced(Header(), "-- emptytrigger: dialect 3\n", "") + Entry(1), "b.sql"),
                  EDamagedBackup);
 }
 

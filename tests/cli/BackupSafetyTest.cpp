@@ -36,14 +36,7 @@ std::string FileText(const std::filesystem::path& path)
 // The listed triggers that are gone from their tables, in list order.
 std::vector<std::string> GoneFrom(const TestDatabase& database)
 {
-    const TriggerTables triggers = database.Triggers();
-    std::vector<std::string> gone;
-    for (const RemovalEntry& entry : kRemovalList) {
-        const auto found = triggers.find(std::string(entry.trigger));
-        if (found == triggers.end() || found->second != entry.table)
-            gone.emplace_back(entry.trigger);
-    }
-    return gone;
+    return DroppedListed(ReadTriggerCatalog(database.Path()));
 }
 
 std::vector<std::string> ListedUpTo(std::size_t count)
@@ -375,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           Substituted(good, "SET AUTODDL OFF;\n", "SET AUTODDL OFF;\ngarbage\n"));
                      },
                      1,
-                     "The backup file '%s' holds no readable entry after its header: line 12 is damaged (the line "
+                     "The backup file '%s' holds no readable entry after its header: line 14 is damaged (the line "
                      "is neither an entry nor a blank line). Nothing was restored."},
         BackupChange{"Fifo", [](const auto& folder, const std::string&) { return MakeFifo(folder, "pipe.sql"); }, 1,
                      "Cannot read the backup file '%s': it is not a regular file"},
@@ -421,6 +414,57 @@ TEST(CliUnlistedEntryTest, RestoreRefusesWhatTheToolNeverRemovesWithExitCode3)
                                    "--allow-unlisted to restore it all the same.\n");
         EXPECT_EQ(database.Triggers(), TestDatabase::SurvivingTriggers());
     }
+}
+
+// Shop A's backup does not go into shop B's database unless the technician
+// says so; a backup written before its header named the database goes
+// anywhere, as it always did.
+TEST(CliOtherDatabaseTest, RestoreRefusesAnotherShopsBackupUnlessAllowed)
+{
+    TestDatabase shopA;
+    CliShop a(shopA.Path());
+    ASSERT_EQ(a.Run({"run", "--backup", "a.sql"}).exitCode, 0);
+    const std::string backup = (a.Folder() / "a.sql").string();
+    TestDatabase shopB;
+    shopB.Execute("DROP TRIGGER REC_MASTERTRIGGER2");
+    CliShop b(shopB.Path());
+
+    const CliResult refused = b.Run({"restore", backup, "--json"});
+
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_EQ(refused.err, "The backup file '" + backup + "' was taken from the database " + shopA.Path() +
+                               ", and this is " + shopB.Path() +
+                               ". Nothing was restored; restore it into its own database, or run again with "
+                               "--allow-other-database to restore it into this one all the same.\n");
+    EXPECT_EQ(GoneFrom(shopB), std::vector<std::string>{"REC_MASTERTRIGGER2"});
+    EXPECT_EQ(ParsedReport(refused).at("totals").value("restored", 0), 0);
+
+    const CliResult allowed = b.Run({"restore", "--allow-other-database", backup});
+    EXPECT_EQ(allowed.exitCode, 0) << allowed.err;
+    EXPECT_EQ(GoneFrom(shopB), std::vector<std::string>{});
+
+    // Its own database takes it, named as the server names it: through
+    // another spelling of the same path.
+    const std::filesystem::path own = std::filesystem::path(shopA.Path());
+    const std::string roundabout = (own.parent_path() / "." / own.filename()).string();
+    CliShop again(roundabout);
+    EXPECT_EQ(again.Run({"restore", backup}).exitCode, 0);
+    EXPECT_EQ(GoneFrom(shopA), std::vector<std::string>{});
+
+    // The second format named no database.
+    std::string second = FileText(backup);
+    for (const std::string line :
+         {"-- emptytrigger: database file " + shopA.Path() + "\n", std::string("-- emptytrigger: dialect 3\n")}) {
+        ASSERT_NE(second.find(line), std::string::npos) << line;
+        second.erase(second.find(line), line.size());
+    }
+    second.replace(second.find("backup 3"), 8, "backup 2");
+    TestDatabase shopC;
+    CliShop c(shopC.Path());
+    ASSERT_EQ(c.Run({"run", "--no-backup"}).exitCode, 0);
+    WriteFile(c.Folder(), "second.sql", second);
+    EXPECT_EQ(c.Run({"restore", "second.sql"}).exitCode, 0);
+    EXPECT_EQ(GoneFrom(shopC), std::vector<std::string>{});
 }
 
 // The connection's ServerCharSet as a technician may spell it: the backup

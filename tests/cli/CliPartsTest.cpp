@@ -112,7 +112,7 @@ TriggerDefinition Definition(std::string source, std::optional<std::string> desc
 
 std::string BackupOf(const std::vector<TriggerDefinition>& definitions)
 {
-    std::string text = BackupHeader("/shop/POSDATA.FDB", "2024-05-01T10:11:12Z", "UTF8");
+    std::string text = BackupHeader({"/shop/POSDATA.FDB", "2024-05-01T10:11:12Z", "UTF8", "/shop/POSDATA.FDB", 3});
     std::size_t number = 0;
     for (const TriggerDefinition& definition : definitions)
         text += BackupEntry(++number, definition);
@@ -178,7 +178,7 @@ TEST(BackupScriptTest, DamageIsRefusedEvenInTheLastEntry)
         ParseBackup(damagedFirst, "b.sql");
         ADD_FAILURE() << "a damaged entry with another after it was read";
     } catch (const EBackupError& failure) {
-        EXPECT_EQ(failure.Message(), "The backup file 'b.sql' holds no readable entry after its header: line 12 is "
+        EXPECT_EQ(failure.Message(), "The backup file 'b.sql' holds no readable entry after its header: line 14 is "
                                      "damaged (its checksum does not match). Nothing was restored.");
     }
 }

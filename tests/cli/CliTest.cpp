@@ -62,17 +62,6 @@ std::vector<std::string> WindowRecords(const std::string& database)
     return log.Records();
 }
 
-// The listed triggers that are no longer on their tables.
-std::vector<std::string> DroppedListed(const TriggerCatalog& catalog)
-{
-    std::vector<std::string> dropped;
-    for (const RemovalEntry& entry : kRemovalList) {
-        if (!catalog.contains(Name(entry.trigger)))
-            dropped.push_back(Name(entry.trigger));
-    }
-    return dropped;
-}
-
 // The triggers of the report's entries with the given result, in order.
 std::vector<std::string> WithResult(const json& report, const std::string& result)
 {
@@ -484,7 +473,7 @@ TEST_P(CliKillTest, BackupRestoresExactlyTheDroppedTriggersAndAFurtherRunConverg
     EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database.Path()), original), "");
 
     // Both backups together bring the further run's database back as well.
-    EXPECT_EQ(further.Run({"restore", (shop.Folder() / "killed.sql").string()}).exitCode, 0);
+    EXPECT_EQ(further.Run({"restore", "--allow-other-database", (shop.Folder() / "killed.sql").string()}).exitCode, 0);
     EXPECT_EQ(further.Run({"restore", "rest.sql"}).exitCode, 0);
     EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(copy), original), "");
 }
@@ -699,7 +688,7 @@ INSTANTIATE_TEST_SUITE_P(
                       text[text.find("INSTORAGE_SUBWTSTORY2 FOR")] = 'X';  // entry 3 of 108
                       return WriteFile(folder, "damaged.sql", text);
                   },
-                  "Entry 3 of the backup file '%s' is damaged at line 30 (its checksum does not match). Nothing was "
+                  "Entry 3 of the backup file '%s' is damaged at line 32 (its checksum does not match). Nothing was "
                   "restored."}),
     [](const auto& info) { return info.param.name; });
 

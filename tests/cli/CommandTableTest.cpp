@@ -47,9 +47,11 @@ TEST(CommandHelpTest, EachCommandHasItsOwnHelp)
         for (const OptionRow& option : OptionRows()) {
             if (option.group != OptionGroup::Command)
                 continue;
-            EXPECT_EQ(asked.out.find("  " + Name(option.name) + " ") != std::string::npos, HelpShows(row, option))
-                << option.name << "\n"
-                << asked.out;
+            // A name too long for its column has its description on the next line.
+            const std::string shown = "  " + Name(option.name);
+            const bool listed =
+                asked.out.find(shown + " ") != std::string::npos || asked.out.find(shown + "\n") != std::string::npos;
+            EXPECT_EQ(listed, HelpShows(row, option)) << option.name << "\n" << asked.out;
         }
     }
 }

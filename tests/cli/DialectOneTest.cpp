@@ -97,6 +97,53 @@ INSTANTIATE_TEST_SUITE_P(Definition, DialectOneTest,
                                            DialectCase{"Dialect3Atomic", "3", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A dialect-1 backup does not go into a dialect-3 database unless the
+// technician says so, and there the trigger that dialect 1 alone reads
+// cannot be created: --keep-going restores every other one, names the one
+// that failed with the server's text, and ends with exit code 1.
+TEST(DialectOneRestoreTest, ABackupIsRefusedInAnotherDialectAndKeepGoingRestoresTheRest)
+{
+    TestDatabase dialectOne(PosTemplate::Dialect1);
+    RunIsqlScript(dialectOne.Path(), kDialectOneTrigger);
+    CliShop one(dialectOne.Path());
+    ASSERT_EQ(one.Run({"run", "--backup", "b.sql"}).exitCode, 0);
+    const std::string backup = (one.Folder() / "b.sql").string();
+    TestDatabase dialectThree;
+    CliShop three(dialectThree.Path());
+    ASSERT_EQ(three.Run({"run", "--no-backup"}).exitCode, 0);
+    const std::vector<std::string> all = DroppedListed(ReadTriggerCatalog(dialectThree.Path()));
+    ASSERT_EQ(all.size(), kRemovalList.size());
+
+    const CliResult refused = three.Run({"restore", "--allow-other-database", backup});
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_EQ(refused.err, "The backup file '" + backup +
+                               "' was taken from a database of SQL dialect 1, and this one is of dialect 3, where its "
+                               "triggers' arithmetic and double-quoted texts mean other things. Nothing was "
+                               "restored; run again with --allow-other-dialect to restore it all the same.\n");
+    EXPECT_EQ(DroppedListed(ReadTriggerCatalog(dialectThree.Path())), all);
+
+    // Without --keep-going the first trigger that fails ends the restore.
+    const CliResult stopped =
+        three.Run({"restore", "--allow-other-database", "--allow-other-dialect", backup, "--json"});
+    EXPECT_EQ(stopped.exitCode, 1);
+    const json stoppedReport = ParsedReport(stopped);
+    EXPECT_EQ(stoppedReport.at("totals").at("failed"), 1);
+    EXPECT_GT(stoppedReport.at("totals").at("not_attempted"), 0);
+
+    const CliResult kept =
+        three.Run({"restore", "--allow-other-database", "--allow-other-dialect", "--keep-going", backup, "--json"});
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_EQ(kept.err, "1 trigger of the backup could not be restored; the others were. The notes say why.\n");
+    const json report = ParsedReport(kept);
+    EXPECT_EQ(report.at("totals").at("failed"), 1);
+    EXPECT_EQ(report.at("totals").value("not_attempted", 0), 0);
+    ASSERT_EQ(report.at("notes").size(), 1u);
+    const std::string note = report.at("notes").at(0);
+    EXPECT_TRUE(note.starts_with("Trigger REC_MASTERTRIGGER3 on table REC_MASTER was not restored: ")) << note;
+    EXPECT_NE(note.find("Column unknown\ndialect one"), std::string::npos) << note;
+    EXPECT_EQ(DroppedListed(ReadTriggerCatalog(dialectThree.Path())), std::vector<std::string>{"REC_MASTERTRIGGER3"});
+}
+
 // check tells the technician that the definition's dialect is not the
 // database's, and that a run can go ahead all the same.
 TEST(DialectOneCheckTest, WarnsOfTheDefinitionsOtherDialect)

@@ -311,7 +311,8 @@ TEST(InterBaseServerTest, MultiEventTriggersAreRefusedOrSplitWithConsent)
             .Execute("CREATE TRIGGER PRODWAITTRIGGER1_U FOR PRODUCT BEFORE INSERT AS BEGIN END");
         CliShop blocked(copy);
         UseProfile(blocked, interbase);
-        const CliResult failed = blocked.Run({"restore", "--split-multi-event", (shop.Folder() / "hard.sql").string()});
+        const CliResult failed = blocked.Run(
+            {"restore", "--split-multi-event", "--allow-other-database", (shop.Folder() / "hard.sql").string()});
         EXPECT_EQ(failed.exitCode, 1) << failed.err;
         EXPECT_FALSE(ReadTriggerCatalog(copy).contains("PRODWAITTRIGGER1"));
     }

@@ -86,6 +86,17 @@ TriggerCatalog WithoutListed(TriggerCatalog catalog)
     return catalog;
 }
 
+std::vector<std::string> DroppedListed(const TriggerCatalog& catalog)
+{
+    std::vector<std::string> dropped;
+    for (const RemovalEntry& entry : kRemovalList) {
+        const auto found = catalog.find(std::string(entry.trigger));
+        if (found == catalog.end() || found->second.table != entry.table)
+            dropped.emplace_back(entry.trigger);
+    }
+    return dropped;
+}
+
 void ExecuteInUtf8(const std::string& database, const std::vector<std::string>& statements)
 {
     TestConnection connection(PlainDriver());

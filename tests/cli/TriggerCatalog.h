@@ -44,6 +44,10 @@ TriggerCatalog Definitions(TriggerCatalog catalog);
 // leaves.
 TriggerCatalog WithoutListed(TriggerCatalog catalog);
 
+// The listed triggers that are no longer on their listed tables, in list
+// order.
+std::vector<std::string> DroppedListed(const TriggerCatalog& catalog);
+
 // Runs statements in a UTF-8 attachment as SYSDBA, each committed on its
 // own, so that non-ASCII text reaches the catalog unchanged.
 void ExecuteInUtf8(const std::string& database, const std::vector<std::string>& statements);
