@@ -27,7 +27,8 @@ constexpr std::string_view kConnectionHeading =
     "program):";
 constexpr std::string_view kPassword =
     "The password is the definition's Password, or the environment variable EMPTYTRIGGER_PASSWORD when it is set "
-    "and not empty. It is never taken from the command line, and never shown or written anywhere.";
+    "and not empty; with --connection NAME, EMPTYTRIGGER_PASSWORD_<NAME> (upper case, other characters as \"_\") "
+    "before it. It is never taken from the command line, and never shown or written anywhere.";
 constexpr std::string_view kShopPassword =
     "A shop's password is its section's Password, or EMPTYTRIGGER_PASSWORD, or EMPTYTRIGGER_PASSWORD_<SECTION> "
     "(upper case, other characters as \"_\"), the last winning.";

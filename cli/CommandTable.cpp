@@ -4,6 +4,7 @@
 #include "cli/OptionValues.h"
 #include "cli/ReportText.h"
 #include "cli/commands/Commands.h"
+#include "cli/fleet/FleetTargets.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,7 +26,11 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const std::string& value) { line.driversFile = value; }},
     {"--connection", "", "NAME", "Use the connection definition NAME.",
      kDatabaseCommands, FleetUse::None, 0, OptionGroup::Connection,
-     [](CommandLine& line, const std::string& value) { line.connectionName = value; }},
+     [](CommandLine& line, const std::string& value) {
+         // Its password variable first, as a fleet's shop of that name has it.
+         line.connectionName = value;
+         line.passwordVariables = {ShopPasswordVariable(value), "EMPTYTRIGGER_PASSWORD"};
+     }},
     {"--database", "", "DB", "Use DB instead of the definition's Database.",
      kDatabaseCommands, FleetUse::None, 0, OptionGroup::Connection,
      [](CommandLine& line, const std::string& value) { line.database = value; }},
