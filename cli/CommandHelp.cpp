@@ -41,7 +41,7 @@ struct ExitCode {
     std::string_view meaning;
 };
 constexpr ExitCode kExitCodes[] = {
-    {"0", "done (check: a run can go ahead; fleet: every shop done or had nothing to do)"},
+    {"0", "done (check: a run can go ahead; fleet: every shop done, with nothing to do, or done before)"},
     {"1", "a failure; its text is on stderr, and nothing after it was attempted"},
     {"2", "the command line, or a fleet's targets file, is wrong"},
     {"3", "refused: a trigger to be dropped cannot be backed up, or cannot be created again on this server as it "
