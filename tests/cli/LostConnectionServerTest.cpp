@@ -87,12 +87,11 @@ constexpr const char* kUnknown = "The connection failed during the commit, so wh
 // go in one block, the second, and before it in a statement each.
 INSTANTIATE_TEST_SUITE_P(
     Losses, LostConnectionServerTest,
-    ::testing::Values(Loss{"AtTheBlockOfDrops", "firebird3", "isc_dsql_execute:2", kRolledBack, "rolled_back", true},
-                      Loss{"AtTheTenthDropOfAServerBefore20", "firebird15", "isc_dsql_execute:11", kRolledBack,
-                           "rolled_back", true},
-                      Loss{"AtTheCommit", "firebird3", "isc_commit_transaction:1", kUnknown, "not_known", true},
-                      Loss{"AtTheCommitOfAServerBefore20", "firebird15", "isc_commit_transaction:1", kUnknown,
-                           "not_known", true}),
+    ::testing::Values(
+        Loss{"AtTheBlockOfDrops", "firebird3", "isc_dsql_execute:2", kRolledBack, "rolled_back", true},
+        Loss{"AtTheTenthDropOfAServerBefore20", "firebird15", "isc_dsql_execute:11", kRolledBack, "rolled_back", true},
+        Loss{"AtTheCommit", "firebird3", "isc_commit_transaction:1", kUnknown, "not_known", true},
+        Loss{"AtTheCommitOfAServerBefore20", "firebird15", "isc_commit_transaction:1", kUnknown, "not_known", true}),
     [](const auto& info) { return info.param.name; });
 
 // A shop whose server dies under its drops is reported as failed, and the
