@@ -207,16 +207,29 @@ inline constexpr std::string_view kTargetsDuplicateShop =
 inline constexpr std::string_view kTargetsShopNamesMeet =
     "The shop [%s] in the targets file '%s' would share its backup file name with another shop: names that "
     "differ only in case or in characters other than letters, digits, '-' and '_' cannot be told apart";
+inline constexpr std::string_view kTargetsPasswordVariablesMeet =
+    "The shop [%s] in the targets file '%s' would share the password variable %s with the shop [%s]: names that "
+    "differ only in case or in characters other than letters and digits cannot be told apart there";
 inline constexpr std::string_view kTargetsShopWithoutDatabase =
     "The shop [%s] in the targets file '%s' has no Database";
 inline constexpr std::string_view kTargetsNoSuchShop = "--only names [%s], which the targets file '%s' does not hold";
 inline constexpr std::string_view kBackupFolderUnwritable = "Cannot write backups into the folder '%s': %s";
 inline constexpr std::string_view kReportUnwritable = "Cannot write the fleet report '%s': %s";
 inline constexpr std::string_view kResumeUnreadable = "Cannot read the fleet report '%s' to resume from: %s";
+inline constexpr std::string_view kFleetRestoreNeedsFrom =
+    "fleet restore needs --from FILE: the report of the fleet runs whose backups it restores";
+inline constexpr std::string_view kFromUnreadable = "Cannot read the fleet report '%s' to restore from: %s";
+inline constexpr std::string_view kBackupNeverMade =
+    "The backup file '%s', named when an earlier run of the shop started, was never made: that run dropped nothing.";
 inline constexpr std::string_view kShopTimedOut = "The shop did not finish within %s, so its statement was cancelled";
 inline constexpr std::string_view kShopStuck =
     "The shop did not finish within %s, and its statement could not be cancelled (the server did not "
     "answer the cancel either, or this client library cannot cancel); it was left running";
+inline constexpr std::string_view kShopChangeNotKnown =
+    "A change was under way then, so whether it took effect is not known: plan shows which listed triggers are "
+    "present.";
+inline constexpr std::string_view kShopBackupHolds =
+    "The backup file '%s' holds every trigger that the shop's run dropped or was dropping.";
 
 // The command line
 inline constexpr std::string_view kUsageHint = "Try 'emptytrigger-cli --help'.";

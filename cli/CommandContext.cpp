@@ -31,6 +31,7 @@ SessionSettings SessionSettingsOf(const CommandLine& line)
     settings.connectionsFile = line.connectionsFile;
     settings.driversFile = line.driversFile;
     settings.connectionName = line.connectionName;
+    settings.definition = line.connectionLines;
     if (line.database)
         settings.paramOverrides.push_back("Database=" + *line.database);
     // The password comes from the definition, or from the first of the

@@ -27,7 +27,8 @@ constexpr std::string_view kConnectionHeading =
     "program):";
 constexpr std::string_view kPassword =
     "The password is the definition's Password, or the environment variable EMPTYTRIGGER_PASSWORD when it is set "
-    "and not empty. It is never taken from the command line, and never shown or written anywhere.";
+    "and not empty; with --connection NAME, EMPTYTRIGGER_PASSWORD_<NAME> (upper case, other characters as \"_\") "
+    "before it. It is never taken from the command line, and never shown or written anywhere.";
 constexpr std::string_view kShopPassword =
     "A shop's password is its section's Password, or EMPTYTRIGGER_PASSWORD, or EMPTYTRIGGER_PASSWORD_<SECTION> "
     "(upper case, other characters as \"_\"), the last winning.";
@@ -40,7 +41,7 @@ struct ExitCode {
     std::string_view meaning;
 };
 constexpr ExitCode kExitCodes[] = {
-    {"0", "done (check: a run can go ahead; fleet: every shop done or had nothing to do)"},
+    {"0", "done (check: a run can go ahead; fleet: every shop done, with nothing to do, or done before)"},
     {"1", "a failure; its text is on stderr, and nothing after it was attempted (restore --keep-going: the other "
           "entries were)"},
     {"2", "the command line, or a fleet's targets file, is wrong"},

@@ -21,6 +21,9 @@ struct CommandLine {
     std::optional<std::string> driversFile;
     std::optional<std::string> connectionName;
     std::optional<std::string> database;
+    // A fleet's shop: its section of the targets file, read once before any
+    // shop ran, which its connection takes instead of reading the file.
+    std::optional<std::vector<std::string>> connectionLines;
     // The environment variables that may hold the password, the first that
     // is set and not empty winning over the definition's Password.
     std::vector<std::string> passwordVariables = {"EMPTYTRIGGER_PASSWORD"};
@@ -54,5 +57,7 @@ struct CommandLine {
     std::optional<std::string> backupFolder;
     std::optional<std::string> reportFile;
     std::optional<std::string> resumeFile;
+    // fleet restore: the fleet report whose backups it restores.
+    std::optional<std::string> fromFile;
     int shopTimeoutSeconds = 300;
 };

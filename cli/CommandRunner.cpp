@@ -97,7 +97,8 @@ void ExplainStop(const CommandControl& control, Report& report)
     const FailureKind kind = *report.failureKind;
     if (kind == FailureKind::Refused || kind == FailureKind::OutcomeUnknown || kind == FailureKind::BackupFailed)
         return;
-    report.failureKind = FailureKind::Stopped;
+    report.failureKind =
+        control.Cause() == CommandControl::StopCause::Interrupted ? FailureKind::Interrupted : FailureKind::Stopped;
     report.failure = StopText(control, report);
 }
 

@@ -4,6 +4,7 @@
 #include "cli/OptionValues.h"
 #include "cli/ReportText.h"
 #include "cli/commands/Commands.h"
+#include "cli/fleet/FleetTargets.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,7 +26,11 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const std::string& value) { line.driversFile = value; }},
     {"--connection", "", "NAME", "Use the connection definition NAME.",
      kDatabaseCommands, FleetUse::None, 0, OptionGroup::Connection,
-     [](CommandLine& line, const std::string& value) { line.connectionName = value; }},
+     [](CommandLine& line, const std::string& value) {
+         // Its password variable first, as a fleet's shop of that name has it.
+         line.connectionName = value;
+         line.passwordVariables = {ShopPasswordVariable(value), "EMPTYTRIGGER_PASSWORD"};
+     }},
     {"--database", "", "DB", "Use DB instead of the definition's Database.",
      kDatabaseCommands, FleetUse::None, 0, OptionGroup::Connection,
      [](CommandLine& line, const std::string& value) { line.database = value; }},
@@ -52,22 +57,22 @@ constexpr OptionRow kOptions[] = {
     // restore
     {"--allow-unlisted", "", "",
      "Also create entries that name a trigger this tool never removes, or that stand out of the list's order.",
-     kRestore, FleetUse::None, 0, OptionGroup::Command,
+     kRestore, FleetUse::PerShop, 0, OptionGroup::Command,
      [](CommandLine& line, const std::string&) { line.allowUnlisted = true; }},
 
     {"--allow-other-database", "", "",
      "Restore into another database than the one the backup was taken from, as its header names it.",
-     kRestore, FleetUse::None, 0, OptionGroup::Command,
+     kRestore, FleetUse::PerShop, 0, OptionGroup::Command,
      [](CommandLine& line, const std::string&) { line.allowOtherDatabase = true; }},
     {"--allow-other-dialect", "", "",
      "Restore into a database of another SQL dialect than the backup's, where the triggers' arithmetic and quoted "
      "names mean other things.",
-     kRestore, FleetUse::None, 0, OptionGroup::Command,
+     kRestore, FleetUse::PerShop, 0, OptionGroup::Command,
      [](CommandLine& line, const std::string&) { line.allowOtherDialect = true; }},
     {"--keep-going", "", "",
      "Go on with the next entry when one cannot be created, and report each that could not; the command still "
      "ends with exit code 1.",
-     kRestore, FleetUse::None, 0, OptionGroup::Command,
+     kRestore, FleetUse::PerShop, 0, OptionGroup::Command,
      [](CommandLine& line, const std::string&) { line.keepGoing = true; }},
 
     // run and restore
@@ -103,10 +108,18 @@ constexpr OptionRow kOptions[] = {
      "fleet run: a backup per shop in DIR, named after its section (default: the current folder).",
      kFleet, FleetUse::Own, kRun, OptionGroup::Fleet,
      [](CommandLine& line, const std::string& value) { line.backupFolder = value; }},
-    {"--report", "", "FILE", "Append one JSON line per shop to FILE, on the disk as each shop finishes.",
+    {"--from", "", "FILE",
+     "fleet restore: the report of the fleet runs whose backups it restores, each shop's newest first.",
+     kFleet, FleetUse::Own, kRestore, OptionGroup::Fleet,
+     [](CommandLine& line, const std::string& value) { line.fromFile = value; }},
+    {"--report", "", "FILE",
+     "Append JSON lines to FILE: one as each shop that changes its database starts, naming its backup, and one as "
+     "each shop ends, each on the disk before the fleet goes on.",
      kFleet, FleetUse::Own, 0, OptionGroup::Fleet,
      [](CommandLine& line, const std::string& value) { line.reportFile = value; }},
-    {"--resume", "", "FILE", "Skip the shops an earlier report shows done.",
+    {"--resume", "", "FILE",
+     "Skip the shops whose last line in an earlier report (same command, name and Database) shows them done; a "
+     "report not made yet skips none.",
      kFleet, FleetUse::Own, 0, OptionGroup::Fleet,
      [](CommandLine& line, const std::string& value) { line.resumeFile = value; }},
     {"--shop-timeout", "", "SECONDS", "Give up on a shop after this long (default 300).",
@@ -153,7 +166,7 @@ constexpr CommandRow kCommands[] = {
     {Command::Restore, "FILE",
      "Create the triggers of a backup file again, each in a transaction of its own; those already present are "
      "skipped. After a failure, remove its cause and restore again to finish.",
-     true, false, PerformRestore, nullptr, EntryResult::Restored,
+     true, true, PerformRestore, nullptr, EntryResult::Restored,
      [](const Report& report) { return EntriesTableText(report, kRestoreTotals); },
      [](const Report& report) { return EntriesJsonText(report, kRestoreTotals); }},
     {Command::Check, "",
@@ -161,9 +174,9 @@ constexpr CommandRow kCommands[] = {
      "the database, the other attachments, the listed triggers present, the backup folder. One line each, marked "
      "ok, warn or fail. Changes nothing.",
      false, true, PerformCheck, nullptr, EntryResult::NotAttempted, CheckTableText, CheckJsonText},
-    {Command::Fleet, "plan|run|check",
+    {Command::Fleet, "plan|run|restore|check",
      "The command for every shop of a targets file (a connection definitions file with one section per shop), "
-     "several at a time.",
+     "several at a time. fleet restore restores each shop's backups that a fleet report names (--from).",
      true, false, nullptr, RunFleet, EntryResult::NotAttempted, nullptr, nullptr},
     {Command::Help, "[COMMAND]",
      "Show the usage of every command, or with COMMAND the help of that one (as COMMAND --help does).",

@@ -11,8 +11,10 @@ enum class FailureKind {
     NotConnected,
     // A failure after the database answered.
     Failed,
-    // Asked to stop: interrupted, or a timeout ran out.
+    // Asked to stop because a timeout ran out.
     Stopped,
+    // Asked to stop by the user (Ctrl+C) or the system.
+    Interrupted,
     // The connection was lost during a commit, whose fate is the server's.
     OutcomeUnknown,
 };

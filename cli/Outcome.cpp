@@ -16,6 +16,10 @@ std::string_view ShopOutcomeText(ShopOutcome outcome)
         return "unreachable";
     case ShopOutcome::Refused:
         return "refused";
+    case ShopOutcome::NotKnown:
+        return "not known";
+    case ShopOutcome::Interrupted:
+        return "interrupted";
     }
     return "";
 }
@@ -43,8 +47,11 @@ ReportOutcome OutcomeOfFailure(FailureKind kind, bool reached)
     case FailureKind::NotConnected:
     case FailureKind::Stopped:
         return {CommandOutcome::Failed, reached ? ShopOutcome::Failed : ShopOutcome::Unreachable};
-    case FailureKind::Failed:
+    case FailureKind::Interrupted:
+        return {CommandOutcome::Failed, ShopOutcome::Interrupted};
     case FailureKind::OutcomeUnknown:
+        return {CommandOutcome::Failed, ShopOutcome::NotKnown};
+    case FailureKind::Failed:
         break;
     }
     return {CommandOutcome::Failed, ShopOutcome::Failed};

@@ -14,9 +14,12 @@ enum class ShopOutcome {
     Failed,       // a failure after the database answered: its text says which
     Unreachable,  // no connection: the database could not be reached or refused the login
     Refused,      // not touched, or stopped, because a trigger could not be backed up
+    NotKnown,     // a change was under way when the connection failed, or when the fleet gave up on the shop
+    Interrupted,  // stopped by an interrupt (Ctrl+C) before its end
 };
 
-// "done", "nothing to do", "failed", "unreachable", "refused".
+// "done", "nothing to do", "failed", "unreachable", "refused", "not known",
+// "interrupted".
 std::string_view ShopOutcomeText(ShopOutcome outcome);
 
 struct ReportOutcome {

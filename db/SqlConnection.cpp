@@ -83,8 +83,14 @@ void TSQLConnection::Open()
 
 void TSQLConnection::LoadParamsIfNeeded()
 {
-    if (LoadParamsOnConnect && !paramsLoaded_)
+    if (paramsLoaded_)
+        return;
+    if (LoadParamsOnConnect) {
         LoadParams();
+        return;
+    }
+    ApplyParamOverrides();
+    paramsLoaded_ = true;
 }
 
 void TSQLConnection::Close()
@@ -152,7 +158,8 @@ void TSQLConnection::ApplyParamOverrides()
 
 void TSQLConnection::ReadDriverName()
 {
-    DriverName = platform::IniFile::Read(connectionDefinitionsPath_).Value(ConnectionName, "DriverName");
+    if (LoadParamsOnConnect)
+        DriverName = platform::IniFile::Read(connectionDefinitionsPath_).Value(ConnectionName, "DriverName");
     if (DriverName.empty())
         throw EDatabaseError(std::string(FailureTexts::kMissingDriverName));
 }

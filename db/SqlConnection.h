@@ -37,7 +37,9 @@ public:
 
     // Stored settings. LibraryName, GetDriverFunc and VendorLib are replaced
     // from the driver definitions file, DriverName and Params from the
-    // connection definition, at connect.
+    // connection definition, at connect. With LoadParamsOnConnect off,
+    // DriverName and Params are used as they are set, and the connection
+    // definitions file is not read.
     std::string ConnectionName = "Tavlin";
     std::string DriverName = "Interbase";
     std::string LibraryName = "dbexpint.dll";
@@ -50,8 +52,9 @@ public:
 
     // Settings of the command-line companion; the window leaves them as they
     // are. Each "key=value" line of ParamOverrides replaces that key's value
-    // when the connection definition is loaded, or is added when the
-    // definition lacks the key. A non-empty DriverDefinitionsPath is used
+    // when the connection definition is loaded (with LoadParamsOnConnect
+    // off, in Params at connect), or is added when the definition lacks the
+    // key. A non-empty DriverDefinitionsPath is used
     // instead of looking the driver definitions file up. ReadOnly asks the
     // driver to run every statement read-only; a driver that refuses fails
     // the connect.
@@ -68,8 +71,9 @@ public:
     // Runs the connect procedure unless the connection is open.
     void Open();
     // The connect procedure's first step alone: the parameter set is loaded
-    // from the connection definition, unless it was already, so that a
-    // caller can read it before it connects. The connect then uses it.
+    // from the connection definition (with LoadParamsOnConnect off, Params
+    // take the overrides), unless it was already, so that a caller can read
+    // it before it connects. The connect then uses it.
     void LoadParamsIfNeeded();
 
     // Prepares `text` as one statement on the open connection. The

@@ -1,5 +1,6 @@
 #include "removal/RemovalSession.h"
 
+#include "platform/IniFile.h"
 #include "platform/Text.h"
 
 RemovalSession::RemovalSession(const SessionSettings& settings)
@@ -10,6 +11,11 @@ RemovalSession::RemovalSession(const SessionSettings& settings)
         SQLConnection1.DriverDefinitionsPath = *settings.driversFile;
     if (settings.connectionName)
         SQLConnection1.ConnectionName = *settings.connectionName;
+    if (settings.definition) {
+        SQLConnection1.LoadParamsOnConnect = false;
+        SQLConnection1.Params = *settings.definition;
+        platform::FindKeyValue(*settings.definition, "DriverName", &SQLConnection1.DriverName);
+    }
     SQLConnection1.ParamOverrides = settings.paramOverrides;
     SQLConnection1.ReadOnly = settings.readOnly;
 }

@@ -16,6 +16,11 @@ struct SessionSettings {
     std::optional<std::string> connectionsFile;
     std::optional<std::string> driversFile;
     std::optional<std::string> connectionName;
+    // The connection definition's "key=value" lines, given instead of read
+    // from the connections file at connect (a fleet's shop, whose targets
+    // file was read and checked once, before any shop ran); its DriverName
+    // names the driver, as the file's would.
+    std::optional<std::vector<std::string>> definition;
     // "key=value" lines that replace (or add) keys of the loaded definition.
     std::vector<std::string> paramOverrides;
     // Every statement runs read-only; a driver that cannot promise it fails

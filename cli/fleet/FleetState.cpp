@@ -10,21 +10,23 @@ FleetState::FleetState(std::size_t shops, std::optional<platform::DurableFile> r
 {
 }
 
-bool FleetState::WaitForSlot(int parallel)
+FleetState::Slot FleetState::WaitForSlot(int parallel, std::chrono::milliseconds wait)
 {
     std::unique_lock lock(mutex_);
-    while (static_cast<int>(running_.size()) >= parallel) {
-        if (platform::InterruptRequested())
-            return false;
-        changed_.wait_for(lock, std::chrono::milliseconds(200));
-    }
-    return !platform::InterruptRequested();
+    const bool free = changed_.wait_for(
+        lock, wait, [&] { return static_cast<int>(running_.size()) < parallel || platform::InterruptRequested(); });
+    if (platform::InterruptRequested())
+        return Slot::Interrupted;
+    return free ? Slot::Free : Slot::Busy;
 }
 
-void FleetState::Started(const std::shared_ptr<ShopRun>& run)
+bool FleetState::Started(const std::shared_ptr<ShopRun>& run, const std::optional<std::string>& startedLine)
 {
     const std::lock_guard lock(mutex_);
+    if (startedLine && !Append(*startedLine))
+        return false;
     running_.push_back(run);
+    return true;
 }
 
 void FleetState::Finished(const std::shared_ptr<ShopRun>& run, const ShopResult& result)
@@ -68,11 +70,11 @@ std::string FleetState::ProgressLine()
 {
     const std::lock_guard lock(mutex_);
     std::string line = "[" + std::to_string(results_.size()) + "/" + std::to_string(total_) + " shops] " +
-                       std::to_string(failures_) + " failed";
+                       std::to_string(running_.size()) + " running, " + std::to_string(failures_) + " failed";
     const auto slowest = std::min_element(running_.begin(), running_.end(),
                                           [](const auto& a, const auto& b) { return a->started < b->started; });
     if (slowest != running_.end())
-        line += "; slowest: " + (*slowest)->shop + ", " +
+        line += "; slowest: " + (*slowest)->shop.name + ", " +
                 std::to_string(
                     std::chrono::duration_cast<std::chrono::seconds>(FleetClock::now() - (*slowest)->started).count()) +
                 " s";
@@ -84,15 +86,32 @@ std::vector<ShopResult> FleetState::Results()
     const std::lock_guard lock(mutex_);
     return results_;
 }
+
 std::size_t FleetState::Abandoned()
 {
     const std::lock_guard lock(mutex_);
     return abandoned_;
 }
+
 std::optional<std::string> FleetState::ReportFailure()
 {
     const std::lock_guard lock(mutex_);
     return reportFailure_;
+}
+
+bool FleetState::Append(const std::string& line)
+{
+    if (!report_)
+        return true;
+    if (reportFailure_)
+        return false;
+    try {
+        report_->Append(line);
+        return true;
+    } catch (const std::system_error& failure) {
+        reportFailure_ = failure.code().message();
+        return false;
+    }
 }
 
 void FleetState::Record(const ShopResult& result)
@@ -100,12 +119,6 @@ void FleetState::Record(const ShopResult& result)
     results_.push_back(result);
     if (result.outcome != ShopOutcome::Done && result.outcome != ShopOutcome::NothingToDo)
         ++failures_;
-    if (report_ && !reportFailure_) {
-        try {
-            report_->Append(ShopJsonLine(result));
-        } catch (const std::system_error& failure) {
-            reportFailure_ = failure.code().message();
-        }
-    }
+    Append(ShopJsonLine(result));
     changed_.notify_all();
 }

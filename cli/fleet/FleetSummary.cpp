@@ -12,47 +12,75 @@ std::string Padded(std::string text, std::size_t width)
     return text;
 }
 
-std::string FirstLine(const std::string& text)
+std::string RightAligned(const std::string& text, std::size_t width)
 {
-    return text.substr(0, text.find('\n'));
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
+
+std::string WithoutTrailingBlanks(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+constexpr const char* kKinds[] = {"done",   "nothing to do", "done before", "not known",  "interrupted",
+                                  "failed", "unreachable",   "refused",     "not started"};
 
 }  // namespace
 
-std::string SummaryText(const std::vector<std::string>& shops, const std::map<std::string, ShopResult>& results,
-                        const std::set<std::string>& skipped, Command command, const std::optional<std::string>& report)
+std::string ShortNote(const std::string& text, std::size_t width)
+{
+    std::string note = text.substr(0, text.find('\n'));
+    if (note.size() <= width)
+        return note;
+    // Its first sentence, where that fits; else as much as fits, cut at a
+    // blank.
+    const std::size_t sentence = note.find(". ");
+    if (sentence != std::string::npos && sentence + 1 <= width)
+        return note.substr(0, sentence + 1);
+    const std::size_t blank = note.rfind(' ', width);
+    note.erase(blank == std::string::npos || blank == 0 ? width : blank);
+    note.erase(note.find_last_not_of(" ,.:;") + 1);
+    return note + "...";
+}
+
+std::string SummaryText(const std::vector<FleetShop>& shops, const std::map<std::string, ShopResult>& results,
+                        const std::set<std::string>& doneBefore, Command command,
+                        const std::optional<std::string>& report)
 {
     std::size_t width = 4;
-    for (const std::string& shop : shops)
-        width = std::max(width, shop.size());
-    std::string text = Padded("Shop", width) + "  " + Padded("Outcome", 14) + "  Present  " +
-                       (command == Command::Plan ? "Would drop" : "Dropped   ") + "  Seconds\n";
+    for (const FleetShop& shop : shops)
+        width = std::max(width, shop.name.size());
+    constexpr std::size_t kOutcomeWidth = 13;  // "nothing to do"
+    const std::vector<ShopFigure> figures = FiguresOf(command);
+    std::string text = Padded("Shop", width) + "  " + Padded("Outcome", kOutcomeWidth);
+    for (const ShopFigure& figure : figures)
+        text += "  " + RightAligned(figure.heading, 7);
+    text += "  Seconds  Note\n";
     std::map<std::string, std::size_t> totals;
-    for (const std::string& shop : shops) {
-        if (skipped.contains(shop)) {
-            text += Padded(shop, width) + "  " + Padded("done before", 14) + "\n";
-            ++totals["done before"];
-            continue;
-        }
-        const auto found = results.find(shop);
-        if (found == results.end()) {
-            text += Padded(shop, width) + "  " + Padded("not started", 14) + "\n";
-            ++totals["not started"];
-            continue;
-        }
-        const ShopResult& result = found->second;
-        char figures[64];
-        std::snprintf(figures, sizeof figures, "  %7zu  %10zu  %7.1f", result.present, result.changed, result.seconds);
-        const std::string outcome(ShopOutcomeText(result.outcome));
-        text += Padded(shop, width) + "  " + Padded(outcome, 14) + figures;
-        if (result.failure)
-            text += "  " + FirstLine(*result.failure);
-        text += "\n";
+    for (const FleetShop& shop : shops) {
+        std::string row = Padded(shop.name, width) + "  ";
+        const auto found = results.find(shop.name);
+        const std::string outcome = doneBefore.contains(shop.name) ? "done before"
+                                    : found == results.end()       ? "not started"
+                                                             : std::string(ShopOutcomeText(found->second.outcome));
         ++totals[outcome];
+        row += Padded(outcome, kOutcomeWidth);
+        if (found != results.end() && !doneBefore.contains(shop.name)) {
+            const ShopResult& result = found->second;
+            for (const ShopFigure& figure : figures)
+                row += "  " + RightAligned(std::to_string(figure.value(result)),
+                                           std::max<std::size_t>(7, std::string(figure.heading).size()));
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%7.1f", result.seconds);
+            row += std::string("  ") + seconds;
+            if (const std::optional<std::string>& note = result.failure ? result.failure : result.notes)
+                row += "  " + ShortNote(*note);
+        }
+        text += WithoutTrailingBlanks(row) + "\n";
     }
-    text += std::to_string(shops.size()) + " shops";
-    for (const char* kind :
-         {"done", "nothing to do", "done before", "failed", "unreachable", "refused", "not started"}) {
+    text += std::to_string(shops.size()) + (shops.size() == 1 ? " shop" : " shops");
+    for (const char* kind : kKinds) {
         if (totals[kind] != 0)
             text += ", " + std::to_string(totals[kind]) + " " + kind;
     }

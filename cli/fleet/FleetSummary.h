@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "cli/fleet/FleetTargets.h"
 #include "cli/fleet/ShopResult.h"
 
 #include <map>
@@ -9,8 +10,15 @@
 #include <string>
 #include <vector>
 
-// The fleet's summary: a row per shop in the targets file's order, then the
-// totals and where the report went.
-std::string SummaryText(const std::vector<std::string>& shops, const std::map<std::string, ShopResult>& results,
-                        const std::set<std::string>& skipped, Command command,
+// The fleet's summary: a row per shop in the targets file's order, with the
+// figures that fit the command and a short note (the first line of the
+// shop's failure, or of its notes: the report's line holds them whole), then
+// the totals and where the report went.
+std::string SummaryText(const std::vector<FleetShop>& shops, const std::map<std::string, ShopResult>& results,
+                        const std::set<std::string>& doneBefore, Command command,
                         const std::optional<std::string>& report);
+
+// The note of a summary row: the first line of `text`; past `width`
+// characters its first sentence, or else as much as fits, cut at a blank,
+// with "...".
+std::string ShortNote(const std::string& text, std::size_t width = 72);

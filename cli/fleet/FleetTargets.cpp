@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -35,7 +36,7 @@ std::string UpperCase(std::string text)
 
 }  // namespace
 
-std::vector<std::string> ReadFleetTargets(const std::string& path, const std::vector<std::string>& only)
+std::vector<FleetShop> ReadFleetTargets(const std::string& path, const std::vector<std::string>& only)
 {
     std::optional<platform::IniFile> file;
     try {
@@ -48,9 +49,10 @@ std::vector<std::string> ReadFleetTargets(const std::string& path, const std::ve
     if (file->Sections().empty())
         Refuse(CliTexts::kTargetsWithoutShops, path);
 
-    std::vector<std::string> shops;
+    std::vector<FleetShop> shops;
     std::set<std::string> seen;
     std::set<std::string> stems;
+    std::map<std::string, std::string> passwordVariables;  // to the shop that has it
     for (const platform::IniFile::Section& section : file->Sections()) {
         if (!seen.insert(UpperCase(section.name)).second)
             Refuse(CliTexts::kTargetsDuplicateShop, section.name, path);
@@ -58,10 +60,15 @@ std::vector<std::string> ReadFleetTargets(const std::string& path, const std::ve
         // file system that ignores case either.
         if (!stems.insert(UpperCase(ShopFileStem(section.name))).second)
             Refuse(CliTexts::kTargetsShopNamesMeet, section.name, path);
+        // Nor their passwords in one variable: one shop's would go to the
+        // other's server.
+        const std::string variable = ShopPasswordVariable(section.name);
+        if (const auto [other, added] = passwordVariables.emplace(variable, section.name); !added)
+            Refuse(CliTexts::kTargetsPasswordVariablesMeet, section.name, path, variable, other->second);
         std::string database;
         if (!platform::FindKeyValue(section.lines, "Database", &database) || platform::Trimmed(database).empty())
             Refuse(CliTexts::kTargetsShopWithoutDatabase, section.name, path);
-        shops.push_back(section.name);
+        shops.push_back(FleetShop{section.name, section.lines, platform::TrimmedText(database)});
     }
     if (only.empty())
         return shops;
@@ -69,9 +76,9 @@ std::vector<std::string> ReadFleetTargets(const std::string& path, const std::ve
         if (!seen.contains(UpperCase(name)))
             Refuse(CliTexts::kTargetsNoSuchShop, name, path);
     }
-    std::erase_if(shops, [&](const std::string& shop) {
+    std::erase_if(shops, [&](const FleetShop& shop) {
         return std::none_of(only.begin(), only.end(),
-                            [&](const std::string& name) { return platform::EqualsIgnoringCase(name, shop); });
+                            [&](const std::string& name) { return platform::EqualsIgnoringCase(name, shop.name); });
     });
     return shops;
 }

@@ -3,61 +3,124 @@
 #include "cli/CommandTable.h"
 #include "cli/JsonText.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
-ShopResult ShopResultOf(const std::string& shop, const Report& report, double seconds)
+namespace {
+
+// check counts the present listed triggers in its "triggers" finding: "108
+// of the 108 listed triggers are present". None when it stopped before.
+std::size_t PresentOfCheck(const Report& report)
 {
-    ShopResult result;
-    result.shop = shop;
-    result.command = report.command;
-    result.database = report.database;
-    for (const ReportEntry& entry : report.entries) {
-        if (entry.found.value_or(false))
-            ++result.present;
+    for (const CheckFinding& finding : report.findings) {
+        if (finding.item != "triggers")
+            continue;
+        std::size_t present = 0;
+        std::from_chars(finding.text.data(), finding.text.data() + finding.text.size(), present);
+        return present;
     }
-    result.changed = report.Count(RowOf(report.command).work);
-    result.outcome = OutcomeOf(report).shop;
-    result.backup = report.backup;
-    result.failure = report.failure;
-    for (const std::string& note : report.notes)
-        result.notes = result.notes ? *result.notes + " " + note : note;
+    return 0;
+}
+
+std::size_t PresentOf(const Report& report)
+{
+    if (report.command == Command::Check)
+        return PresentOfCheck(report);
+    return static_cast<std::size_t>(
+        std::count_if(report.entries.begin(), report.entries.end(),
+                      [](const ReportEntry& entry) { return entry.found.value_or(false); }));
+}
+
+std::string Joined(const std::vector<std::string>& texts, const char* between)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : between) + text;
+    return joined;
+}
+
+std::string Line(const ShopResult& result, std::string_view outcome)
+{
+    auto optional = [](const std::optional<std::string>& text) { return text ? JsonString(*text) : "null"; };
+    std::string line = "{\"shop\": " + JsonString(result.shop) +
+                       ", \"command\": " + JsonString(CommandName(result.command)) +
+                       ", \"database\": " + JsonString(result.database) + ", \"outcome\": " + JsonString(outcome);
+    if (result.command == Command::Restore)
+        // A flat line, as every line of the report is: the paths one to a
+        // line of the text.
+        line += ", \"from\": " + JsonString(Joined(result.from, "\n"));
+    for (const ShopFigure& figure : FiguresOf(result.command))
+        line += ", \"" + std::string(figure.key) + "\": " + std::to_string(figure.value(result));
+    if (result.command == Command::Run)
+        line += ", \"backup\": " + optional(result.backup);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", result.seconds);
+    return line + ", \"failure\": " + optional(result.failure) + ", \"notes\": " + optional(result.notes) +
+           ", \"seconds\": " + seconds + "}\n";
+}
+
+}  // namespace
+
+void AddReport(ShopResult& result, const Report& report, bool first)
+{
+    const ShopOutcome outcome = OutcomeOf(report).shop;
+    if (first)
+        result.outcome = outcome;
+    else if (outcome != ShopOutcome::NothingToDo)
+        result.outcome = result.outcome == ShopOutcome::NothingToDo || result.outcome == ShopOutcome::Done
+                             ? outcome
+                             : result.outcome;
+    result.present += PresentOf(report);
+    result.changed += report.Count(RowOf(report.command).work);
+    result.alreadyPresent += report.Count(EntryResult::AlreadyPresent);
+    if (report.command == Command::Run)
+        result.backup = report.backup;
+    if (report.failure)
+        result.failure = report.failure;
     // check says why in its first failing finding.
     for (const CheckFinding& finding : report.findings) {
         if (!result.failure && finding.mark == CheckFinding::Mark::Fail)
             result.failure = finding.item + ": " + finding.text;
     }
-    result.seconds = seconds;
-    return result;
+    for (const std::string& note : report.notes)
+        result.notes = result.notes ? *result.notes + " " + note : note;
+}
+
+bool ChangeUnderWay(const Report& report)
+{
+    return std::any_of(report.entries.begin(), report.entries.end(), [](const ReportEntry& entry) {
+        return entry.result == EntryResult::NotAttempted &&
+               (entry.action == EntryAction::Drop || entry.action == EntryAction::Create);
+    });
 }
 
 std::string ShopJsonLine(const ShopResult& result)
 {
-    auto optional = [](const std::optional<std::string>& text) { return text ? JsonString(*text) : "null"; };
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f", result.seconds);
-    return "{\"shop\": " + JsonString(result.shop) + ", \"command\": " + JsonString(CommandName(result.command)) +
-           ", \"database\": " + JsonString(result.database) +
-           ", \"outcome\": " + JsonString(ShopOutcomeText(result.outcome)) +
-           ", \"present\": " + std::to_string(result.present) + ", \"" +
-           (result.command == Command::Plan ? "would_drop" : "dropped") + "\": " + std::to_string(result.changed) +
-           ", \"backup\": " + optional(result.backup) + ", \"failure\": " + optional(result.failure) +
-           ", \"notes\": " + optional(result.notes) + ", \"seconds\": " + seconds + "}\n";
+    return Line(result, ShopOutcomeText(result.outcome));
 }
 
-std::set<std::string> FinishedShops(std::string_view reportText, Command command)
+std::string StartedJsonLine(const ShopResult& planned)
 {
-    std::set<std::string> finished;
-    while (!reportText.empty()) {
-        const std::size_t end = reportText.find('\n');
-        const std::string_view line = reportText.substr(0, end);
-        reportText.remove_prefix(end == std::string_view::npos ? reportText.size() : end + 1);
-        const auto object = ParseFlatJsonObject(line);
-        if (!object || !object->contains("shop") || !object->contains("outcome") || !object->contains("command"))
-            continue;
-        const std::string& outcome = object->at("outcome");
-        if (object->at("command") == CommandName(command) &&
-            (outcome == ShopOutcomeText(ShopOutcome::Done) || outcome == ShopOutcomeText(ShopOutcome::NothingToDo)))
-            finished.insert(object->at("shop"));
+    return Line(planned, "started");
+}
+
+std::vector<ShopFigure> FiguresOf(Command command)
+{
+    constexpr auto present = [](const ShopResult& result) { return result.present; };
+    constexpr auto changed = [](const ShopResult& result) { return result.changed; };
+    switch (command) {
+    case Command::Plan:
+        return {{"present", "Present", present}, {"would_drop", "Would drop", changed}};
+    case Command::Run:
+        return {{"present", "Present", present}, {"dropped", "Dropped", changed}};
+    case Command::Check:
+        return {{"present", "Present", present}};
+    case Command::Restore:
+        return {{"backups", "Backups", [](const ShopResult& result) { return result.from.size(); }},
+                {"restored", "Restored", changed},
+                {"already_present", "Already present", [](const ShopResult& result) { return result.alreadyPresent; }}};
+    default:
+        return {};
     }
-    return finished;
 }

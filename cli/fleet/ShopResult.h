@@ -6,32 +6,54 @@
 
 #include <cstddef>
 #include <optional>
-#include <set>
 #include <string>
-#include <string_view>
+#include <vector>
 
+// What one shop of a fleet came to, as its summary row and its report line
+// show it.
 struct ShopResult {
     std::string shop;
     Command command = Command::Plan;
+    // The shop's Database as the targets file gives it.
     std::string database;
     ShopOutcome outcome = ShopOutcome::Failed;
-    std::size_t present = 0;  // listed triggers found
-    std::size_t changed = 0;  // dropped (run) or that would be dropped (plan)
+    std::size_t present = 0;         // plan, run, check: listed triggers found
+    std::size_t changed = 0;         // dropped (run), would drop (plan), restored (restore)
+    std::size_t alreadyPresent = 0;  // restore: entries whose trigger was there already
+    // run: the backup, which holds every trigger the shop's run dropped.
     std::optional<std::string> backup;
+    // restore: the backups restored from, newest first (the last one the
+    // one that failed, if one did).
+    std::vector<std::string> from;
     std::optional<std::string> failure;
-    // What the shop's report notes was done otherwise than asked (a
+    // What the shop's reports note was done otherwise than asked (a
     // description its server cannot take), one sentence after another.
     std::optional<std::string> notes;
     double seconds = 0;
 };
 
-// The shop's result from its command's report.
-ShopResult ShopResultOf(const std::string& shop, const Report& report, double seconds);
+// Adds a command's report to the shop's result. The first report makes the
+// outcome; a later one (restore: the next backup) adds its figures and its
+// notes, and its outcome unless that says less (nothing to do after done).
+void AddReport(ShopResult& result, const Report& report, bool first);
+
+// Whether a change of the report's command (a drop, a create) had been sent
+// and not yet come back when the report was read: its entry is to change,
+// and has no result yet.
+bool ChangeUnderWay(const Report& report);
 
 // One line of the fleet's JSON Lines report, with its line end.
 std::string ShopJsonLine(const ShopResult& result);
+// The line written, and on the disk, before the shop's command starts: its
+// shop, command and Database, with the backup its run will write (restore:
+// the backups it will restore), and the outcome "started".
+std::string StartedJsonLine(const ShopResult& planned);
 
-// The shops that an earlier fleet report, `reportText`, shows done or with
-// nothing to do for `command`. Lines that do not read as a shop's result (a
-// last line cut short by a crash) are passed over.
-std::set<std::string> FinishedShops(std::string_view reportText, Command command);
+// "present", "dropped", ...: the figures a command's lines and summary rows
+// show, with the JSON key and the column's heading of each.
+struct ShopFigure {
+    const char* key;
+    const char* heading;
+    std::size_t (*value)(const ShopResult& result);
+};
+std::vector<ShopFigure> FiguresOf(Command command);

@@ -98,8 +98,11 @@ TEST(CommandLineTest, RefusalsSayWhereAnOptionBelongsAndWhatWasMeant)
         {{"restore", "--atomic", "b.sql"}, "The option --atomic belongs to run and fleet."},
         {{"plan", "--statement-timeout", "5"}, "The option --statement-timeout belongs to run, restore and fleet."},
         {{"run", "--targets", "t.ini"}, "The option --targets belongs to fleet."},
-        {{"fleet", "restore", "--targets", "t.ini"},
-         "fleet takes the command to run for each shop: plan, run or check."},
+        {{"fleet", "version", "--targets", "t.ini"},
+         "fleet takes the command to run for each shop: plan, run, restore or check."},
+        {{"fleet", "run", "--targets", "t.ini", "--from", "fleet.jsonl"},
+         "The option --from belongs to fleet restore."},
+        {{"fleet", "restore", "--targets", "t.ini", "--atomic"}, "The option --atomic belongs to run and fleet."},
     };
     TempDirectory folder;
     for (const RefusedLine& line : cases) {

@@ -1,8 +1,12 @@
 // emptytrigger-cli fleet over a chain of shops: real embedded databases, some
 // that cannot be reached, one that refuses a drop, one already clean; the
-// report, resuming, a kill of the whole fleet, and targets it refuses.
+// report and its lines, resuming, fleet restore, an interrupt, the summary's
+// columns, and targets it refuses. The kills and the shops given up on are
+// in FleetServerTest.cpp.
+#include "cli/fleet/FleetReport.h"
 #include "removal/RemovalList.h"
 #include "tests/cli/CliShop.h"
+#include "tests/cli/FleetFiles.h"
 #include "tests/cli/HardCases.h"
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/DropRefusal.h"
@@ -20,37 +24,16 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <thread>
 
 namespace {
 
 using json = nlohmann::json;
-
-// The report's lines, each parsed; a line that is not JSON fails the test.
-std::vector<json> ReportLines(const std::filesystem::path& path)
-{
-    std::vector<json> lines;
-    std::istringstream text(ReadText(path));
-    for (std::string line; std::getline(text, line);) {
-        try {
-            lines.push_back(json::parse(line));
-        } catch (const json::exception& failure) {
-            ADD_FAILURE() << "not a JSON line: " << line;
-        }
-    }
-    return lines;
-}
-
-std::map<std::string, std::string> OutcomeByShop(const std::vector<json>& lines)
-{
-    std::map<std::string, std::string> outcomes;
-    for (const json& line : lines)
-        outcomes[line.at("shop").get<std::string>()] = line.at("outcome").get<std::string>();
-    return outcomes;
-}
 
 // The listed triggers still on their tables.
 std::set<std::string> ListedLeft(const std::string& database)
@@ -153,8 +136,9 @@ private:
 };
 
 // One shop's failure changes no other shop: every reachable shop ends as one
-// uninterrupted run would leave it, and the report has one line per shop
-// with its outcome, flushed as each finished.
+// uninterrupted run would leave it, and the report has, per shop, a line
+// written as it started, naming the backup it was to write, and one with its
+// outcome once it ended, naming the backup it wrote.
 TEST(FleetTest, EveryShopEndsAsItsOwnRunWouldLeaveItAndTheReportSaysHow)
 {
     Chain chain;
@@ -162,8 +146,28 @@ TEST(FleetTest, EveryShopEndsAsItsOwnRunWouldLeaveItAndTheReportSaysHow)
     const CliResult result = chain.Run(chain.RunArguments());
 
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    const std::vector<json> lines = ReportLines(chain.ReportPath());
+    const std::vector<json> all = ReportLines(chain.ReportPath());
+    const std::vector<json> lines = EndLines(all);
+    EXPECT_EQ(all.size(), 2 * Chain::kShops);
     EXPECT_EQ(lines.size(), Chain::kShops);
+    for (const std::string& shop : chain.Shops()) {
+        std::vector<json> own;
+        for (const json& line : all) {
+            if (line.at("shop") == shop)
+                own.push_back(line);
+        }
+        ASSERT_EQ(own.size(), 2u) << shop;
+        EXPECT_EQ(own[0].at("outcome"), "started") << shop;
+        EXPECT_TRUE(
+            own[0].at("backup").get<std::string>().starts_with(chain.BackupFolder().string() + "/" + shop + "-"))
+            << own[0];
+        // A shop that dropped nothing keeps no backup file.
+        if (Chain::IsUnreachable(shop) || shop == "SHOP07")
+            EXPECT_TRUE(own[1].at("backup").is_null()) << own[1];
+        else
+            EXPECT_EQ(own[1].at("backup"), own[0].at("backup")) << shop;
+        EXPECT_EQ(own[1].at("database"), own[0].at("database")) << shop;
+    }
     const std::map<std::string, std::string> outcomes = OutcomeByShop(lines);
     std::size_t backups = 0;
     for (const std::string& shop : chain.Shops()) {
@@ -225,7 +229,7 @@ TEST(FleetTest, ResumeRunsOnlyWhatWasNotDone)
     }
     EXPECT_EQ(actual, expected);
     EXPECT_TRUE(ListedLeft(chain.Database("SHOP13").Path()).empty());
-    const std::vector<json> lines = ReportLines(chain.ReportPath());
+    const std::vector<json> lines = EndLines(ReportLines(chain.ReportPath()));
     EXPECT_EQ(lines.size(), Chain::kShops + 3);  // SHOP13 and the two unreachable ones again
     EXPECT_EQ(OutcomeByShop(lines).at("SHOP13"), "done");
     // Each of SHOP13's runs has a backup of its own, however soon the
@@ -310,6 +314,7 @@ struct BadTargets {
     std::string targets;  // the targets file; "<db>" stands for a real database
     std::vector<std::string> extra;
     std::string complaint;
+    std::string command = "run";
 };
 
 void PrintTo(const BadTargets& bad, std::ostream* out)
@@ -330,7 +335,8 @@ TEST_P(FleetBadTargetsTest, IsRefusedWithExitCode2BeforeAnyShopIsTouched)
         targets.replace(at, 4, database.Path());
     WriteFile(shop.Folder() / "shops.ini", targets);
     WriteFile(shop.Folder() / "a-file", "");
-    std::vector<std::string> arguments = {"fleet", "run", "--targets", "shops.ini", "--report", "fleet.jsonl"};
+    std::vector<std::string> arguments = {"fleet",     GetParam().command, "--targets",
+                                          "shops.ini", "--report",         "fleet.jsonl"};
     arguments.insert(arguments.end(), GetParam().extra.begin(), GetParam().extra.end());
 
     const CliResult result = shop.Run(arguments);
@@ -350,6 +356,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadTargets{"DuplicateShop", "[A]\nDatabase=<db>\n[B]\nDatabase=<db>\n[a]\nDatabase=<db>\n", {}, "occurs twice"},
         BadTargets{"ShopWithoutDatabase", "[A]\nDatabase=<db>\n[B]\nUser_Name=sysdba\n", {}, "[B]"},
         BadTargets{"NamesThatMeet", "[A B]\nDatabase=<db>\n[A_B]\nDatabase=<db>\n", {}, "share its backup file name"},
+        BadTargets{"PasswordVariablesThatMeet",
+                   "[shop-7]\nDatabase=<db>\n[shop_7]\nDatabase=<db>\n",
+                   {},
+                   "would share the password variable EMPTYTRIGGER_PASSWORD_SHOP_7 with the shop [shop-7]"},
+        BadTargets{"RestoreWithoutAReport",
+                   "[A]\nDatabase=<db>\n",
+                   {"--from", "no-such.jsonl"},
+                   "Cannot read the fleet report 'no-such.jsonl' to restore from: it was not found",
+                   "restore"},
+        BadTargets{"RestoreFromNothing", "[A]\nDatabase=<db>\n", {}, "fleet restore needs --from FILE", "restore"},
         BadTargets{"UnknownOnly", "[A]\nDatabase=<db>\n", {"--only", "A,C"}, "--only names [C]"},
         BadTargets{"BackupFolderIsAFile", "[A]\nDatabase=<db>\n", {"--backup-dir", "a-file"}, "Cannot write backups"}),
     [](const auto& info) { return info.param.name; });
@@ -359,31 +375,42 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // fleet check looks at every shop and changes nothing: a shop a run could go
-// ahead on is done, the ones that cannot be reached say so.
+// ahead on is done, the ones that cannot be reached say so. Its summary
+// shows the listed triggers each shop has, and no column of drops.
 TEST(FleetTest, CheckLooksAtEveryShopAndChangesNothing)
 {
     Chain chain;
 
     const CliResult result = chain.Run({"fleet", "check", "--targets", chain.TargetsPath().string(), "--json"});
+    const CliResult summary = chain.Run({"fleet", "check", "--targets", chain.TargetsPath().string()});
 
     EXPECT_EQ(result.exitCode, 1);  // two shops cannot be reached
-    std::map<std::string, std::string> outcomes;
+    std::map<std::string, json> byShop;
     std::istringstream lines(result.out);
     for (std::string line; std::getline(lines, line);) {
         const json shop = json::parse(line);
-        outcomes[shop.at("shop")] = shop.at("outcome");
+        byShop[shop.at("shop")] = shop;
     }
     for (const std::string& shop : chain.Shops()) {
-        EXPECT_EQ(outcomes[shop], Chain::IsUnreachable(shop) ? "unreachable" : "done") << shop << "\n" << result.out;
-        if (!Chain::IsUnreachable(shop)) {
-            EXPECT_EQ(ListedLeft(chain.Database(shop).Path()).size(), shop == "SHOP07" ? 0u : kRemovalList.size());
-        }
+        const json& line = byShop[shop];
+        EXPECT_EQ(line.at("outcome"), Chain::IsUnreachable(shop) ? "unreachable" : "done") << line;
+        EXPECT_FALSE(line.contains("dropped")) << line;
+        if (Chain::IsUnreachable(shop))
+            continue;
+        const std::size_t present = shop == "SHOP07" ? 0 : kRemovalList.size();
+        EXPECT_EQ(line.at("present"), present) << line;
+        EXPECT_EQ(ListedLeft(chain.Database(shop).Path()).size(), present);
     }
+    EXPECT_TRUE(summary.out.starts_with("Shop    Outcome        Present  Seconds  Note\n")) << summary.out;
+    EXPECT_TRUE(std::regex_search(summary.out, std::regex("\nSHOP01  done +108 +[0-9.]+\n"))) << summary.out;
+    EXPECT_TRUE(std::regex_search(summary.out, std::regex("\nSHOP07  done +0 +[0-9.]+\n"))) << summary.out;
 }
 
 // A shop whose server hangs after the connect holds up no other shop: it is
-// given up after --shop-timeout and reported as failed, and the fleet goes
-// on and ends.
+// given up soon after --shop-timeout (the grace for the cancel that a hung
+// server does not answer is a second) and reported as failed, and the fleet
+// goes on and ends. Meanwhile the progress line counts the hung shop's
+// seconds, while the fleet waits for a free place for the next shop.
 TEST(FleetServerTest, AShopThatHangsIsGivenUpAfterTheShopTimeout)
 {
     const std::optional<ServerSettings> shared = ServerSettings::Load();
@@ -400,28 +427,41 @@ TEST(FleetServerTest, AShopThatHangsIsGivenUpAfterTheShopTimeout)
                                                ConnectionSection(healthy.Path()).Text("HEALTHY"));
     const std::string freeze = std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-freeze " +
                                std::to_string(server.Settings().port) + " >/dev/null";
+    constexpr int kShopTimeout = 3;
 
-    const auto start = std::chrono::steady_clock::now();
-    const CliResult result = RunCli(
-        {"fleet", "run", "--targets", "shops.ini", "--parallel", "1", "--no-backup", "--shop-timeout", "3", "--report",
-         "fleet.jsonl"},
+    CliProcess fleet(
+        {"fleet", "run", "--targets", "shops.ini", "--parallel", "1", "--no-backup", "--shop-timeout",
+         std::to_string(kShopTimeout), "--report", "fleet.jsonl"},
         folder.Path(),
-        {{"EMPTYTRIGGER_REGISTRY", files.RegistryPath()}, {"EMPTYTRIGGER_ACTION", "isc_dsql_execute:3:" + freeze}});
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+        {{"EMPTYTRIGGER_REGISTRY", files.RegistryPath()}, {"EMPTYTRIGGER_ACTION", "isc_dsql_execute:3:" + freeze}},
+        true);
+    const CliResult result = fleet.Wait();
     server.Thaw();
 
-    EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_LE(seconds, 3 + 10 + 10) << "the shop timeout, the grace for the cancel, the healthy shop";
-    const std::map<std::string, std::string> outcomes = OutcomeByShop(ReportLines(folder.Path() / "fleet.jsonl"));
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    const std::vector<json> lines = EndLines(ReportLines(folder.Path() / "fleet.jsonl"));
+    const std::map<std::string, std::string> outcomes = OutcomeByShop(lines);
     EXPECT_EQ(outcomes.at("HANGS"), "failed");
     EXPECT_EQ(outcomes.at("HEALTHY"), "done");
-    EXPECT_NE(ReadText(folder.Path() / "fleet.jsonl").find("did not finish within 3 seconds"), std::string::npos);
+    for (const json& line : lines) {
+        if (line.at("shop") != "HANGS")
+            continue;
+        EXPECT_NE(line.at("failure").get<std::string>().find("did not finish within 3 seconds"), std::string::npos);
+        // The shop's own clock, from its start to the fleet giving up on it.
+        EXPECT_LT(line.at("seconds").get<double>(), kShopTimeout + 1 + 3) << "the limit, the grace, a few seconds";
+    }
     EXPECT_TRUE(ListedLeft(healthy.Path()).empty());
+    std::set<std::string> counted;
+    const std::regex progress("slowest: HANGS, ([0-9]+) s");
+    for (auto match = std::sregex_iterator(result.out.begin(), result.out.end(), progress);
+         match != std::sregex_iterator(); ++match)
+        counted.insert((*match)[1]);
+    EXPECT_GE(counted.size(), 2u) << result.out;
 }
 
 // Killing the fleet loses no line of a shop already reported: each line is
-// on the disk before the next shop starts to count, and whole. The shops are
+// on the disk before the next shop starts to count, and whole; a shop with
+// only its started line was under way. The shops are
 // on the loopback server, as a chain's are: a fleet killed while it runs the
 // embedded engine can die holding one of the engine's shared locks, and then
 // every later attachment to that file waits for ever.
@@ -455,15 +495,14 @@ TEST(FleetServerTest, AKillLosesNoReportedShop)
     const std::filesystem::path report = folder.Path() / "fleet.jsonl";
     {
         CliProcess fleet(arguments, folder.Path(), environment);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (ReadText(report).find("SHOP03") == std::string::npos && std::chrono::steady_clock::now() < deadline &&
-               fleet.Running())
+        const std::regex thirdEnded("\"shop\": \"SHOP03\"[^\n]*\"outcome\": \"done\"");
+        while (!std::regex_search(ReadText(report), thirdEnded) && fleet.Running())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         fleet.Kill();
         fleet.Wait();
     }
 
-    const std::vector<json> lines = ReportLines(report);
+    const std::vector<json> lines = EndLines(ReportLines(report));
     ASSERT_GE(lines.size(), 3u);
     for (const json& line : lines) {
         const std::string shop = line.at("shop");
@@ -538,5 +577,334 @@ TEST(FleetServerTest, OnlyTheNamedShopsRunAtomicallyWithTheirOwnPasswords)
         EXPECT_EQ(text.find("wrong-password"), std::string::npos);
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A few shops on embedded databases, every one reachable, with the files a
+// fleet needs: the targets file, the driver definitions with the recording
+// client, a working folder for the program, its backups and its report.
+class Shops {
+public:
+    explicit Shops(std::size_t count) : files_("", RecordingDrivers())
+    {
+        for (std::size_t i = 1; i <= count; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "SHOP%02zu", i);
+            names_.push_back(name);
+            databases_[name] = std::make_unique<TestDatabase>();
+            paths_[name] = databases_[name]->Path();
+        }
+        WriteTargets();
+        std::filesystem::create_directories(Folder() / "backups");
+    }
+
+    const std::vector<std::string>& Names() const { return names_; }
+    const TestDatabase& Database(const std::string& shop) const { return *databases_.at(shop); }
+    std::filesystem::path Folder() const { return folder_.Path(); }
+    std::filesystem::path Report() const { return folder_.Path() / "fleet.jsonl"; }
+    std::filesystem::path LogPath() const { return logFolder_.Path() / "statements.log"; }
+
+    // The shop's section names another, fresh, database from now on.
+    void MoveToNewDatabase(const std::string& shop)
+    {
+        databases_[shop] = std::make_unique<TestDatabase>();
+        paths_[shop] = databases_[shop]->Path();
+        WriteTargets();
+    }
+
+    // fleet `command` over every shop (or `only`), one at a time, with the
+    // report and the backup folder.
+    std::vector<std::string> Arguments(const std::string& command, const std::vector<std::string>& only = {}) const
+    {
+        std::vector<std::string> arguments = {"fleet",      command, "--targets", "shops.ini",
+                                              "--parallel", "1",     "--report",  "fleet.jsonl"};
+        if (command == "run") {
+            arguments.push_back("--backup-dir");
+            arguments.push_back("backups");
+        }
+        if (!only.empty()) {
+            std::string names;
+            for (const std::string& name : only)
+                names += (names.empty() ? "" : ",") + name;
+            arguments.push_back("--only");
+            arguments.push_back(names);
+        }
+        return arguments;
+    }
+
+    EnvironmentChanges Environment(const EnvironmentChanges& extra = {}) const
+    {
+        EnvironmentChanges environment = {{"EMPTYTRIGGER_STATEMENT_LOG", LogPath().string()},
+                                          {"EMPTYTRIGGER_REGISTRY", files_.RegistryPath()},
+                                          {"EMPTYTRIGGER_PASSWORD", std::nullopt}};
+        for (const auto& [name, value] : extra)
+            environment[name] = value;
+        return environment;
+    }
+    CliResult Run(const std::vector<std::string>& arguments, const EnvironmentChanges& extra = {}) const
+    {
+        std::filesystem::remove(LogPath());
+        return RunCli(arguments, Folder(), Environment(extra));
+    }
+    std::unique_ptr<CliProcess> Start(const std::vector<std::string>& arguments,
+                                      const EnvironmentChanges& extra = {}) const
+    {
+        std::filesystem::remove(LogPath());
+        return std::make_unique<CliProcess>(arguments, Folder(), Environment(extra));
+    }
+
+    // The shops whose databases the last program attached to.
+    std::set<std::string> Attached() const
+    {
+        std::set<std::string> attached;
+        for (const std::string& record : ReadStatementLog(LogPath())) {
+            for (const auto& [shop, path] : paths_) {
+                if (record == "ATTACH " + path)
+                    attached.insert(shop);
+            }
+        }
+        return attached;
+    }
+
+private:
+    void WriteTargets() const
+    {
+        std::string targets;
+        for (const std::string& shop : names_)
+            targets += ConnectionSection(paths_.at(shop)).Set("User_Name", "SYSDBA").Text(shop) + "\n";
+        WriteFile(Folder() / "shops.ini", targets);
+    }
+
+    TempDirectory folder_;
+    TempDirectory logFolder_;
+    IniFiles files_;
+    std::vector<std::string> names_;
+    std::map<std::string, std::unique_ptr<TestDatabase>> databases_;
+    std::map<std::string, std::string> paths_;
+};
+
+struct Resumption {
+    std::string name;
+    std::vector<std::string> firstOnly;  // the shops of the first fleet; none for all
+    std::function<void(Shops&)> between;
+    std::set<std::string> attached;  // the shops the resumed fleet works on
+};
+
+void PrintTo(const Resumption& resumption, std::ostream* out)
+{
+    *out << resumption.name;
+}
+
+class FleetResumeTest : public ::testing::TestWithParam<Resumption> {};
+
+// A fleet resumed from its report (the same file, as one command line for
+// the first fleet and every retry has it) works on the shops that the report
+// does not show done, name and database alike, and exits with 0 when all of
+// them are done: when none is left, too. Every line of the report reads,
+// but one that was cut short before.
+TEST_P(FleetResumeTest, WorksOnWhatIsNotDoneAndExitsWith0WhenAllIs)
+{
+    const Resumption& resumption = GetParam();
+    Shops shops(3);
+    std::vector<std::string> arguments = shops.Arguments("run");
+    arguments.insert(arguments.end(), {"--resume", "fleet.jsonl"});
+    std::vector<std::string> first = shops.Arguments("run", resumption.firstOnly);
+    ASSERT_EQ(shops.Run(first).exitCode, 0);
+    resumption.between(shops);
+
+    const CliResult resumed = shops.Run(arguments);
+
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.out << resumed.err;
+    EXPECT_EQ(shops.Attached(), resumption.attached);
+    for (const std::string& shop : shops.Names())
+        EXPECT_TRUE(ListedLeft(shops.Database(shop).Path()).empty()) << shop;
+    std::istringstream report(ReadText(shops.Report()));
+    std::size_t unreadable = 0;
+    std::set<std::string> ended;
+    for (std::string line; std::getline(report, line);) {
+        try {
+            const json read = json::parse(line);
+            if (read.at("outcome") == "done" || read.at("outcome") == "nothing to do")
+                ended.insert(read.at("shop"));
+        } catch (const json::exception&) {
+            ++unreadable;
+            EXPECT_EQ(line, "{\"shop\": \"SHOP03\", \"comm");
+        }
+    }
+    EXPECT_LE(unreadable, 1u);
+    for (const std::string& shop : resumption.attached)
+        EXPECT_TRUE(ended.contains(shop)) << shop;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resumptions, FleetResumeTest,
+    ::testing::Values(
+        Resumption{"EverySelectedShopDoneBefore", {}, [](Shops&) {}, {}},
+        Resumption{"AReportNotMadeYet",
+                   {},
+                   [](Shops& shops) { std::filesystem::remove(shops.Report()); },
+                   {"SHOP01", "SHOP02", "SHOP03"}},
+        Resumption{"ACorrectedDatabase", {}, [](Shops& shops) { shops.MoveToNewDatabase("SHOP02"); }, {"SHOP02"}},
+        Resumption{"AReportCutShortWithinALine",
+                   {"SHOP01"},
+                   [](Shops& shops) {
+                       std::ofstream(shops.Report(), std::ios::app | std::ios::binary)
+                           << "{\"shop\": \"SHOP03\", \"comm";
+                   },
+                   {"SHOP02", "SHOP03"}}),
+    [](const auto& info) { return info.param.name; });
+
+// --only, with every shop it names done before: nothing is left, and that is
+// done.
+TEST(FleetTest, AResumeOfTheNamedShopsAloneExitsWith0)
+{
+    Shops shops(3);
+    ASSERT_EQ(shops.Run(shops.Arguments("run", {"SHOP01", "SHOP02"})).exitCode, 0);
+    std::vector<std::string> arguments = shops.Arguments("run", {"SHOP02"});
+    arguments.insert(arguments.end(), {"--resume", "fleet.jsonl"});
+
+    const CliResult resumed = shops.Run(arguments);
+
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.out;
+    EXPECT_NE(resumed.out.find("1 shop, 1 done before."), std::string::npos) << resumed.out;
+    EXPECT_TRUE(shops.Attached().empty());
+}
+
+// Each shop connects with its section as the fleet read and checked it
+// before any shop ran: a targets file changed meanwhile (here by the first
+// shop's first statement) reaches no shop.
+TEST(FleetTest, EachShopConnectsWithItsSectionAsItWasChecked)
+{
+    Shops shops(2);
+    const std::string rewrite = "printf '[SHOP01]\\nDatabase=/nowhere/A.FDB\\n[SHOP02]\\nDatabase=/nowhere/B.FDB\\n' "
+                                "> shops.ini";
+
+    const CliResult result =
+        shops.Run(shops.Arguments("run"), {{"EMPTYTRIGGER_ACTION", "isc_dsql_execute:1:" + rewrite}});
+
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(shops.Attached(), (std::set<std::string>{"SHOP01", "SHOP02"}));
+    EXPECT_EQ(OutcomeByShop(ReportLines(shops.Report())),
+              (std::map<std::string, std::string>{{"SHOP01", "done"}, {"SHOP02", "done"}}));
+    EXPECT_NE(ReadText(shops.Folder() / "shops.ini").find("/nowhere/"), std::string::npos);
+}
+
+// fleet restore brings back every trigger that the report's backups hold for
+// each shop, the newest backup first: a trigger that two runs dropped comes
+// back as the later run found it. A shop that no line names a backup for has
+// nothing to do; a restore resumed from its own report is done before.
+TEST(FleetTest, RestoreBringsEachTriggerBackAsTheLastRunFoundIt)
+{
+    Shops shops(2);
+    const std::string changed = std::string(kRemovalList[0].trigger);
+    const std::string newer = "AS\nBEGIN\n  /* as the shop changed it */\nEND";
+    ASSERT_EQ(shops.Run(shops.Arguments("run", {"SHOP01"})).exitCode, 0);
+    std::vector<std::string> restore = shops.Arguments("restore");
+    restore.insert(restore.end(), {"--from", "fleet.jsonl"});
+    ASSERT_EQ(shops.Run(restore).exitCode, 0);
+    shops.Database("SHOP01").Execute("ALTER TRIGGER " + changed + " " + newer);
+    ASSERT_EQ(shops.Run(shops.Arguments("run", {"SHOP01"})).exitCode, 0);
+    const TriggerCatalog before = ReadTriggerCatalog(shops.Database("SHOP02").Path());
+    restore[restore.size() - 3] = "restores.jsonl";  // the report
+
+    const CliResult result = shops.Run(restore);
+
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(ListedLeft(shops.Database("SHOP01").Path()).size(), kRemovalList.size());
+    EXPECT_EQ(ReadTriggerCatalog(shops.Database("SHOP01").Path()).at(changed).source.value_or(""), newer);
+    EXPECT_EQ(ReadTriggerCatalog(shops.Database("SHOP02").Path()), before);
+    std::map<std::string, json> byShop;
+    for (const json& line : EndLines(ReportLines(shops.Folder() / "restores.jsonl")))
+        byShop[line.at("shop")] = line;
+    ASSERT_EQ(byShop.size(), 2u);
+    const json& first = byShop.at("SHOP01");
+    EXPECT_EQ(first.at("outcome"), "done") << first;
+    EXPECT_EQ(first.at("backups"), 2) << first;
+    EXPECT_EQ(first.at("restored"), kRemovalList.size()) << first;
+    EXPECT_EQ(first.at("already_present"), kRemovalList.size()) << first;
+    std::vector<std::string> runBackups;  // oldest first
+    for (const json& line : EndLines(ReportLines(shops.Report()))) {
+        if (line.at("command") == "run")
+            runBackups.push_back(line.at("backup"));
+    }
+    ASSERT_EQ(runBackups.size(), 2u);
+    EXPECT_EQ(first.at("from"), runBackups[1] + "\n" + runBackups[0]);
+    EXPECT_EQ(byShop.at("SHOP02").at("outcome"), "nothing to do") << byShop.at("SHOP02");
+    EXPECT_TRUE(std::regex_search(result.out, std::regex("\nSHOP01  done +2 +108 +108 +[0-9.]+\n"))) << result.out;
+
+    restore.insert(restore.end(), {"--resume", "restores.jsonl"});
+    const CliResult again = shops.Run(restore);
+    EXPECT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_NE(again.out.find("2 shops, 2 done before."), std::string::npos) << again.out;
+    EXPECT_TRUE(shops.Attached().empty());
+}
+
+struct History {
+    std::string name;
+    std::vector<std::string> lines;    // the report, "<db>" for the shop's Database now
+    std::vector<std::string> backups;  // newest first, "?" after one named only at a start
+    bool doneBefore;
+};
+
+void PrintTo(const History& history, std::ostream* out)
+{
+    *out << history.name;
+}
+
+class FleetReportTest : public ::testing::TestWithParam<History> {};
+
+std::string Line(const std::string& outcome, const std::string& backup, const std::string& database = "<db>",
+                 const std::string& shop = "SHOP01")
+{
+    return "{\"shop\": \"" + shop + "\", \"command\": \"run\", \"database\": \"" + database + "\", \"outcome\": \"" +
+           outcome + "\", \"backup\": " + (backup.empty() ? "null" : "\"" + backup + "\"") + "}";
+}
+
+// What an earlier report says of a shop: whether it is done, and which
+// backups hold its triggers, newest first.
+TEST_P(FleetReportTest, TellsWhatIsDoneAndWhichBackupsHoldTheShopsTriggers)
+{
+    const History& history = GetParam();
+    const FleetShop shop{"Shop01", {}, "/db/SHOP01.FDB"};
+    std::string text;
+    for (std::string line : history.lines) {
+        for (std::size_t at; (at = line.find("<db>")) != std::string::npos;)
+            line.replace(at, 4, shop.database);
+        text += line + "\n";
+    }
+    const std::vector<ReportLine> lines = ReadReportLines(text);
+
+    std::vector<std::string> backups;
+    for (const NamedBackup& backup : BackupsOf(lines, shop))
+        backups.push_back(backup.path + (backup.onlyAtStart ? "?" : ""));
+    EXPECT_EQ(backups, history.backups);
+    EXPECT_EQ(DoneBefore(lines, Command::Run, {shop}).contains("Shop01"), history.doneBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Histories, FleetReportTest,
+    ::testing::Values(
+        History{"Done", {Line("started", "a.sql"), Line("done", "a.sql")}, {"a.sql"}, true},
+        History{"KilledThenResumed",
+                {Line("started", "a.sql"), Line("started", "b.sql"), Line("nothing to do", "b.sql")},
+                {"b.sql", "a.sql?"},
+                true},
+        History{"KilledLast",
+                {Line("started", "a.sql"), Line("done", "a.sql"), Line("started", "b.sql")},
+                {"b.sql?", "a.sql"},
+                false},
+        History{"UnreachableMadeNoBackup", {Line("started", "a.sql"), Line("unreachable", "")}, {}, false},
+        History{"NotKnown", {Line("started", "a.sql"), Line("not known", "a.sql")}, {"a.sql"}, false},
+        History{"DoneThenFailed", {Line("done", "a.sql"), Line("failed", "b.sql")}, {"b.sql", "a.sql"}, false},
+        History{"AKilledRunsNameTakenAgain",
+                {Line("started", "a.sql"), Line("started", "a.sql"), Line("done", "a.sql")},
+                {"a.sql"},
+                true},
+        History{"AnotherDatabase", {Line("done", "a.sql", "/db/OLD.FDB")}, {}, false},
+        History{"AnotherShop", {Line("done", "a.sql", "<db>", "SHOP02")}, {}, false},
+        History{"ACutLineIsPassedOver", {Line("done", "a.sql"), "{\"shop\": \"SHOP01\", \"comm"}, {"a.sql"}, true}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
