@@ -147,7 +147,7 @@ std::vector<RealClient> ReadClients(const std::filesystem::path& folder, const R
     for (const Section& section : *sections) {
         RealClient client;
         client.name = section.name;
-        client.path = folder / std::filesystem::path(section.name);
+        client.path = (folder / std::filesystem::path(section.name)).make_preferred();
         client.label = section.Value("Client");
         client.generation = section.Value("Generation");
         client.processor = Lower(section.Value("Processor"));
