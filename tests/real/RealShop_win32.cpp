@@ -1,0 +1,193 @@
+#include "tests/real/RealShop.h"
+
+// Before windows.h, which would bring in the older sockets header.
+#include <winsock2.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e_win32/ProgramRun.h"
+#include "tests/fixtures/ConnectionSection.h"
+#include "tests/fixtures/FileContents.h"
+#include "tests/fixtures/FixtureError.h"
+#include "tests/fixtures/TempDirectory.h"
+
+namespace {
+
+std::string WithoutCarriageReturns(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+void Copy(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (!CopyFileW(from.c_str(), to.c_str(), TRUE))
+        throw FixtureError("cannot copy " + from.string() + " to " + to.string() + " (error " +
+                           std::to_string(GetLastError()) + ")");
+}
+
+}  // namespace
+
+// The system's services file, where a name stands for a port.
+std::filesystem::path ServicesFile()
+{
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    return std::filesystem::path(system) / "drivers" / "etc" / "services";
+}
+
+const std::string kServiceMark = "# EmptyTrigger's tests of real servers";
+
+struct RealShop::Parts {
+    TempDirectory folder;
+    std::string vendorLib;
+    bool interBase = false;
+    std::vector<std::string> services;  // the lines this shop added
+    int runs = 0;
+};
+
+RealShop::RealShop(const RealClient& client) : parts_(std::make_unique<Parts>())
+{
+    if (const std::optional<std::string> refusal = RefusalToLoad(client))
+        throw FixtureError(*refusal);
+    const std::filesystem::path& folder = parts_->folder.Path();
+    Copy(EMPTYTRIGGER_PATH, folder / "EmptyTrigger.exe");
+    Copy(EMPTYTRIGGER_CLI_PATH, folder / "emptytrigger-cli.exe");
+    Copy(DRIVER_LIBRARY_PATH, folder / "dbexpint.dll");
+    // Not fbclient.dll or gds32.dll: Wine would take those names for the
+    // builtin stand-ins of the other suites, on WINEDLLPATH for every process
+    // of the session.
+    parts_->vendorLib = "real-" + client.path.filename().string();
+    parts_->interBase = client.generation.starts_with("InterBase");
+    Copy(client.path, folder / parts_->vendorLib);
+    for (const std::filesystem::path& companion : Companions(client))
+        Copy(companion, folder / companion.filename());
+    WriteFile(folder / "dbxdrivers.ini", DriverSection("dbexpint.dll", parts_->vendorLib));
+    WriteFile(folder / "dbxconnections.ini", ConnectionSection("").Text());
+}
+
+RealShop::~RealShop()
+{
+    if (parts_->services.empty())
+        return;
+    std::istringstream lines(ReadText(ServicesFile()));
+    std::string kept;
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (std::find(parts_->services.begin(), parts_->services.end(), line) == parts_->services.end())
+            kept += line + "\n";
+    }
+    WriteFile(ServicesFile(), kept);
+}
+
+std::string RealShop::DatabaseString(const RealServer& server, int port, const std::string& path)
+{
+    if (!parts_->interBase)
+        return server.host + "/" + std::to_string(port) + ":" + path;
+    const std::string name = "et-real-" + std::to_string(port);
+    const std::string line = name + " " + std::to_string(port) + "/tcp " + kServiceMark;
+    const std::string text = ReadText(ServicesFile());
+    if (("\n" + text).find("\n" + line + "\n") == std::string::npos) {
+        WriteFile(ServicesFile(), text + (text.empty() || text.ends_with('\n') ? "" : "\n") + line + "\n");
+        parts_->services.push_back(line);
+    }
+    return server.host + "/" + name + ":" + path;
+}
+
+void RealShop::Define(const std::string& connectionSection)
+{
+    WriteFile(parts_->folder.Path() / "dbxconnections.ini", connectionSection);
+}
+
+ProgramResult RealShop::Cli(const std::vector<std::string>& arguments) const
+{
+    const std::filesystem::path& folder = parts_->folder.Path();
+    // Files of each run's own: a program's streams may still be held by
+    // its process a moment after it is signalled as ended.
+    const int run = ++parts_->runs;
+    const std::filesystem::path outPath = folder / ("stdout" + std::to_string(run) + ".txt");
+    const std::filesystem::path errPath = folder / ("stderr" + std::to_string(run) + ".txt");
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE)
+        throw FixtureError("cannot create the output files in " + folder.string());
+    std::wstring line = L"\"" + (folder / "emptytrigger-cli.exe").wstring() + L"\"";
+    for (const std::string& argument : arguments)
+        line += L" \"" + std::filesystem::path(argument).wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        folder.c_str(), &startup, &process);
+    CloseHandle(out);
+    CloseHandle(err);
+    if (!started)
+        throw FixtureError("cannot start emptytrigger-cli.exe (error " + std::to_string(GetLastError()) + ")");
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return {static_cast<int>(code), WithoutCarriageReturns(ReadText(outPath)),
+            WithoutCarriageReturns(ReadText(errPath))};
+}
+
+PressResult RealShop::PressOnce() const
+{
+    PressResult result;
+    ProgramRun program((parts_->folder.Path() / "EmptyTrigger.exe").string());
+    if (program.MainWindow() != nullptr)
+        program.ClickButton();
+    result.exitCode = program.ExitCode();
+    for (const ProgramRun::Box& box : program.BoxesAnsweredAtExit())
+        result.boxes.push_back(box.text);
+    return result;
+}
+
+bool RealShop::HasFile(const std::string& name) const
+{
+    return GetFileAttributesW((parts_->folder.Path() / name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+const std::string& RealShop::VendorLib() const
+{
+    return parts_->vendorLib;
+}
+
+int FreeLoopbackPortNumber()
+{
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    const SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    const bool bound = socket != INVALID_SOCKET &&
+                       bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    if (socket != INVALID_SOCKET)
+        closesocket(socket);
+    if (!bound)
+        throw FixtureError("no free loopback port");
+    return ntohs(address.sin_port);
+}
+
+RealTree ThisTree()
+{
+    RealTree tree;
+    tree.windows = true;
+    tree.processor = sizeof(void*) == 8 ? "x64" : "x86";
+    return tree;
+}
