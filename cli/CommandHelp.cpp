@@ -1,6 +1,7 @@
 #include "cli/CommandHelp.h"
 
 #include "cli/CommandTable.h"
+#include "cli/HelpTexts.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,6 +10,8 @@
 
 namespace {
 
+using namespace HelpTexts;
+
 constexpr std::size_t kWidth = 79;
 // Where the text of a command's line, and of an option's, starts.
 constexpr std::size_t kCommandColumn = 13;
@@ -16,39 +19,6 @@ constexpr std::size_t kOptionColumn = 25;
 
 // Stands for a blank that must not break a line: inside "[--backup FILE]".
 constexpr char kFixedBlank = '\x1f';
-
-constexpr std::string_view kAbout =
-    "The command-line companion of EmptyTrigger: it removes the same built-in list of 108 triggers (on 43 tables) "
-    "from a Tavlin shop database, over the same connection and with the same statements as the EmptyTrigger "
-    "window, and adds a look ahead, a way back, a diagnosis and a run over a whole chain of shops.";
-constexpr std::string_view kConnectionHeading =
-    "Connection (by default the window's: the connection definition \"Tavlin\" from the connection definitions "
-    "file, the driver from the driver definitions file, both found through the registry values or beside the "
-    "program):";
-constexpr std::string_view kPassword =
-    "The password is the definition's Password, or the environment variable EMPTYTRIGGER_PASSWORD when it is set "
-    "and not empty; with --connection NAME, EMPTYTRIGGER_PASSWORD_<NAME> (upper case, other characters as \"_\") "
-    "before it. It is never taken from the command line, and never shown or written anywhere.";
-constexpr std::string_view kShopPassword =
-    "A shop's password is its section's Password, or EMPTYTRIGGER_PASSWORD, or EMPTYTRIGGER_PASSWORD_<SECTION> "
-    "(upper case, other characters as \"_\"), the last winning.";
-constexpr std::string_view kOutput =
-    "On a terminal a progress line shows each entry (fleet: each shop) as it is handled; piped, only the results "
-    "are printed. Failure texts go to stderr.";
-
-struct ExitCode {
-    std::string_view code;
-    std::string_view meaning;
-};
-constexpr ExitCode kExitCodes[] = {
-    {"0", "done (check: a run can go ahead; fleet: every shop done, with nothing to do, or done before)"},
-    {"1", "a failure; its text is on stderr, and nothing after it was attempted (restore --keep-going: the other "
-          "entries were)"},
-    {"2", "the command line, or a fleet's targets file, is wrong"},
-    {"3", "refused: a trigger to be dropped cannot be backed up, or cannot be created again on this server as it "
-          "is, or a backup entry names a trigger this tool never removes, or a backup is of another database or "
-          "dialect; nothing more was changed"},
-};
 
 // `text` broken into lines of at most kWidth columns at blanks, the first
 // line starting after `first` (already written, `column` wide), the others
@@ -110,20 +80,21 @@ std::string OptionLine(const OptionRow& option)
     return Wrapped("  " + OptionName(option) + "  ", kOptionColumn, option.help);
 }
 
-// "[--backup FILE] [--no-backup] ...": a command's own options.
-std::string Synopsis(const CommandRow& row)
+// "[--backup FILE] [--no-backup] ...": a command's own options, with
+// `blank` between an option and its value.
+std::string Synopsis(const CommandRow& row, char blank)
 {
     std::string head = "emptytrigger-cli ";
     if (row.command == Command::Fleet)
         return head + std::string(CommandName(row.command)) + " " + std::string(row.operands) +
-               " --targets FILE [fleet" + kFixedBlank + "options]";
+               " --targets FILE [fleet" + blank + "options]";
     if (row.perform)
         head += "[options] ";
     std::string text = head + std::string(CommandName(row.command));
     for (const OptionRow& option : OptionRows()) {
         if (option.group == OptionGroup::Command && (option.commands & CommandBit(row.command)) != 0)
-            text += " [" + std::string(option.name) +
-                    (option.value.empty() ? "" : kFixedBlank + std::string(option.value)) + "]";
+            text +=
+                " [" + std::string(option.name) + (option.value.empty() ? "" : blank + std::string(option.value)) + "]";
     }
     return row.operands.empty() ? text : text + " " + std::string(row.operands);
 }
@@ -132,7 +103,7 @@ std::string Synopsis(const CommandRow& row)
 // option.
 std::string SynopsisLines(const std::string& lead, const CommandRow& row)
 {
-    const std::string synopsis = Synopsis(row);
+    const std::string synopsis = Synopsis(row, kFixedBlank);
     const std::size_t name = synopsis.find(" " + std::string(CommandName(row.command)));
     const std::size_t column = lead.size() + name + CommandName(row.command).size() + 2;
     const std::size_t rest = std::min(synopsis.size(), column - lead.size());
@@ -158,41 +129,18 @@ std::string OptionLines(OptionGroup group, Wanted wanted)
     return text;
 }
 
-// The options under the commands they belong to: "Options of run:", ...,
-// each set of commands once, in the table's order. With `only`, just the
-// sets that hold that command.
+// The options under the commands they belong to: "Options of run:", ...
+// With `only`, just the sets that hold that command.
 std::string CommandOptions(std::optional<Command> only)
 {
     std::string text;
-    std::vector<CommandSet> shown;
-    for (const OptionRow& option : OptionRows()) {
-        if (option.group != OptionGroup::Command ||
-            std::find(shown.begin(), shown.end(), option.commands) != shown.end())
+    for (const CommandSet commands : CommandOptionSets()) {
+        if (only && (commands & CommandBit(*only)) == 0)
             continue;
-        if (only && (option.commands & CommandBit(*only)) == 0)
-            continue;
-        shown.push_back(option.commands);
-        OptionRow heading = option;
-        heading.fleet = FleetUse::None;
-        text += "\nOptions of " + WhereOptionBelongs(heading) + ":\n";
-        text +=
-            OptionLines(OptionGroup::Command, [&](const OptionRow& row) { return row.commands == option.commands; });
+        text += "\nOptions of " + CommandSetText(commands) + ":\n";
+        text += OptionLines(OptionGroup::Command, [&](const OptionRow& row) { return row.commands == commands; });
     }
     return text;
-}
-
-// "--no-backup, --atomic and ... go to each shop's command."
-std::string PerShopOptions()
-{
-    std::vector<std::string> names;
-    for (const OptionRow& option : OptionRows()) {
-        if (option.fleet == FleetUse::PerShop)
-            names.emplace_back(option.name);
-    }
-    std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-    return list + " go to each shop's command.";
 }
 
 std::string ConnectionSection()
@@ -204,7 +152,7 @@ std::string ConnectionSection()
 std::string FleetSection()
 {
     return "\nFleet options:\n" + OptionLines(OptionGroup::Fleet, [](const OptionRow&) { return true; }) +
-           Paragraph(PerShopOptions(), 2) + Paragraph(kShopPassword, 2);
+           Paragraph(PerShopOptionsText(), 2) + Paragraph(kShopPassword, 2);
 }
 
 std::string OutputSection()
@@ -222,6 +170,42 @@ std::string ExitCodesSection()
 }
 
 }  // namespace
+
+std::vector<CommandSet> CommandOptionSets()
+{
+    std::vector<CommandSet> sets;
+    for (const OptionRow& option : OptionRows()) {
+        if (option.group == OptionGroup::Command && std::find(sets.begin(), sets.end(), option.commands) == sets.end())
+            sets.push_back(option.commands);
+    }
+    return sets;
+}
+
+std::string CommandSetText(CommandSet commands)
+{
+    OptionRow heading{};
+    heading.commands = commands;
+    heading.fleet = FleetUse::None;
+    return WhereOptionBelongs(heading);
+}
+
+std::string PerShopOptionsText()
+{
+    std::vector<std::string> names;
+    for (const OptionRow& option : OptionRows()) {
+        if (option.fleet == FleetUse::PerShop)
+            names.emplace_back(option.name);
+    }
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return list + " go to each shop's command.";
+}
+
+std::string SynopsisText(const CommandRow& row, char blank)
+{
+    return Synopsis(row, blank);
+}
 
 std::string UsageText()
 {
