@@ -49,6 +49,10 @@ struct ServerCapabilities {
     // RDB$TRIGGERS.RDB$SQL_SECURITY and CREATE TRIGGER ... SQL SECURITY:
     // Firebird 4.0.
     bool sqlSecurity = false;
+    // SET BIND OF ... TO LEGACY: the attachment is handed the types that
+    // came after a client in the form its clients knew (a BOOLEAN as the
+    // CHAR(5) 'TRUE' or 'FALSE'): Firebird 4.0.
+    bool legacyBinding = false;
     // The longest text, in bytes, that EXECUTE STATEMENT runs; 0 where the
     // server has no EXECUTE STATEMENT.
     std::size_t executeStatementBytes = 0;
@@ -71,6 +75,9 @@ struct ClientCapabilities {
     // The longest statement text, in bytes, that the client sends: clients
     // before Firebird 3.0 cut a longer one, whatever the server takes.
     std::size_t statementBytes = 0;
+    // It describes a BOOLEAN column: Firebird 3.0. Before, any query with
+    // one fails at its prepare ("Incorrect values within SQLDA structure").
+    bool booleanColumns = false;
 };
 
 ClientCapabilities ClientCapabilitiesOf(const Generation& client);

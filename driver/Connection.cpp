@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "driver/Capabilities.h"
 #include "driver/Statement.h"
+#include "driver/StatementHandle.h"
 #include "platform/CodePage.h"
 
 namespace interbase {
@@ -30,6 +32,32 @@ void Connection::Connect(const std::string& database, const std::string& user, c
     client_.Check(client_.attachDatabase, static_cast<short>(0), name.c_str(), &database_,
                   static_cast<short>(parameters.size()), parameters.data());
     cancelHandle_ = database_;
+    try {
+        BindLaterTypesForTheClient();
+    } catch (...) {
+        Disconnect();
+        throw;
+    }
+}
+
+// From Firebird 4 on, RDB$TRIGGERS has a BOOLEAN column (RDB$SQL_SECURITY),
+// which a client before Firebird 3 cannot describe: every SELECT * of the
+// catalog would fail at its prepare. Such a server hands such a client the
+// column as its clients knew it, once told so for the attachment.
+void Connection::BindLaterTypesForTheClient()
+{
+    if (ClientCapabilitiesOf(client_.ClientGeneration()).booleanColumns ||
+        !ServerCapabilitiesOf(Info().server).legacyBinding) {
+        return;
+    }
+    static constexpr char kBindLegacy[] = "SET BIND OF BOOLEAN TO LEGACY";
+    Transaction transaction(client_, &database_, options_.TransactionParameters(true));
+    StatementHandle statement(client_, &database_);
+    client_.Check(client_.dsqlPrepare, transaction.Handle(), statement.Get(), static_cast<unsigned short>(0),
+                  kBindLegacy, options_.Dialect(), static_cast<XSQLDA*>(nullptr));
+    client_.Check(client_.dsqlExecute, transaction.Handle(), statement.Get(), options_.Dialect(),
+                  static_cast<XSQLDA*>(nullptr));
+    transaction.Commit();
 }
 
 void Connection::Disconnect() noexcept

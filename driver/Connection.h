@@ -90,6 +90,8 @@ public:
     void Unregister(Statement* statement);
 
 private:
+    // Tells a server the form of the types that came after the client.
+    void BindLaterTypesForTheClient();
     // Throws DriverError when the user has none.
     Transaction& ActiveUserTransaction();
     // Ends the result of every statement running in the user's transaction.

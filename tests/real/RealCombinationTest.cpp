@@ -50,12 +50,7 @@ struct KnownFailure {
     std::string_view reason;
 };
 // clang-format off
-const std::vector<KnownFailure> kKnownFailures = {
-    {{"InterBase 7.1", "Firebird 1.5", "Firebird 2.0", "Firebird 2.1", "Firebird 2.5"}, {"Firebird 4.0", "Firebird 5.0"},
-     Known::Fault, "Incorrect values within SQLDA structure",
-     "the probe, SELECT * FROM RDB$TRIGGERS, takes RDB$SQL_SECURITY, a BOOLEAN (Firebird 4.0 on), which a client "
-     "before Firebird 3.0 cannot describe (SQLCODE -804); check does not read that column and says a run can go ahead"},
-};
+const std::vector<KnownFailure> kKnownFailures = {};
 // clang-format on
 
 const KnownFailure* KnownFailureOf(const RealCombination& combination)
