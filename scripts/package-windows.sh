@@ -158,6 +158,78 @@ This is EmptyTrigger $version. Each program's Properties, Details tab shows
 its version; "Product version" also names the commit it was built from,
 such as "$version (commit 1a2b3c4d)". Give both when you report a problem.
 
+Before you start
+----------------
+- Close the Tavlin program on this machine and on every till that works
+  with the same database. A trigger that another connection uses cannot be
+  dropped: the run waits for that connection, and fails when it does not
+  let go. "emptytrigger-cli check" counts the other connections.
+- Check first, in a Command Prompt in this folder:
+
+    emptytrigger-cli check
+
+  It changes nothing. Each line is marked ok, warn or fail (the definition
+  files, the client library, the server, the other connections, the listed
+  triggers, the backup folder), and the last line says "A run can go
+  ahead." or why not.
+- Take a backup: the window writes none. The command line does what the
+  button does, and first writes each trigger to a backup file:
+
+    emptytrigger-cli run --atomic
+
+  drops all of the listed triggers or, after a failure, none, and prints
+  the backup file's full path (POSDATA-<time>.sql in the current folder).
+  Start it in a folder you can write to and find again, not under
+  "Program Files" or C:\Windows (check warns of those). To put the
+  triggers back:
+
+    emptytrigger-cli restore POSDATA-<time>.sql
+
+The password
+------------
+dbxconnections.ini may keep "Password=" empty; the command line then takes
+the password from the environment, for this Command Prompt only:
+
+    set EMPTYTRIGGER_PASSWORD=the password
+
+No blanks around "=" and no quotes (cmd would keep them as part of the
+password). In PowerShell: \$env:EMPTYTRIGGER_PASSWORD = "the password".
+The command line never takes a password from its own arguments, and never
+shows or writes one. The window reads only dbxconnections.ini.
+
+Exit codes
+----------
+emptytrigger-cli ends with 0 when done (check: a run can go ahead), 1 after
+a failure (its text is shown, nothing after it was tried), 2 when its
+command line is wrong, and 3 when it refused to go ahead because something
+could not be backed up or brought back; then nothing was changed.
+"emptytrigger-cli --help" tells every command, and "emptytrigger-cli help
+run" one of them.
+
+Where the client library is
+---------------------------
+Usually one of these (a 32-bit one on 64-bit Windows under
+"Program Files (x86)", in a WOW64 folder or in C:\Windows\SysWOW64):
+
+  C:\Program Files\Firebird\Firebird_5_0\fbclient.dll
+      Firebird 3 to 5 (the folder Firebird_3_0, Firebird_4_0 or Firebird_5_0);
+      its 32-bit client in the WOW64 folder beside it
+  C:\Program Files\Firebird\Firebird_2_5\bin\fbclient.dll
+      Firebird 1.5 to 2.5 (Firebird_1_5, Firebird_2_0, Firebird_2_1 ...)
+  C:\Program Files (x86)\Borland\InterBase\bin\gds32.dll
+      InterBase
+  C:\Windows\System32 or C:\Windows\SysWOW64
+      where an installer copied fbclient.dll or gds32.dll
+  the folder of the Tavlin program itself
+
+When it is found nowhere, copy it beside EmptyTrigger.exe, with the
+libraries it needs from the same folder: Microsoft's C runtime of its
+version where Windows lacks it (msvcr71.dll for Firebird 2.0, msvcr80.dll
+for 2.1 and 2.5, msvcr100.dll for 3.0, msvcp140.dll and vcruntime140.dll
+for 4.0 and 5.0), and for Firebird 2.0's embedded client its icuuc30.dll,
+icuin30.dll and icudt30.dll. "emptytrigger-cli check" names a library that
+is missing.
+
 Use
 ---
 Start EmptyTrigger.exe and press "Empty Trigger". When every listed trigger

@@ -80,7 +80,12 @@ with zipfile.ZipFile(os.path.join(workdir, "dist", made[0])) as package:
                    "Choose the package by the client library, not by Windows: the client library installed with "
                    "the point-of-sale system decides.",
                    "is usually a 32-bit program",
-                   f"fbclient.dll is a {other}-bit library; this is the {bits}-bit EmptyTrigger: use the {other}-bit package"):
+                   f"fbclient.dll is a {other}-bit library; this is the {bits}-bit EmptyTrigger: use the {other}-bit package",
+                   # What a technician needs on the day.
+                   "Close the Tavlin program on this machine and on every till",
+                   "emptytrigger-cli check", "Take a backup: the window writes none.", "emptytrigger-cli run --atomic",
+                   "emptytrigger-cli restore POSDATA-<time>.sql", "set EMPTYTRIGGER_PASSWORD=the password",
+                   "emptytrigger-cli ends with 0 when done", "copy it beside EmptyTrigger.exe"):
         check(needed in flowed, f"README-Windows.txt does not say: {needed}")
 
     formats = {"win64": "pei-x86-64", "win32": "pei-i386"}
