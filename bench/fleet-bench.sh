@@ -9,6 +9,10 @@
 # on, the 108 listed triggers present), through the proxy with 0 ms and with
 # 10 ms one-way (0 ms also goes through the proxy, so that its round trips
 # are counted the same way):
+#   plan                emptytrigger-cli plan, which reads every listed
+#                       trigger with one statement
+#   isql probes         isql-fb with the window's 108 probes, one statement
+#                       per pair, as plan read them before
 #   run                 emptytrigger-cli run, with its backup, and --no-backup
 #   isql script         isql-fb with the same 108 probes and 108 drops, each
 #                       drop committed on its own (AUTODDL), as run commits
@@ -144,6 +148,7 @@ unset ISC_ROLE
 # sends them, committed once.
 list=$(removal_list)
 window_statements "$list" drops >"$work/run.sql"
+window_statements "$list" >"$work/probes.sql"
 {
     printf 'SET AUTODDL OFF;\nSET TERM ^ ;\nEXECUTE BLOCK AS\nBEGIN\n'
     while read -r _ trigger; do echo "  EXECUTE STATEMENT 'DROP TRIGGER $trigger';"; done <<<"$list"
@@ -161,10 +166,12 @@ fresh() {
 }
 
 cli_args=(--connections "$work/dbxconnections.ini" --drivers "$work/dbxdrivers.ini")
-cases=(run_backup run_nobackup isql_run atomic_nobackup atomic_backup attach drops_block)
+cases=(plan isql_probes run_backup run_nobackup isql_run atomic_nobackup atomic_backup attach drops_block)
 # invoke CASE DATABASE: the command of that case on that database string.
 invoke() {
     case $1 in
+        plan) "$cli" "${cli_args[@]}" --database "$2" plan ;;
+        isql_probes) "$isql" -q -b -i "$work/probes.sql" "$2" ;;
         run_backup) "$cli" "${cli_args[@]}" --database "$2" run --backup "$work/run-backup.sql" ;;
         run_nobackup) "$cli" "${cli_args[@]}" --database "$2" run --no-backup ;;
         isql_run) "$isql" -q -b -i "$work/run.sql" "$2" ;;
@@ -216,6 +223,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 latency() { awk -v n="$1" -v d="$2" 'BEGIN { printf "%.1f", n * 2 * d }'; }
 
 declare -A label=(
+    [plan]="emptytrigger-cli plan"
+    [isql_probes]="isql-fb script, the 108 probes"
     [run_backup]="emptytrigger-cli run (with backup)"
     [run_nobackup]="emptytrigger-cli run --no-backup"
     [isql_run]="isql-fb script, 108 probes + 108 drops"
@@ -287,4 +296,6 @@ printf "  %-58s %8s   %s\n" \
     "run --atomic (with backup) / isql script, 10 ms" "$(ratio "$(ms atomic_backup/10)" "$(ms isql_run/10)")" "target <= 0.05" \
     "fleet of $shops at 10 ms, --parallel 8, seconds" "${fleet_s[8]}" "target <= 20" \
     "run --atomic --no-backup / run --no-backup, 10 ms" "$(ratio "$(ms atomic_nobackup/10)" "$(ms run_nobackup/10)")" "" \
-    "run --atomic --no-backup / its floor, 10 ms" "$(ratio "$(ms atomic_nobackup/10)" "$floor10")" ""
+    "run --atomic --no-backup / its floor, 10 ms" "$(ratio "$(ms atomic_nobackup/10)" "$floor10")" "" \
+    "plan, round trips at 10 ms" "${count[plan/10]}" "target <= 30" \
+    "plan / isql probes, 10 ms" "$(ratio "$(ms plan/10)" "$(ms isql_probes/10)")" ""
