@@ -20,7 +20,7 @@ BackupKeeper::BackupKeeper(BackupWriter& backup, Report& report, const CommandLi
 {
 }
 
-void BackupKeeper::Keep(std::size_t number, const TriggerDefinition& definition, ReportEntry& entry)
+void BackupKeeper::BackUpBeforeDrop(std::size_t number, const TriggerDefinition& definition, ReportEntry& entry)
 {
     if (const std::optional<std::string> reason = WhyNotBackedUp(definition)) {
         if (!allowUnrecoverable_) {

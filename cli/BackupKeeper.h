@@ -22,9 +22,9 @@ class BackupKeeper {
 public:
     BackupKeeper(BackupWriter& backup, Report& report, const CommandLine& line, const ResolvedConnection& connection);
 
-    void Keep(std::size_t number, const TriggerDefinition& definition, ReportEntry& entry);
+    void BackUpBeforeDrop(std::size_t number, const TriggerDefinition& definition, ReportEntry& entry);
 
-    // Refuses, before any drop, a trigger that Keep would refuse for the
+    // Refuses, before any drop, a trigger that BackUpBeforeDrop would refuse for the
     // server's sake rather than its own: one that restore could not create
     // again over this connection (on several events where the server has
     // none and no split is allowed; too long for its client and server).

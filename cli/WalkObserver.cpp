@@ -55,6 +55,6 @@ void BackingUpObserver::Probed(std::size_t number, const RemovalEntry& listed, b
 {
     ReportingObserver::Probed(number, listed, present, row);
     if (present)
-        keeper_.Keep(number, ReadTriggerDefinition(row, std::string(listed.table), std::string(listed.trigger)),
-                     Entry(number));
+        keeper_.BackUpBeforeDrop(
+            number, ReadTriggerDefinition(row, std::string(listed.table), std::string(listed.trigger)), Entry(number));
 }

@@ -30,9 +30,9 @@ struct AtomicDrops {
 
 // Marks the report as the read found the listed triggers, all of them
 // before anything else, so that a refusal leaves the table plan would show,
-// the refused trigger named; then keeps each present one in the backup
+// the refused trigger named; then writes each present one to the backup
 // (when there is one).
-void MarkAndKeep(Report& report, AtomicDrops& drops, BackupKeeper* keeper)
+void MarkAndBackUp(Report& report, AtomicDrops& drops, BackupKeeper* keeper)
 {
     for (ReportEntry& entry : report.entries) {
         entry.found = false;
@@ -49,7 +49,7 @@ void MarkAndKeep(Report& report, AtomicDrops& drops, BackupKeeper* keeper)
     if (!keeper)
         return;
     for (const PresentTrigger& trigger : drops.present)
-        keeper->Keep(trigger.number, trigger.definition, report.entries[trigger.number - 1]);
+        keeper->BackUpBeforeDrop(trigger.number, trigger.definition, report.entries[trigger.number - 1]);
 }
 
 // The backup must still be the file its name gives when a change it covers
@@ -199,7 +199,7 @@ RunOutcome PerformAtomicRun(CommandContext& context)
         drops.present = ReadPresentTriggers(sql, connection.server);
         if (backup)
             progress.ShowPhase("backing up " + platform::Counted(drops.present.size(), "trigger"));
-        MarkAndKeep(report, drops, backup ? &backup->Keeper() : nullptr);
+        MarkAndBackUp(report, drops, backup ? &backup->Keeper() : nullptr);
         // The whole backup is on the disk before the first change is sent.
         if (context.control.StopRequested())
             return RunOutcome::Stopped;
