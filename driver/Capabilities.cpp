@@ -28,6 +28,9 @@ ServerCapabilities ServerCapabilitiesOf(const Generation& server)
     can.cancel = from(2, 5);
     can.externalTriggers = from(3, 0);
     can.sqlSecurity = from(4, 0);
+    can.adminRole = from(2, 5);
+    can.anyTablePrivileges = from(3, 0);
+    can.systemPrivileges = from(4, 0);
     // Up to 2.5 EXECUTE STATEMENT takes its text as a string, which holds
     // at most 32767 bytes ("blob truncation when converting to a string");
     // from 3.0 on a BLOB's text goes in whole, as long as a statement may be.
@@ -41,6 +44,7 @@ ClientCapabilities ClientCapabilitiesOf(const Generation& client)
     ClientCapabilities can;
     can.utf8Texts = client.IsFirebirdFrom(2, 5);
     can.keepsConnectTimeout = client.IsFirebirdFrom(3, 0);
+    can.connectWaitsTwiceTheTimeout = client.IsFirebirdFrom(2, 0) && !can.keepsConnectTimeout;
     can.statementBytes = client.IsFirebirdFrom(3, 0) ? kLongStatement : kShortStatement;
     return can;
 }

@@ -49,6 +49,16 @@ struct ServerCapabilities {
     // RDB$TRIGGERS.RDB$SQL_SECURITY and CREATE TRIGGER ... SQL SECURITY:
     // Firebird 4.0.
     bool sqlSecurity = false;
+    // What decides who may drop a table's triggers, beyond SYSDBA and the
+    // owners of the database and of the table: the role RDB$ADMIN, in use
+    // (Firebird 2.5); the privilege ALTER ANY TABLE, kept in
+    // RDB$USER_PRIVILEGES on 'SQL$TABLES', and the database's owner in
+    // MON$DATABASE.MON$OWNER (3.0); the system privileges a role carries,
+    // asked with RDB$SYSTEM_PRIVILEGE, roles in use with RDB$ROLE_IN_USE,
+    // default roles included (4.0).
+    bool adminRole = false;
+    bool anyTablePrivileges = false;
+    bool systemPrivileges = false;
     // The longest text, in bytes, that EXECUTE STATEMENT runs; 0 where the
     // server has no EXECUTE STATEMENT.
     std::size_t executeStatementBytes = 0;
@@ -68,6 +78,11 @@ struct ClientCapabilities {
     // 3.0. Older clients wait for each step of it again, up to twice as
     // long, or a minute whatever the setting.
     bool keepsConnectTimeout = false;
+    // Where it does not keep it: it waits for each of the attach's two steps
+    // up to the timeout, so up to twice the timeout and 2 seconds (Firebird
+    // 2.0 to 2.5); otherwise about a minute, whatever the setting (Firebird
+    // 1.5; InterBase and Firebird 1.0 are taken to do the same).
+    bool connectWaitsTwiceTheTimeout = false;
     // The longest statement text, in bytes, that the client sends: clients
     // before Firebird 3.0 cut a longer one, whatever the server takes.
     std::size_t statementBytes = 0;
