@@ -178,6 +178,10 @@ inline constexpr std::string_view kCheckOtherAttachments =
     "%s (%s); open transactions of a running point-of-sale program can make drops wait";
 inline constexpr std::string_view kCheckNoBackupHere = "no backup can be written in the current folder: %s";
 
+// The password named by --password-file
+inline constexpr std::string_view kPasswordFileUnreadable = "Cannot read the password file '%s': %s.";
+inline constexpr std::string_view kPasswordFileEmpty = "The password file '%s' holds no password on its first line.";
+
 // The fleet's targets file
 inline constexpr std::string_view kTargetsMissing = "The targets file '%s' was not found";
 inline constexpr std::string_view kTargetsUnreadable = "The targets file '%s' cannot be read: %s";
