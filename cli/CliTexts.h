@@ -217,6 +217,12 @@ inline constexpr std::string_view kCheckWireEncryption =
 inline constexpr std::string_view kCheckDatabaseNotFound =
     "the database file was not found or cannot be opened: %s: %s";
 
+// The command line gave up on a connect that the client did not end.
+inline constexpr std::string_view kCheckConnectGivenUp =
+    "no answer to the connect within %s (the Connection Timeout and 5 seconds), so the command line gave up on it: "
+    "the server, or another program at that address, took the connection and does not answer, and this client "
+    "library does not end such a connect itself (a Firebird 3 or later client does)";
+
 // A client that does not keep the connect timeout itself.
 inline constexpr std::string_view kCheckConnectWaitsTwice =
     "this client (%s) does not end a connect that gets no answer at the Connection Timeout (%s) itself: the window "

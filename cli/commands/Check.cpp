@@ -717,6 +717,19 @@ void CheckBackupFolder(Findings& findings, const std::optional<std::uint64_t>& b
 bool CheckConnect(Findings& findings, CommandContext& context)
 {
     TSQLConnection& connection = context.Session().Connection();
+    Report& report = context.report;
+    // While the connect is under way, the report says why it failed if the
+    // command line gives up on it (a client that does not end a connect
+    // that gets no answer): that report is the one printed then.
+    try {
+        connection.LoadParamsIfNeeded();
+    } catch (const Exception&) {
+        // The connect fails the same way below, and says why.
+    }
+    report.findings.push_back({Mark::Fail, "database",
+                               FormatText(CliTexts::kCheckConnectGivenUp, Seconds(ConnectTimeoutSeconds(connection) +
+                                                                                  kCommandLineConnectGraceSeconds))});
+    report.connectCause = ConnectCause::ServerSilent;
     std::optional<FailedConnect> failed;
     const auto started = std::chrono::steady_clock::now();
     try {
@@ -726,14 +739,16 @@ bool CheckConnect(Findings& findings, CommandContext& context)
     } catch (const Exception& error) {
         failed = FailedConnect{error.Message(), ConnectCause::None, std::chrono::steady_clock::now() - started};
     }
-    if (context.report.database.empty())
-        context.report.database = context.Session().Database();
+    report.findings.pop_back();
+    report.connectCause.reset();
+    if (report.database.empty())
+        report.database = context.Session().Database();
     CheckLibraries(findings, connection, failed ? std::optional<std::string>(failed->text) : std::nullopt);
     if (context.Attached())
         return true;
     if (const std::optional<ClientInformation> client = connection.ClientInfo()) {
-        context.report.connectCause = failed->cause;
-        findings.Add(Mark::Fail, "database", ConnectFailureText(*failed, connection, *client, context.report.database));
+        report.connectCause = failed->cause;
+        findings.Add(Mark::Fail, "database", ConnectFailureText(*failed, connection, *client, report.database));
     }
     return false;
 }

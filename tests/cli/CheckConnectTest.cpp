@@ -228,6 +228,32 @@ TEST(CheckConnectTimeoutTest, AClientThatDoesNotKeepTheTimeoutIsAWarning)
     }
 }
 
+// A client that does not end a connect that gets no answer, here one whose
+// attach does not come back while the program lives: the command line
+// gives up after the Connection Timeout and 5 seconds, and the report it
+// prints then says so, not that a run can go ahead.
+TEST(CheckConnectTimeoutTest, AConnectTheCommandLineGivesUpOnFails)
+{
+    TestDatabase database;
+    CliShop shop(database.Path(), [](ConnectionSection& section) { section.Set("Connection Timeout", "1"); });
+    UseProfile(shop, CLIENT_PROFILE_FIREBIRD25);
+
+    const CliResult result = shop.Run(
+        {"check", "--json"},
+        {{"EMPTYTRIGGER_ACTION", "isc_attach_database:1:while kill -0 $PPID 2>/dev/null; do sleep 0.1; done"}});
+
+    EXPECT_EQ(result.exitCode, 1);
+    const json report = ParsedReport(result);
+    EXPECT_EQ(report.at("can_run"), false);
+    EXPECT_EQ(report.at("cause"), "server_silent");
+    const auto [mark, text] = FindingOf(report, "database");
+    EXPECT_EQ(mark, "fail");
+    EXPECT_TRUE(text.starts_with("no answer to the connect within 6 seconds (the Connection Timeout and 5 seconds), "
+                                 "so the command line gave up on it"))
+        << text;
+    EXPECT_TRUE(result.err.starts_with("The connection was not made within 6 seconds")) << result.err;
+}
+
 // A password file that cannot be read is a wrong command line: nothing is
 // touched. fleet takes none: each shop's password is its own.
 TEST(CheckPasswordFileTest, AFileThatCannotBeReadIsRefusedBeforeAnythingIsTouched)
