@@ -223,15 +223,14 @@ inline constexpr std::string_view kCheckConnectGivenUp =
     "the server, or another program at that address, took the connection and does not answer, and this client "
     "library does not end such a connect itself (a Firebird 3 or later client does)";
 
-// A client that does not keep the connect timeout itself.
+// A client that does not keep the connect timeout itself: every one before
+// Firebird 3 waits for each of the attach's two steps up to the timeout
+// (seen with InterBase 7.1, Firebird 1.5, 2.1 and 2.5 against a server that
+// takes the connection and never answers).
 inline constexpr std::string_view kCheckConnectWaitsTwice =
     "this client (%s) does not end a connect that gets no answer at the Connection Timeout (%s) itself: the window "
     "may wait up to %s with it (twice the timeout and 2 seconds); the command line gives up after %s. A Firebird 3 "
     "or later client keeps the timeout";
-inline constexpr std::string_view kCheckConnectWaitsAMinute =
-    "this client (%s) does not keep the Connection Timeout (%s) for a connect that gets no answer: the window may "
-    "wait about a minute with it, whatever the setting; the command line gives up after %s. A Firebird 3 or later "
-    "client keeps the timeout";
 
 // What a run meets on the database.
 inline constexpr std::string_view kCheckReadOnly =

@@ -44,7 +44,6 @@ ClientCapabilities ClientCapabilitiesOf(const Generation& client)
     ClientCapabilities can;
     can.utf8Texts = client.IsFirebirdFrom(2, 5);
     can.keepsConnectTimeout = client.IsFirebirdFrom(3, 0);
-    can.connectWaitsTwiceTheTimeout = client.IsFirebirdFrom(2, 0) && !can.keepsConnectTimeout;
     can.statementBytes = client.IsFirebirdFrom(3, 0) ? kLongStatement : kShortStatement;
     return can;
 }

@@ -78,11 +78,6 @@ struct ClientCapabilities {
     // 3.0. Older clients wait for each step of it again, up to twice as
     // long, or a minute whatever the setting.
     bool keepsConnectTimeout = false;
-    // Where it does not keep it: it waits for each of the attach's two steps
-    // up to the timeout, so up to twice the timeout and 2 seconds (Firebird
-    // 2.0 to 2.5); otherwise about a minute, whatever the setting (Firebird
-    // 1.5; InterBase and Firebird 1.0 are taken to do the same).
-    bool connectWaitsTwiceTheTimeout = false;
     // The longest statement text, in bytes, that the client sends: clients
     // before Firebird 3.0 cut a longer one, whatever the server takes.
     std::size_t statementBytes = 0;

@@ -340,22 +340,17 @@ std::string ConnectFailureText(const FailedConnect& failed, const TSQLConnection
     return text;
 }
 
-// A client library that cannot end a connect that gets no answer: how long
-// the window may wait with it, and when the command line gives up.
+// A client library that does not end a connect that gets no answer at the
+// timeout (every one before Firebird 3): how long the window may wait with
+// it, and when the command line gives up.
 void CheckConnectTimeout(Findings& findings, const TSQLConnection& connection, const ClientInformation& client)
 {
     if (client.can.keepsConnectTimeout)
         return;
     const int timeout = ConnectTimeoutSeconds(connection);
-    const std::string commandLine = Seconds(timeout + kCommandLineConnectGraceSeconds);
-    if (client.can.connectWaitsTwiceTheTimeout)
-        findings.Add(Mark::Warn, "connect",
-                     FormatText(CliTexts::kCheckConnectWaitsTwice, client.generation.Name(), Seconds(timeout),
-                                Seconds(2 * timeout + 2), commandLine));
-    else
-        findings.Add(
-            Mark::Warn, "connect",
-            FormatText(CliTexts::kCheckConnectWaitsAMinute, client.generation.Name(), Seconds(timeout), commandLine));
+    findings.Add(Mark::Warn, "connect",
+                 FormatText(CliTexts::kCheckConnectWaitsTwice, client.generation.Name(), Seconds(timeout),
+                            Seconds(2 * timeout + 2), Seconds(timeout + kCommandLineConnectGraceSeconds)));
 }
 
 // A library that cannot be loaded: the reason, where one is known.

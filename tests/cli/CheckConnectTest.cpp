@@ -203,11 +203,10 @@ TEST(CheckConnectTimeoutTest, AClientThatDoesNotKeepTheTimeoutIsAWarning)
          "seconds) itself: the window may wait up to 22 seconds with it (twice the timeout and 2 seconds); the "
          "command line gives up after 15 seconds"},
         {CLIENT_PROFILE_FIREBIRD21, "", "may wait up to 62 seconds with it"},
-        {CLIENT_PROFILE_FIREBIRD15, "10",
-         "this client (Firebird 1.5) does not keep the Connection Timeout (10 seconds) for a connect that gets no "
-         "answer: the window may wait about a minute with it, whatever the setting; the command line gives up after "
-         "15 seconds"},
-        {CLIENT_PROFILE_INTERBASE6, "", "the command line gives up after 35 seconds"},
+        {CLIENT_PROFILE_FIREBIRD15, "4", "may wait up to 10 seconds with it"},
+        {CLIENT_PROFILE_INTERBASE6, "",
+         "may wait up to 62 seconds with it (twice the timeout and 2 seconds); the command line gives up after 35 "
+         "seconds"},
         {CLIENT_PROFILE_FIREBIRD3, "10", ""},
     };
     for (const auto& c : cases) {
