@@ -170,6 +170,9 @@ inline constexpr std::string_view kCheckNothingListensOrWireCrypt =
     "nothing takes the connection at %s: no server runs there, or a firewall refuses the connection; or the server "
     "is older than Firebird 3 and this client (%s) requires an encrypted connection, which such a server cannot "
     "give (WireCrypt = Required in the client's firebird.conf; Enabled lets it in): %s";
+inline constexpr std::string_view kCheckNothingAnswered =
+    "nothing answered at %s within the connect timeout (%s): the server, or another program at that address, took "
+    "the connection and did not answer, or a firewall swallows it: %s";
 inline constexpr std::string_view kCheckServerSilent = "the server did not answer within the connect timeout (%s): %s";
 // What a server from Firebird 3 on asks of a client before Firebird 3.
 inline constexpr std::string_view kCheckOldClientNeeds =

@@ -292,6 +292,12 @@ std::string ConnectFailureText(const FailedConnect& failed, const TSQLConnection
             return FormatText(CliTexts::kCheckClientTooOldForPassword, client.generation.Name(), text);
         return FormatText(CliTexts::kCheckWrongPassword, text);
     case ConnectCause::NoServer:
+        // Clients before Firebird 2.5 give the same codes, without the
+        // system's number, for a server that took the connection and never
+        // answered, once they give up: twice the timeout and more, where a
+        // refused connection comes back within a second or two.
+        if (failed.took >= std::chrono::seconds(timeout + 2))
+            return FormatText(CliTexts::kCheckNothingAnswered, where, Seconds(timeout), text);
         // A client that requires wire encryption hears the same from a
         // server that has none.
         if (client.generation.IsFirebirdFrom(3, 0))

@@ -160,6 +160,36 @@ INSTANTIATE_TEST_SUITE_P(
                       {"cannot open a database without a server, and <path> names none"}}),
     [](const auto& info) { return info.param.name; });
 
+// Clients before Firebird 2.5 (InterBase 7.1's and Firebird 1.5's, seen
+// under Wine) give isc_net_connect_err without the system's number both
+// for a refused port, at once, and for a server that took the connection
+// and never answered, after twice the connect timeout: the time the attempt
+// took tells them apart.
+TEST(CheckConnectTimeoutTest, NoConnectionAfterTheTimeoutIsNoAnswer)
+{
+    TestDatabase database;
+    CliShop shop("127.0.0.1/3050:" + database.Path(),
+                 [](ConnectionSection& section) { section.Set("Connection Timeout", "1"); });
+    UseProfile(shop, CLIENT_PROFILE_FIREBIRD15);
+    for (const auto& [wait, words] :
+         {std::pair<std::string, std::string>{"", "nothing takes the connection at 127.0.0.1/3050"},
+          std::pair<std::string, std::string>{
+              "sleep 4", "nothing answered at 127.0.0.1/3050 within the connect timeout (1 second)"}}) {
+        SCOPED_TRACE(words);
+        EnvironmentChanges environment = {{"EMPTYTRIGGER_FAULT", "isc_attach_database:1:335544722"}};
+        if (!wait.empty())
+            environment["EMPTYTRIGGER_ACTION"] = "isc_attach_database:1:" + wait;
+
+        const CliResult result = shop.Run({"check", "--json"}, environment);
+
+        EXPECT_EQ(result.exitCode, 1);
+        const json report = ParsedReport(result);
+        EXPECT_EQ(report.at("cause"), "no_server");
+        const auto [mark, text] = FindingOf(report, "database");
+        EXPECT_TRUE(text.starts_with(words)) << text;
+    }
+}
+
 // A library that is there but needs one that is nowhere the system looks:
 // check and the command line name the missing one, for the client library
 // and for the driver library.
