@@ -11,8 +11,9 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-# Windows' own libraries that the program and the driver library may use.
-set(SYSTEM_LIBRARIES advapi32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll)
+# Windows' own libraries that the program and the driver library may use
+# (shell32: where the Program Files and Windows folders are).
+set(SYSTEM_LIBRARIES advapi32.dll gdi32.dll kernel32.dll msvcrt.dll shell32.dll user32.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p -h ${FILE} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)
