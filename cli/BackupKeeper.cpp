@@ -62,16 +62,22 @@ void BackupKeeper::RefuseUnrecreatable(const TriggerDefinition& definition, Repo
                                                      : FormatText(CliTexts::kRefusedNotRecreatableRun, reason->text));
 }
 
-std::optional<std::string> BackupKeeper::WhyNotBackedUp(const TriggerDefinition& definition) const
+std::optional<std::string> WhyNotBackedUp(const TriggerDefinition& definition,
+                                          const std::optional<std::size_t>& blobLimit)
 {
     if (std::optional<std::string> reason = WhyNotRebuildable(definition))
         return reason;
-    const bool cut = blobLimit_ && (definition.source->size() >= *blobLimit_ ||
-                                    definition.description.value_or("").size() >= *blobLimit_);
+    const bool cut = blobLimit && (definition.source->size() >= *blobLimit ||
+                                   definition.description.value_or("").size() >= *blobLimit);
     if (cut)
         return FormatText(CliTexts::kSourceMayBeCut, definition.name, definition.table,
-                          std::to_string(*blobLimit_ / 1024));
+                          std::to_string(*blobLimit / 1024));
     return std::nullopt;
+}
+
+std::optional<std::string> BackupKeeper::WhyNotBackedUp(const TriggerDefinition& definition) const
+{
+    return ::WhyNotBackedUp(definition, blobLimit_);
 }
 
 TriggerDefinition BackupKeeper::AsRecreatable(const TriggerDefinition& definition)

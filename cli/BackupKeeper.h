@@ -13,6 +13,12 @@ class BackupWriter;
 class CommandContext;
 struct CommandLine;
 
+// Why a trigger cannot be backed up: no stored source, a type that is no
+// table trigger's, or a text that reaches the BLOB size (`blobLimit`, none
+// for no limit) and may have been cut there.
+std::optional<std::string> WhyNotBackedUp(const TriggerDefinition& definition,
+                                          const std::optional<std::size_t>& blobLimit);
+
 // Writes each trigger to the backup before its drop: its definition, or,
 // where the run may drop it without one, a line that says it cannot come
 // back. A trigger that cannot be backed up, or that the backup would hold
@@ -32,9 +38,7 @@ public:
     // Whether RefuseUnrecreatable can refuse anything over this connection.
     bool MayRefuseUnrecreatable() const;
 
-    // Why the trigger cannot be backed up: no stored source, a type that is
-    // no table trigger's, or a text that reaches the BLOB size and may have
-    // been cut there.
+    // Why the trigger cannot be backed up over this connection.
     std::optional<std::string> WhyNotBackedUp(const TriggerDefinition& definition) const;
 
     const DatabaseInformation& Server() const { return server_; }

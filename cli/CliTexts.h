@@ -178,14 +178,103 @@ inline constexpr std::string_view kCheckFileNotFound = "file not found: %s (%s)"
 inline constexpr std::string_view kCheckNoSection = "no section [%s] in %s";
 inline constexpr std::string_view kCheckClientNotFound =
     "the client library %s was not found beside the program nor where the system looks for libraries";
+// A failed connect, by what the client's codes say (ConnectCauseOf).
 inline constexpr std::string_view kCheckWrongPassword = "wrong user name or password: %s";
 inline constexpr std::string_view kCheckClientTooOldForPassword =
     "the password has letters beyond ASCII, which this client (%s) hands over in the system's code page only; a "
     "Firebird 2.5 or later client hands them over in UTF-8: %s";
-inline constexpr std::string_view kCheckNothingListens = "no server answers at %s: %s";
+inline constexpr std::string_view kCheckNothingListens =
+    "nothing takes the connection at %s: no server runs there, or a firewall refuses the connection: %s";
+inline constexpr std::string_view kCheckNothingListensOrWireCrypt =
+    "nothing takes the connection at %s: no server runs there, or a firewall refuses the connection; or the server "
+    "is older than Firebird 3 and this client (%s) requires an encrypted connection, which such a server cannot "
+    "give (WireCrypt = Required in the client's firebird.conf; Enabled lets it in): %s";
+inline constexpr std::string_view kCheckNothingAnswered =
+    "nothing answered at %s within the connect timeout (%s): the server, or another program at that address, took "
+    "the connection and did not answer, or a firewall swallows it: %s";
 inline constexpr std::string_view kCheckServerSilent = "the server did not answer within the connect timeout (%s): %s";
+// What a server from Firebird 3 on asks of a client before Firebird 3.
+inline constexpr std::string_view kCheckOldClientNeeds =
+    "a server from Firebird 3 on takes a client before Firebird 3 only where its firebird.conf lets in the legacy "
+    "login (AuthServer naming Legacy_Auth, the user made by Legacy_UserManager) and does not require an encrypted "
+    "connection (WireCrypt = Enabled); or take a Firebird 3 or later client";
+inline constexpr std::string_view kCheckRejectedAtOnce =
+    "the server took the connection and refused this client (%s) at once: %s: %s";
+inline constexpr std::string_view kCheckRejectedOrSilent =
+    "the server took the connection, and then either did not answer within the connect timeout (%s: a server that "
+    "hangs, or another program at that port), or refused this client (%s), which gives the same answer for both. "
+    "If the server runs and answers other clients: %s: %s";
+inline constexpr std::string_view kCheckRejectedNewClient =
+    "the server took the connection and refused it at once: the program listening at that port may be no Firebird "
+    "server: %s";
+inline constexpr std::string_view kCheckHostNotFound =
+    "the host name in %s could not be looked up: check its spelling, or write the server's IP address instead: %s";
+inline constexpr std::string_view kCheckHostOrServiceNotFound =
+    "the host name or the service name \"%s\" in %s could not be looked up: check the host's spelling (or write "
+    "its IP address), and write the server's port number instead of the service name, or add the line \"%s "
+    "3050/tcp\" (with the server's port, if it is not 3050) to %s: %s";
+// The services file: a client that takes what follows the "/" in
+// "host/3050:path" for a service name (InterBase's does, even for a number).
+inline constexpr std::string_view kCheckPortTakenForService =
+    "this client (%s) takes \"%s\" after the \"/\" for the name of a service, not for a port number, and the "
+    "services file %s names no such service: %s: %s";
+inline constexpr std::string_view kCheckAddServiceLine = "add the line \"%s %s/tcp\" to that file and %s";
+inline constexpr std::string_view kCheckDefaultPortWithoutService =
+    "add the line \"gds_db 3050/tcp\" to that file if it is not there, and %s";
+inline constexpr std::string_view kCheckWriteDatabase = "write the Database as \"%s\"";
+inline constexpr std::string_view kCheckWriteServerPort = "set Server Port=%s in the connection definition";
+inline constexpr std::string_view kCheckServiceUnknown =
+    "the services file %s names no service \"%s\", which stands for the server's port: add the line \"%s "
+    "3050/tcp\" to that file (with the server's port, if it is not 3050), or give the port's number instead (a "
+    "Firebird client takes one): %s";
+inline constexpr std::string_view kCheckDefaultServiceUnknown =
+    "the services file %s names no service \"gds_db\", which this client takes for the server's port when none "
+    "is given: add the line \"gds_db 3050/tcp\" to that file: %s";
+inline constexpr std::string_view kCheckLocalProtocolUnavailable =
+    "this client library cannot open a database without a server, and %s names none: write the server in the "
+    "Database (host:path), or use a client library with the embedded engine: %s";
+inline constexpr std::string_view kCheckWireEncryption =
+    "the client and the server disagree on encrypting the connection: set WireCrypt = Enabled in the firebird.conf "
+    "of the one that requires or refuses it (the server's, or the one beside the client library): %s";
 inline constexpr std::string_view kCheckDatabaseNotFound =
     "the database file was not found or cannot be opened: %s: %s";
+
+// The command line gave up on a connect that the client did not end.
+inline constexpr std::string_view kCheckConnectGivenUp =
+    "no answer to the connect within %s (the Connection Timeout and 5 seconds), so the command line gave up on it: "
+    "the server, or another program at that address, took the connection and does not answer, and this client "
+    "library does not end such a connect itself (a Firebird 3 or later client does)";
+
+// A client that does not keep the connect timeout itself: every one before
+// Firebird 3 waits for each of the attach's two steps up to the timeout
+// (seen with InterBase 7.1, Firebird 1.5, 2.1 and 2.5 against a server that
+// takes the connection and never answers).
+inline constexpr std::string_view kCheckConnectWaitsTwice =
+    "this client (%s) does not end a connect that gets no answer at the Connection Timeout (%s) itself: the window "
+    "may wait up to %s with it (twice the timeout and 2 seconds); the command line gives up after %s. A Firebird 3 "
+    "or later client keeps the timeout";
+
+// What a run meets on the database.
+inline constexpr std::string_view kCheckReadOnly =
+    "the database is read-only, so the server refuses every drop: make it read-write first (gfix -mode read_write, "
+    "as SYSDBA or its owner)";
+inline constexpr std::string_view kCheckMayDrop = "%s may drop the triggers of the %s that hold listed triggers";
+inline constexpr std::string_view kCheckNothingToDrop = "no listed trigger is present, so nothing is dropped";
+inline constexpr std::string_view kCheckMayNotDrop =
+    "%s may not drop the triggers of %s: only %s may. Log in as one of them%s";
+inline constexpr std::string_view kCheckRightsUnknown = "not known, the server did not answer the question: %s";
+inline constexpr std::string_view kCheckTextsNotReadable =
+    "the connection's character set %s (ServerCharSet) cannot hold a character of the source or description of %s, "
+    "so a run cannot read it to back it up: set ServerCharSet to the character set the triggers were written in, or "
+    "leave it empty (the texts then come in UTF-8): %s";
+inline constexpr std::string_view kCheckNotBackedUp =
+    "%s: a run stops before it drops it (exit code 3); run with --allow-unrecoverable to drop it without a backup";
+inline constexpr std::string_view kCheckMultiEventRun =
+    "%s: a run refuses it before its first drop (exit code 3); run with --split-multi-event to drop it all the same "
+    "(restore --split-multi-event then creates it as one trigger per event)";
+inline constexpr std::string_view kCheckNotRecreatableRun =
+    "%s: a run refuses it before its first drop (exit code 3); run with --allow-unrecoverable to drop it all the "
+    "same (its backup entry can come back through a Firebird 3 or later client and server)";
 inline constexpr std::string_view kCheckNoCharacterSet =
     "listed triggers hold text beyond ASCII, the database has no character set and the definition no "
     "ServerCharSet: a trigger restored from a backup would get that text in UTF-8; set ServerCharSet to the code page "
@@ -196,6 +285,15 @@ inline constexpr std::string_view kCheckNoMonitoring =
 inline constexpr std::string_view kCheckOtherAttachments =
     "%s (%s); open transactions of a running point-of-sale program can make drops wait";
 inline constexpr std::string_view kCheckNoBackupHere = "no backup can be written in the current folder: %s";
+inline constexpr std::string_view kCheckNoRoom =
+    "the backup of the listed triggers present takes about %s, and the file system of the current folder has %s "
+    "left to write: free room there, or run from a folder with room (or name a file there with --backup)";
+inline constexpr std::string_view kCheckBackupFits =
+    "a backup can be written in the current folder (it takes about %s, %s are free)";
+
+// The password named by --password-file
+inline constexpr std::string_view kPasswordFileUnreadable = "Cannot read the password file '%s': %s.";
+inline constexpr std::string_view kPasswordFileEmpty = "The password file '%s' holds no password on its first line.";
 
 // The fleet's targets file
 inline constexpr std::string_view kTargetsMissing = "The targets file '%s' was not found";

@@ -44,6 +44,9 @@ SessionSettings SessionSettingsOf(const CommandLine& line)
             break;
         }
     }
+    // A password file wins over both.
+    if (line.passwordFile)
+        settings.paramOverrides.push_back("Password=" + line.passwordFile->password);
     settings.readOnly = !RowOf(line.command).changesDatabase;
     return settings;
 }

@@ -27,6 +27,13 @@ struct CommandLine {
     // The environment variables that may hold the password, the first that
     // is set and not empty winning over the definition's Password.
     std::vector<std::string> passwordVariables = {"EMPTYTRIGGER_PASSWORD"};
+    // --password-file: the file, and the password read from it when the
+    // line was parsed; it wins over the variables and the definition.
+    struct PasswordFile {
+        std::string path;
+        std::string password;
+    };
+    std::optional<PasswordFile> passwordFile;
 
     // run
     std::optional<std::string> backupFile;

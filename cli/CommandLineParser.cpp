@@ -81,7 +81,8 @@ Arguments TakeApart(const std::vector<std::string>& arguments)
         }
         if (word->name == "--password")
             Refuse("A password is never taken from the command line: it comes from the connection definition's "
-                   "Password, or from the environment variable EMPTYTRIGGER_PASSWORD.");
+                   "Password, from the environment variable EMPTYTRIGGER_PASSWORD, or from the file that "
+                   "--password-file names.");
         const OptionRow* option = OptionNamed(word->name);
         if (!option)
             Refuse("Unknown option " + word->name + "." + DidYouMean(ClosestOption(word->name)));

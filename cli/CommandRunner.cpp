@@ -8,6 +8,7 @@
 #include "cli/Watchdog.h"
 #include "platform/FailureTexts.h"
 #include "platform/Interrupt.h"
+#include "platform/LibraryDependencies.h"
 #include "platform/LibraryFile.h"
 #include "platform/Text.h"
 
@@ -22,10 +23,11 @@ void Print(std::FILE* stream, const std::string& text)
     std::fflush(stream);
 }
 
-// The text of a failed command. A client library that the driver could not
-// load because it is built for the other processor gets the reason and
-// what to do instead of the bare "Unable to Load", which the technician
-// could not act on.
+// The text of a failed command. A library that the connection could not
+// load because it is built for the other processor, or because a library
+// it needs is nowhere the system looks, gets the reason (and what to do)
+// instead of the bare "Unable to Load", which the technician could not act
+// on: the client library, and the driver library before it.
 std::string FailureText(const Exception& failure, CommandContext& context)
 {
     RemovalSession* session = context.MadeSession();
@@ -33,7 +35,11 @@ std::string FailureText(const Exception& failure, CommandContext& context)
         return failure.Message();
     const TSQLConnection& connection = session->Connection();
     if (!connection.ClientInfo() && failure.Message() == FormatText(FailureTexts::kUnableToLoad, connection.VendorLib))
-        return platform::OtherProcessorLibraryText(connection.VendorLib).value_or(failure.Message());
+        return platform::OtherProcessorLibraryText(connection.VendorLib)
+            .value_or(platform::MissingDependencyText(connection.VendorLib).value_or(failure.Message()));
+    const std::string driver = platform::TrimmedText(connection.LibraryName);
+    if (connection.DriverLibraryPath().empty() && failure.Message() == FormatText(FailureTexts::kUnableToLoad, driver))
+        return platform::MissingDependencyText(driver).value_or(failure.Message());
     return failure.Message();
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/OptionValues.h"
+#include "cli/PasswordFile.h"
 #include "cli/ReportText.h"
 #include "cli/commands/Commands.h"
 #include "cli/fleet/FleetTargets.h"
@@ -34,6 +35,11 @@ constexpr OptionRow kOptions[] = {
     {"--database", "", "DB", "Use DB instead of the definition's Database.",
      kDatabaseCommands, FleetUse::None, 0, OptionGroup::Connection,
      [](CommandLine& line, const std::string& value) { line.database = value; }},
+    {"--password-file", "", "FILE",
+     "Take the password from the first line of FILE (as the Firebird tools' -fetch_password), instead of the "
+     "definition's Password and EMPTYTRIGGER_PASSWORD.",
+     kDatabaseCommands, FleetUse::None, 0, OptionGroup::Connection,
+     [](CommandLine& line, const std::string& value) { line.passwordFile = {value, ReadPasswordFile(value)}; }},
 
     // run
     {"--backup", "", "FILE",

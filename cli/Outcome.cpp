@@ -62,7 +62,7 @@ ReportOutcome OutcomeOfCheck(const Report& report)
 {
     if (!report.AnyFindingFails())
         return {CommandOutcome::Done, ShopOutcome::Done};
-    return {CommandOutcome::Failed, report.connected ? ShopOutcome::Failed : ShopOutcome::Unreachable};
+    return {CommandOutcome::Failed, Reached(report) ? ShopOutcome::Failed : ShopOutcome::Unreachable};
 }
 
 }  // namespace

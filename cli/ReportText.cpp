@@ -74,7 +74,10 @@ std::string CheckJsonText(const Report& report)
         json += std::string(i == 0 ? "\n" : ",\n") + "    {\"item\": " + JsonString(finding.item) +
                 ", \"mark\": " + JsonString(MarkText(finding.mark)) + ", \"text\": " + JsonString(finding.text) + "}";
     }
-    return json + "\n  ],\n  \"can_run\": " + (report.AnyFindingFails() ? "false" : "true") + "\n}\n";
+    // A failed connect's cause, as in every command's report.
+    const std::string cause =
+        report.connectCause ? ",\n  \"cause\": " + JsonString(ConnectCauseName(*report.connectCause)) : "";
+    return json + "\n  ],\n  \"can_run\": " + (report.AnyFindingFails() ? "false" : "true") + cause + "\n}\n";
 }
 
 // The columns of a trigger's facts, after the result: empty for an entry

@@ -29,6 +29,9 @@ ServerCapabilities ServerCapabilitiesOf(const Generation& server)
     can.externalTriggers = from(3, 0);
     can.sqlSecurity = from(4, 0);
     can.legacyBinding = from(4, 0);
+    can.adminRole = from(2, 5);
+    can.anyTablePrivileges = from(3, 0);
+    can.systemPrivileges = from(4, 0);
     // Up to 2.5 EXECUTE STATEMENT takes its text as a string, which holds
     // at most 32767 bytes ("blob truncation when converting to a string");
     // from 3.0 on a BLOB's text goes in whole, as long as a statement may be.

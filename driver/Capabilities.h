@@ -53,6 +53,16 @@ struct ServerCapabilities {
     // came after a client in the form its clients knew (a BOOLEAN as the
     // CHAR(5) 'TRUE' or 'FALSE'): Firebird 4.0.
     bool legacyBinding = false;
+    // What decides who may drop a table's triggers, beyond SYSDBA and the
+    // owners of the database and of the table: the role RDB$ADMIN, in use
+    // (Firebird 2.5); the privilege ALTER ANY TABLE, kept in
+    // RDB$USER_PRIVILEGES on 'SQL$TABLES', and the database's owner in
+    // MON$DATABASE.MON$OWNER (3.0); the system privileges a role carries,
+    // asked with RDB$SYSTEM_PRIVILEGE, roles in use with RDB$ROLE_IN_USE,
+    // default roles included (4.0).
+    bool adminRole = false;
+    bool anyTablePrivileges = false;
+    bool systemPrivileges = false;
     // The longest text, in bytes, that EXECUTE STATEMENT runs; 0 where the
     // server has no EXECUTE STATEMENT.
     std::size_t executeStatementBytes = 0;
@@ -69,8 +79,9 @@ struct ClientCapabilities {
     // them in the system's code page and pass them on unchanged.
     bool utf8Texts = false;
     // It keeps the connect timeout for the whole attach itself: Firebird
-    // 3.0. Older clients wait for each step of it again, up to twice as
-    // long, or a minute whatever the setting.
+    // 3.0. Older clients wait for each step of it again: twice the timeout
+    // and 2 seconds, as InterBase 7.1's and Firebird 1.5's to 2.5's were
+    // seen to.
     bool keepsConnectTimeout = false;
     // The longest statement text, in bytes, that the client sends: clients
     // before Firebird 3.0 cut a longer one, whatever the server takes.

@@ -6,6 +6,9 @@
 #include "driver/DriverError.h"
 #include "driver/ParameterBuffer.h"
 #include "platform/CodePage.h"
+#include "platform/SystemCodePage.h"
+
+#include <optional>
 
 namespace interbase {
 
@@ -30,12 +33,27 @@ bool NamesHost(const std::string& database)
 
 // A setting, in the system's code page, as `client` takes text: in UTF-8
 // where the client is told so (Firebird 2.5 and later). Older clients take
-// the file name and the login in the system's code page, as they came, and
-// pass them on unchanged: a name or a password beyond ASCII then works only
-// where the server and its files use that same code page.
-std::string ClientText(const std::string& setting, const Generation& client)
+// the file name and the login as the system names files, and pass them on
+// unchanged: on Windows in the ANSI code page, elsewhere in UTF-8
+// (platform::InSystemCodePage). A text that code page cannot hold is
+// refused here, before the client is called: a name the server cannot read
+// fails the connection's first step, and these clients cannot read that
+// refusal (a Firebird 3 or later server's): they end the whole program.
+// `what` names the setting for the refusal; `shown` says whether the value
+// may go in it (never a password's).
+std::string ClientText(const std::string& setting, const Generation& client, const std::string& what, bool shown)
 {
-    return ClientTakesAttachItem(isc_dpb_utf8_filename, client) ? platform::ToUtf8(setting) : setting;
+    if (ClientTakesAttachItem(isc_dpb_utf8_filename, client)) {
+        return platform::ToUtf8(setting);
+    }
+    if (std::optional<std::string> text = platform::InSystemCodePage(setting)) {
+        return *std::move(text);
+    }
+    throw DriverError(what + (shown ? " \"" + setting + "\"" : std::string()) +
+                      " cannot be handed to this client library (" + client.Name() + "), which takes it in " +
+                      platform::SystemCodePageName() +
+                      ", the system's code page, and that code page cannot hold it: write it in that code page, or "
+                      "use a Firebird 2.5 or later client library, which takes it in UTF-8");
 }
 
 }  // namespace
@@ -115,7 +133,7 @@ std::string ConnectionOptions::DatabaseString(const std::string& database, const
         }
         name = server + ":" + name;
     }
-    return ClientText(name, client);
+    return ClientText(name, client, "The database path", true);
 }
 
 std::string ConnectionOptions::AttachParameters(const std::string& user, const std::string& password,
@@ -142,13 +160,13 @@ std::string ConnectionOptions::AttachParameters(const std::string& user, const s
     // reads a length after it.
     text(isc_dpb_utf8_filename, "");
     if (!user.empty()) {
-        text(isc_dpb_user_name, ClientText(user, client));
+        text(isc_dpb_user_name, ClientText(user, client, "The user name", true));
     }
     if (!password.empty()) {
-        text(isc_dpb_password, ClientText(password, client));
+        text(isc_dpb_password, ClientText(password, client, "The password", false));
     }
     if (!roleName_.empty()) {
-        text(isc_dpb_sql_role_name, ClientText(roleName_, client));
+        text(isc_dpb_sql_role_name, ClientText(roleName_, client, "The role name", true));
     }
     if (!characterSet_.empty()) {
         text(isc_dpb_lc_ctype, characterSet_);

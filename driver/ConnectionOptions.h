@@ -23,11 +23,16 @@ public:
     void Set(std::int32_t option, std::int32_t value, const char* text);
 
     // The database string the client attaches to, with the host and port
-    // put in front of a local path, in the encoding `client` takes.
+    // put in front of a local path, in the encoding `client` takes: UTF-8
+    // from Firebird 2.5 on, the system's code page before (on Windows the
+    // ANSI code page). Throws DriverError, before the client sees it, for a
+    // path that code page cannot hold.
     std::string DatabaseString(const std::string& database, const Generation& client) const;
     // Name and password go in only when given, so that an embedded or
     // trusted login is not handed an empty one. Each item goes in only when
-    // `client` knows it (AttachItems).
+    // `client` knows it (AttachItems); the texts in the encoding the
+    // database string takes, and refused in the same way (never showing
+    // the password).
     std::string AttachParameters(const std::string& user, const std::string& password, const Generation& client) const;
     // The parameters of the transaction each statement runs in by itself:
     // read-only when the read-only option is set.

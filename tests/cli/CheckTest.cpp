@@ -58,11 +58,15 @@ TEST(CheckTest, PassesOnAShopsSetupAndChangesNothing)
                                                                                {"database", "ok"},
                                                                                {"attachments", "ok"},
                                                                                {"triggers", "ok"},
+                                                                               {"rights", "ok"},
                                                                                {"backup", "ok"}}));
     EXPECT_EQ(report.at("can_run"), true);
+    EXPECT_FALSE(report.contains("cause"));
     const std::string text = report.dump();
     for (const char* part : {"registry value 'Connection Registry File'", "librecordingclient.so (64-bit)",
-                             "Firebird 3.0", "dialect 3 (the definition's: 3)", "108 of the 108 listed triggers"})
+                             "Firebird 3.0", "dialect 3 (the definition's: 3)", "read-write",
+                             "108 of the 108 listed triggers", "SYSDBA may drop the triggers of the 43 tables",
+                             "a backup can be written in the current folder (it takes about 26 KB"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     // Only reads, each in a read-only transaction, and nothing changed.
     for (const std::string& statement : shop.Statements())
@@ -164,9 +168,13 @@ TEST(CheckTroubleTest, SilentServerIsNamedAfterTheConnectTimeout)
     const CliResult result = shop.Run({"check", "--json"});
 
     EXPECT_EQ(result.exitCode, 1);
-    const auto [item, text] = FirstFailure(ParsedReport(result));
+    const json report = ParsedReport(result);
+    const auto [item, text] = FirstFailure(report);
     EXPECT_EQ(item, "database");
     EXPECT_NE(text.find("did not answer within the connect timeout (2 seconds)"), std::string::npos) << text;
+    // What the Firebird 3 client's codes say: it took the connection and
+    // did not answer, once the timeout was up.
+    EXPECT_EQ(report.at("cause"), "connection_rejected");
 }
 
 TEST(CheckServerTest, WrongPasswordIsNamedAndNeverShown)

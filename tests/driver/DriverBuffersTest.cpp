@@ -273,8 +273,9 @@ std::multimap<int, std::string> AttachItems(const std::string& buffer)
 // The settings come in the system's code page. A client from Firebird 2.5 on
 // gets them in UTF-8 and is told so; on Windows that is the ANSI code page
 // (Windows-1252 here), elsewhere UTF-8 stays as it is and any other text is
-// taken for Windows-1252. An older client gets them as they came, and no
-// item it does not know.
+// taken for Windows-1252. An older client gets them as the system names
+// files (ClientCodePageTest): as they came on Windows, in UTF-8 elsewhere,
+// and no item it does not know.
 TEST(DriverOptionsTest, EachClientGetsTheItemsItKnowsAndTheLoginInItsEncoding)
 {
     const std::vector<int> shared = {isc_dpb_user_name,     isc_dpb_password,    isc_dpb_lc_ctype,
@@ -317,7 +318,11 @@ TEST(DriverOptionsTest, EachClientGetsTheItemsItKnowsAndTheLoginInItsEncoding)
             EXPECT_EQ(sent, expected);
 
             const bool utf8 = items.count(isc_dpb_utf8_filename) == 1;
+#ifdef _WIN32
             const std::string login = utf8 ? text.utf8 : text.setting;
+#else
+            const std::string login = text.utf8;
+#endif
             if (utf8) {
                 EXPECT_EQ(items.find(isc_dpb_utf8_filename)->second, "");
             }
