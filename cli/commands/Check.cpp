@@ -279,6 +279,15 @@ struct FailedConnect {
     std::chrono::steady_clock::duration took{};
 };
 
+// Clients before Firebird 2.5 give the codes of a server that is not there,
+// without the system's number, for one that took the connection and never
+// answered, once they give up: twice the timeout and more, where a refused
+// connection comes back within a second or two.
+bool GaveUpOnASilentServer(const FailedConnect& failed, int timeoutSeconds)
+{
+    return failed.cause == ConnectCause::NoServer && failed.took >= std::chrono::seconds(timeoutSeconds + 2);
+}
+
 std::string ConnectFailureText(const FailedConnect& failed, const TSQLConnection& connection,
                                const ClientInformation& client, const std::string& database)
 {
@@ -293,11 +302,7 @@ std::string ConnectFailureText(const FailedConnect& failed, const TSQLConnection
             return FormatText(CliTexts::kCheckClientTooOldForPassword, client.generation.Name(), text);
         return FormatText(CliTexts::kCheckWrongPassword, text);
     case ConnectCause::NoServer:
-        // Clients before Firebird 2.5 give the same codes, without the
-        // system's number, for a server that took the connection and never
-        // answered, once they give up: twice the timeout and more, where a
-        // refused connection comes back within a second or two.
-        if (failed.took >= std::chrono::seconds(timeout + 2))
+        if (GaveUpOnASilentServer(failed, timeout))
             return FormatText(CliTexts::kCheckNothingAnswered, where, Seconds(timeout), text);
         // A client that requires wire encryption hears the same from a
         // server that has none.
@@ -739,7 +744,9 @@ bool CheckConnect(Findings& findings, CommandContext& context)
     if (context.Attached())
         return true;
     if (const std::optional<ClientInformation> client = connection.ClientInfo()) {
-        report.connectCause = failed->cause;
+        report.connectCause = GaveUpOnASilentServer(*failed, ConnectTimeoutSeconds(connection))
+                                  ? ConnectCause::ServerSilent
+                                  : failed->cause;
         findings.Add(Mark::Fail, "database", ConnectFailureText(*failed, connection, *client, report.database));
     }
     return false;

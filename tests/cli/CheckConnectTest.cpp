@@ -164,17 +164,22 @@ INSTANTIATE_TEST_SUITE_P(
 // under Wine) give isc_net_connect_err without the system's number both
 // for a refused port, at once, and for a server that took the connection
 // and never answered, after twice the connect timeout: the time the attempt
-// took tells them apart.
+// took tells them apart, in the text and in the JSON's cause.
 TEST(CheckConnectTimeoutTest, NoConnectionAfterTheTimeoutIsNoAnswer)
 {
     TestDatabase database;
     CliShop shop("127.0.0.1/3050:" + database.Path(),
                  [](ConnectionSection& section) { section.Set("Connection Timeout", "1"); });
     UseProfile(shop, CLIENT_PROFILE_FIREBIRD15);
-    for (const auto& [wait, words] :
-         {std::pair<std::string, std::string>{"", "nothing takes the connection at 127.0.0.1/3050"},
-          std::pair<std::string, std::string>{
-              "sleep 4", "nothing answered at 127.0.0.1/3050 within the connect timeout (1 second)"}}) {
+    struct Attempt {
+        std::string wait;
+        std::string words;
+        std::string cause;
+    };
+    for (const auto& [wait, words, cause] :
+         {Attempt{"", "nothing takes the connection at 127.0.0.1/3050", "no_server"},
+          Attempt{"sleep 4", "nothing answered at 127.0.0.1/3050 within the connect timeout (1 second)",
+                  "server_silent"}}) {
         SCOPED_TRACE(words);
         EnvironmentChanges environment = {{"EMPTYTRIGGER_FAULT", "isc_attach_database:1:335544722"}};
         if (!wait.empty())
@@ -184,7 +189,7 @@ TEST(CheckConnectTimeoutTest, NoConnectionAfterTheTimeoutIsNoAnswer)
 
         EXPECT_EQ(result.exitCode, 1);
         const json report = ParsedReport(result);
-        EXPECT_EQ(report.at("cause"), "no_server");
+        EXPECT_EQ(report.at("cause"), cause);
         const auto [mark, text] = FindingOf(report, "database");
         EXPECT_TRUE(text.starts_with(words)) << text;
     }
