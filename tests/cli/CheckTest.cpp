@@ -5,17 +5,13 @@
 #include "tests/cli/OtherProcessorLibrary.h"
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/FirebirdAttachment.h"
+#include "tests/fixtures/LoopbackPort.h"
 #include "tests/fixtures/ServerDatabase.h"
 #include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TestDatabase.h"
 #include "tests/support/ProfileLibrary.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -79,29 +75,6 @@ TEST(CheckTest, PassesOnAShopsSetupAndChangesNothing)
     EXPECT_TRUE(table.out.starts_with("ok    connections  ")) << table.out;
     EXPECT_TRUE(table.out.ends_with("A run can go ahead.\n")) << table.out;
 }
-
-// A loopback port that takes connections and never answers: a server that
-// hangs, or a firewall that swallows the traffic.
-class SilentPort {
-public:
-    SilentPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(socket_, 8);
-        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentPort() { close(socket_); }
-    int Port() const { return port_; }
-
-private:
-    int socket_;
-    int port_ = 0;
-};
 
 struct Trouble {
     std::string name;

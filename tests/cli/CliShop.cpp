@@ -30,13 +30,20 @@ CliShop::CliShop(const std::string& database, const std::function<void(Connectio
     }
 }
 
+EnvironmentChanges ProgramEnvironment(const std::filesystem::path& log, const IniFiles& files,
+                                      const EnvironmentChanges& extra)
+{
+    EnvironmentChanges environment = {{"EMPTYTRIGGER_STATEMENT_LOG", log.string()},
+                                      {"EMPTYTRIGGER_REGISTRY", files.RegistryPath()},
+                                      {"EMPTYTRIGGER_PASSWORD", std::nullopt}};
+    for (const auto& [name, value] : extra)
+        environment[name] = value;
+    return environment;
+}
+
 EnvironmentChanges CliShop::Environment() const
 {
-    // The registry file is named here as well: the test process points the
-    // variable at the registry of its newest shop, and a test may have two.
-    return {{"EMPTYTRIGGER_STATEMENT_LOG", LogPath(logFolder_).string()},
-            {"EMPTYTRIGGER_REGISTRY", files_.RegistryPath()},
-            {"EMPTYTRIGGER_PASSWORD", std::nullopt}};
+    return ProgramEnvironment(LogPath(logFolder_), files_);
 }
 
 EnvironmentChanges CliShop::OwnLockFiles() const
@@ -47,20 +54,15 @@ EnvironmentChanges CliShop::OwnLockFiles() const
 CliResult CliShop::Run(const std::vector<std::string>& arguments, EnvironmentChanges changes) const
 {
     std::filesystem::remove(LogPath(logFolder_));
-    EnvironmentChanges environment = Environment();
-    for (const auto& [name, value] : changes)
-        environment[name] = value;
-    return RunCli(arguments, Folder(), environment);
+    return RunCli(arguments, Folder(), ProgramEnvironment(LogPath(logFolder_), files_, changes));
 }
 
 std::unique_ptr<CliProcess> CliShop::Start(const std::vector<std::string>& arguments, bool terminal,
                                            EnvironmentChanges changes) const
 {
     std::filesystem::remove(LogPath(logFolder_));
-    EnvironmentChanges environment = Environment();
-    for (const auto& [name, value] : changes)
-        environment[name] = value;
-    return std::make_unique<CliProcess>(arguments, Folder(), environment, terminal);
+    return std::make_unique<CliProcess>(arguments, Folder(), ProgramEnvironment(LogPath(logFolder_), files_, changes),
+                                        terminal);
 }
 
 std::vector<std::string> CliShop::Records() const

@@ -53,5 +53,12 @@ private:
 // The driver definitions file that names our driver and the recording client.
 std::string RecordingDrivers();
 
+// The environment of a test's program: the statement log at `log`, the
+// registry file of `files` (named here, since the test process points the
+// variable at the registry of its newest files and a test may have two), no
+// password but one the test gives, and `extra` over those.
+EnvironmentChanges ProgramEnvironment(const std::filesystem::path& log, const IniFiles& files,
+                                      const EnvironmentChanges& extra = {});
+
 // stdout parsed as JSON; fails the test for anything else.
 nlohmann::json ParsedReport(const CliResult& result);

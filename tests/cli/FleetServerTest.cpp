@@ -114,12 +114,7 @@ private:
     std::filesystem::path LogPath() const { return logFolder_.Path() / "statements.log"; }
     EnvironmentChanges Environment(const EnvironmentChanges& extra) const
     {
-        EnvironmentChanges environment = {{"EMPTYTRIGGER_STATEMENT_LOG", LogPath().string()},
-                                          {"EMPTYTRIGGER_REGISTRY", files_.RegistryPath()},
-                                          {"EMPTYTRIGGER_PASSWORD", std::nullopt}};
-        for (const auto& [name, value] : extra)
-            environment[name] = value;
-        return environment;
+        return ProgramEnvironment(LogPath(), files_, extra);
     }
 
     TempDirectory folder_;

@@ -96,12 +96,7 @@ public:
     std::filesystem::path ReportPath() const { return folder_.Path() / "fleet.jsonl"; }
     std::filesystem::path BackupFolder() const { return folder_.Path() / "backups"; }
 
-    EnvironmentChanges Environment() const
-    {
-        return {{"EMPTYTRIGGER_STATEMENT_LOG", (logFolder_.Path() / "statements.log").string()},
-                {"EMPTYTRIGGER_REGISTRY", files_.RegistryPath()},
-                {"EMPTYTRIGGER_PASSWORD", std::nullopt}};
-    }
+    EnvironmentChanges Environment() const { return ProgramEnvironment(logFolder_.Path() / "statements.log", files_); }
     // The program run to its end, its statement log emptied first.
     CliResult Run(const std::vector<std::string>& arguments) const
     {
@@ -636,12 +631,7 @@ public:
 
     EnvironmentChanges Environment(const EnvironmentChanges& extra = {}) const
     {
-        EnvironmentChanges environment = {{"EMPTYTRIGGER_STATEMENT_LOG", LogPath().string()},
-                                          {"EMPTYTRIGGER_REGISTRY", files_.RegistryPath()},
-                                          {"EMPTYTRIGGER_PASSWORD", std::nullopt}};
-        for (const auto& [name, value] : extra)
-            environment[name] = value;
-        return environment;
+        return ProgramEnvironment(LogPath(), files_, extra);
     }
     CliResult Run(const std::vector<std::string>& arguments, const EnvironmentChanges& extra = {}) const
     {

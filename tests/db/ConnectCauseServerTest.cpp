@@ -19,13 +19,7 @@ protected:
     EDatabaseError FailureOfLogin(const std::string& path, const std::string& password)
     {
         Shop shop(settings->DatabaseString(path), LoginTo(settings->DatabaseString(path), settings->owner, password));
-        try {
-            shop.Connection().Open();
-        } catch (const EDatabaseError& failure) {
-            return failure;
-        }
-        ADD_FAILURE() << "the connection opened";
-        return EDatabaseError("");
+        return OpenFailure(shop);
     }
 };
 

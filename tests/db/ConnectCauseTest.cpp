@@ -10,11 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <ibase.h>
 
 #include <cerrno>
@@ -40,18 +35,6 @@ DatabaseStatusItem Windows(std::int64_t code)
     return {Kind::System, code, DBX_SYSTEM_WIN32};
 }
 
-// The failure of opening the shop's connection.
-EDatabaseError OpenFailure(Shop& shop)
-{
-    try {
-        shop.Connection().Open();
-    } catch (const EDatabaseError& failure) {
-        return failure;
-    }
-    ADD_FAILURE() << "the connection opened";
-    return EDatabaseError("");
-}
-
 }  // namespace
 
 static void PrintTo(const DatabaseStatusItem& item, std::ostream* out)
@@ -63,28 +46,6 @@ static void PrintTo(const DatabaseStatusItem& item, std::ostream* out)
 
 namespace {
 
-// A peer on loopback that takes connections and never says a word.
-class SilentListener {
-public:
-    SilentListener() : fd_(socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(fd_, 4);
-        socklen_t length = sizeof address;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentListener() { close(fd_); }
-    int Port() const { return port_; }
-
-private:
-    int fd_;
-    int port_ = 0;
-};
-
 // What the installed Firebird 3 client gives, as the program receives it.
 // A server that takes the connection and never answers is, by its codes, a
 // rejection: the client gives isc_connect_reject alone once the
@@ -92,7 +53,7 @@ private:
 TEST(ConnectCauseTest, TheInstalledClientsFailuresAreToldByTheirCodes)
 {
     TestDatabase database;
-    const SilentListener silent;
+    const SilentPort silent;
     const struct {
         const char* name;
         std::string databaseString;

@@ -12,11 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <ibase.h>
 
 #include <filesystem>
@@ -270,28 +265,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, ConnectFailureTest, ::testing::ValuesIn(kCases),
 
 namespace {
 
-// A peer on loopback that takes connections and never says a word.
-class SilentListener {
-public:
-    SilentListener() : fd_(socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(fd_, 4);
-        socklen_t length = sizeof address;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentListener() { close(fd_); }
-    int Port() const { return port_; }
-
-private:
-    int fd_;
-    int port_ = 0;
-};
-
 // Without a "Connection Timeout" the attach still gives up, after 30
 // seconds: the driver puts that into the attachment's parameters, where an
 // explicit value (the silent server test below) ends the wait.
@@ -322,7 +295,7 @@ TEST(ConnectTimeoutTest, TheAttachGivesUpAfterThirtySecondsUnlessTheDefinitionSa
 TEST(SilentServerTest, ConnectionTimeoutEndsTheWaitForAServerThatDoesNotAnswer)
 {
     TestDatabase database;
-    SilentListener server;
+    SilentPort server;
     Shop shop(database.Path(), [&](IniFiles& files) {
         ConnectionSection section("127.0.0.1/" + std::to_string(server.Port()) + ":" + database.Path());
         section.Set("Connection Timeout", "2");

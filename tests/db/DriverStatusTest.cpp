@@ -19,18 +19,6 @@ static void PrintTo(const DatabaseStatusItem& item, std::ostream* out)
 
 namespace {
 
-// The failure of opening the shop's connection.
-EDatabaseError OpenFailure(Shop& shop)
-{
-    try {
-        shop.Connection().Open();
-    } catch (const EDatabaseError& failure) {
-        return failure;
-    }
-    ADD_FAILURE() << "the connection opened";
-    return EDatabaseError("");
-}
-
 // Every code the driver gives, in order, however many: the program asks
 // again when its first room is too small, and leaves out a kind it does
 // not know. A failure the driver gives no codes for has none.

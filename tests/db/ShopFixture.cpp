@@ -3,6 +3,8 @@
 #include "removal/RemovalList.h"
 #include "tests/fixtures/TestDatabase.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <ostream>
 
@@ -81,4 +83,15 @@ TriggerTables TriggersFromEntry(std::size_t entry)
     for (std::size_t i = entry - 1; i < kRemovalList.size(); ++i)
         triggers.emplace(kRemovalList[i].trigger, kRemovalList[i].table);
     return triggers;
+}
+
+EDatabaseError OpenFailure(Shop& shop)
+{
+    try {
+        shop.Connection().Open();
+    } catch (const EDatabaseError& failure) {
+        return failure;
+    }
+    ADD_FAILURE() << "the connection opened";
+    return EDatabaseError("");
 }

@@ -2,6 +2,7 @@
 
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "platform/Exception.h"
 #include "removal/TriggerRemoval.h"
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/FirebirdAttachment.h"
@@ -56,6 +57,10 @@ std::string RecordingDriverSection();
 std::function<void(IniFiles&)> LoginTo(const std::string& database, const std::string& user,
                                        const std::string& password);
 
+// The failure of opening the shop's connection, which a test expects to
+// fail (one that opens is a test failure).
+EDatabaseError OpenFailure(Shop& shop);
+
 // What an exception carried: its class and its text.
 struct Failure {
     std::string className;
@@ -80,8 +85,6 @@ std::vector<std::string> ProbesAndDrops();
 // list's numbering, from 1) have been dropped: the rest of the listed
 // triggers and the ones the run leaves alone. 109 for all dropped.
 TriggerTables TriggersFromEntry(std::size_t entry);
-
-#include "platform/Exception.h"
 
 template <typename Action>
 std::optional<Failure> FailureOf(Action&& action)

@@ -24,6 +24,7 @@
 #include "driver/InfoAnswer.h"
 #include "driver/OutputRow.h"
 #include "driver/StatusVector.h"
+#include "tests/driver/ClientCodePageTest.h"
 #include "tests/support/ParameterItems.h"
 
 namespace {
@@ -259,17 +260,6 @@ TEST(AttachItemsTest, NoItemBeyondTheSharedNumbersReachesAClientThatIsNotFirebir
     EXPECT_THROW(interbase::ClientTakesAttachItem(isc_dpb_num_buffers, kFirebird3), DriverError);
 }
 
-// The attachment's parameters as tag and value, in order.
-std::multimap<int, std::string> AttachItems(const std::string& buffer)
-{
-    const ParameterItems read = ReadParameterItems(buffer);
-    EXPECT_TRUE(read.complete);
-    std::multimap<int, std::string> items;
-    for (const ParameterItem& item : read.items)
-        items.emplace(item.tag, item.value);
-    return items;
-}
-
 // The settings come in the system's code page. A client from Firebird 2.5 on
 // gets them in UTF-8 and is told so; on Windows that is the ANSI code page
 // (Windows-1252 here), elsewhere UTF-8 stays as it is and any other text is
@@ -309,7 +299,7 @@ TEST(DriverOptionsTest, EachClientGetsTheItemsItKnowsAndTheLoginInItsEncoding)
             ConnectionOptions options;
             options.Set(DBX_OPT_ROLE_NAME, 0, text.setting.c_str());
             options.Set(DBX_OPT_SERVER_CHARSET, 0, "WIN1252");
-            const auto items = AttachItems(options.AttachParameters(text.setting, text.setting, client));
+            const auto items = AttachItemsOf(options.AttachParameters(text.setting, text.setting, client));
             std::vector<int> sent;
             for (const auto& [tag, value] : items)
                 sent.push_back(tag);
