@@ -63,8 +63,8 @@ public:
     const std::string& VendorLib() const;
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    struct Setup;
+    std::unique_ptr<Setup> setup_;
 };
 
 // A loopback port on which nothing listens at the moment.

@@ -21,23 +21,23 @@ const std::string kBoxTitle = "Emptytrigger";
 
 }  // namespace
 
-struct RealShop::Parts {
+struct RealShop::Setup {
     std::string vendorLib;
     TempDirectory folder;
     std::optional<IniFiles> files;
 };
 
-RealShop::RealShop(const RealClient& client) : parts_(std::make_unique<Parts>())
+RealShop::RealShop(const RealClient& client) : setup_(std::make_unique<Setup>())
 {
-    parts_->vendorLib = client.path.empty() ? std::string("libfbclient.so.2") : client.path.string();
-    parts_->files.emplace(ConnectionSection("").Text(), DriverSection("libdbexpint.so", parts_->vendorLib));
+    setup_->vendorLib = client.path.empty() ? std::string("libfbclient.so.2") : client.path.string();
+    setup_->files.emplace(ConnectionSection("").Text(), DriverSection("libdbexpint.so", setup_->vendorLib));
 }
 
 RealShop::~RealShop() = default;
 
 void RealShop::Define(const std::string& connectionSection)
 {
-    parts_->files->WriteConnections(connectionSection);
+    setup_->files->WriteConnections(connectionSection);
 }
 
 ProgramResult RealShop::Cli(const std::vector<std::string>& arguments) const
@@ -45,14 +45,14 @@ ProgramResult RealShop::Cli(const std::vector<std::string>& arguments) const
     // The registry file is named for the program even where another shop of
     // the same test set the variable last.
     const CliResult result =
-        RunCli(arguments, parts_->folder.Path(),
-               {{"EMPTYTRIGGER_REGISTRY", parts_->files->RegistryPath()}, {"EMPTYTRIGGER_PASSWORD", std::nullopt}});
+        RunCli(arguments, setup_->folder.Path(),
+               {{"EMPTYTRIGGER_REGISTRY", setup_->files->RegistryPath()}, {"EMPTYTRIGGER_PASSWORD", std::nullopt}});
     return {result.exitCode, result.out, result.err};
 }
 
 PressResult RealShop::PressOnce() const
 {
-    const ScopedEnvironmentVariable registry("EMPTYTRIGGER_REGISTRY", parts_->files->RegistryPath());
+    const ScopedEnvironmentVariable registry("EMPTYTRIGGER_REGISTRY", setup_->files->RegistryPath());
     VirtualDisplay display;
     ChildProcess program(EMPTYTRIGGER_PATH, {}, display.Name());
     PressResult result;
@@ -83,12 +83,12 @@ std::string RealShop::DatabaseString(const RealServer& server, int port, const s
 
 bool RealShop::HasFile(const std::string& name) const
 {
-    return std::filesystem::exists(parts_->folder.Path() / name);
+    return std::filesystem::exists(setup_->folder.Path() / name);
 }
 
 const std::string& RealShop::VendorLib() const
 {
-    return parts_->vendorLib;
+    return setup_->vendorLib;
 }
 
 int FreeLoopbackPortNumber()

@@ -42,7 +42,7 @@ std::filesystem::path ServicesFile()
 
 const std::string kServiceMark = "# EmptyTrigger's tests of real servers";
 
-struct RealShop::Parts {
+struct RealShop::Setup {
     TempDirectory folder;
     std::string vendorLib;
     bool interBase = false;
@@ -50,35 +50,35 @@ struct RealShop::Parts {
     int runs = 0;
 };
 
-RealShop::RealShop(const RealClient& client) : parts_(std::make_unique<Parts>())
+RealShop::RealShop(const RealClient& client) : setup_(std::make_unique<Setup>())
 {
     if (const std::optional<std::string> refusal = RefusalToLoad(client))
         throw FixtureError(*refusal);
-    const std::filesystem::path& folder = parts_->folder.Path();
+    const std::filesystem::path& folder = setup_->folder.Path();
     Copy(EMPTYTRIGGER_PATH, folder / "EmptyTrigger.exe");
     Copy(EMPTYTRIGGER_CLI_PATH, folder / "emptytrigger-cli.exe");
     Copy(DRIVER_LIBRARY_PATH, folder / "dbexpint.dll");
     // Not fbclient.dll or gds32.dll: Wine would take those names for the
     // builtin stand-ins of the other suites, on WINEDLLPATH for every process
     // of the session.
-    parts_->vendorLib = "real-" + client.path.filename().string();
-    parts_->interBase = client.generation.starts_with("InterBase");
-    Copy(client.path, folder / parts_->vendorLib);
+    setup_->vendorLib = "real-" + client.path.filename().string();
+    setup_->interBase = client.generation.starts_with("InterBase");
+    Copy(client.path, folder / setup_->vendorLib);
     for (const std::filesystem::path& companion : Companions(client))
         Copy(companion, folder / companion.filename());
-    WriteFile(folder / "dbxdrivers.ini", DriverSection("dbexpint.dll", parts_->vendorLib));
+    WriteFile(folder / "dbxdrivers.ini", DriverSection("dbexpint.dll", setup_->vendorLib));
     WriteFile(folder / "dbxconnections.ini", ConnectionSection("").Text());
 }
 
 RealShop::~RealShop()
 {
-    if (parts_->services.empty())
+    if (setup_->services.empty())
         return;
     std::istringstream lines(ReadText(ServicesFile()));
     std::string kept;
     std::string line;
     while (std::getline(lines, line)) {
-        if (std::find(parts_->services.begin(), parts_->services.end(), line) == parts_->services.end())
+        if (std::find(setup_->services.begin(), setup_->services.end(), line) == setup_->services.end())
             kept += line + "\n";
     }
     WriteFile(ServicesFile(), kept);
@@ -86,29 +86,29 @@ RealShop::~RealShop()
 
 std::string RealShop::DatabaseString(const RealServer& server, int port, const std::string& path)
 {
-    if (!parts_->interBase)
+    if (!setup_->interBase)
         return server.host + "/" + std::to_string(port) + ":" + path;
     const std::string name = "et-real-" + std::to_string(port);
     const std::string line = name + " " + std::to_string(port) + "/tcp " + kServiceMark;
     const std::string text = ReadText(ServicesFile());
     if (("\n" + text).find("\n" + line + "\n") == std::string::npos) {
         WriteFile(ServicesFile(), text + (text.empty() || text.ends_with('\n') ? "" : "\n") + line + "\n");
-        parts_->services.push_back(line);
+        setup_->services.push_back(line);
     }
     return server.host + "/" + name + ":" + path;
 }
 
 void RealShop::Define(const std::string& connectionSection)
 {
-    WriteFile(parts_->folder.Path() / "dbxconnections.ini", connectionSection);
+    WriteFile(setup_->folder.Path() / "dbxconnections.ini", connectionSection);
 }
 
 ProgramResult RealShop::Cli(const std::vector<std::string>& arguments) const
 {
-    const std::filesystem::path& folder = parts_->folder.Path();
+    const std::filesystem::path& folder = setup_->folder.Path();
     // Files of each run's own: a program's streams may still be held by
     // its process a moment after it is signalled as ended.
-    const int run = ++parts_->runs;
+    const int run = ++setup_->runs;
     const std::filesystem::path outPath = folder / ("stdout" + std::to_string(run) + ".txt");
     const std::filesystem::path errPath = folder / ("stderr" + std::to_string(run) + ".txt");
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -146,7 +146,7 @@ ProgramResult RealShop::Cli(const std::vector<std::string>& arguments) const
 PressResult RealShop::PressOnce() const
 {
     PressResult result;
-    ProgramRun program((parts_->folder.Path() / "EmptyTrigger.exe").string());
+    ProgramRun program((setup_->folder.Path() / "EmptyTrigger.exe").string());
     if (program.MainWindow() != nullptr)
         program.ClickButton();
     result.exitCode = program.ExitCode();
@@ -157,12 +157,12 @@ PressResult RealShop::PressOnce() const
 
 bool RealShop::HasFile(const std::string& name) const
 {
-    return GetFileAttributesW((parts_->folder.Path() / name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW((setup_->folder.Path() / name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 const std::string& RealShop::VendorLib() const
 {
-    return parts_->vendorLib;
+    return setup_->vendorLib;
 }
 
 int FreeLoopbackPortNumber()
