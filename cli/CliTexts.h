@@ -175,6 +175,7 @@ inline constexpr std::string_view kCannotCancel =
 // check: each failing finding in a technician's words, the database's own
 // text after it where there is one
 inline constexpr std::string_view kCheckFileNotFound = "file not found: %s (%s)";
+inline constexpr std::string_view kCheckTargetsAsRead = "%s (the fleet's targets file, as it was read at the start)";
 inline constexpr std::string_view kCheckNoSection = "no section [%s] in %s";
 inline constexpr std::string_view kCheckClientNotFound =
     "the client library %s was not found beside the program nor where the system looks for libraries";

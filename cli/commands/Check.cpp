@@ -191,12 +191,19 @@ std::string PasswordSource(const CommandLine& line, const std::string& definitio
 void CheckDefinition(Findings& findings, const CommandLine& line, const std::string& connectionsPath)
 {
     const std::string name = line.connectionName.value_or("Tavlin");
+    // A fleet's shop: its section as the fleet read it, which the connect
+    // uses too, whatever the file holds now.
+    std::optional<platform::IniFile::Section> shop;
     std::optional<platform::IniFile> file;
-    try {
-        file = platform::IniFile::ReadExisting(connectionsPath);
-    } catch (const Exception&) {
+    if (line.connectionLines) {
+        shop = platform::IniFile::Section{name, *line.connectionLines};
+    } else {
+        try {
+            file = platform::IniFile::ReadExisting(connectionsPath);
+        } catch (const Exception&) {
+        }
     }
-    const platform::IniFile::Section* section = file ? file->FindSection(name) : nullptr;
+    const platform::IniFile::Section* section = shop ? &*shop : file ? file->FindSection(name) : nullptr;
     if (!section) {
         findings.Add(Mark::Fail, "definition", FormatText(CliTexts::kCheckNoSection, name, connectionsPath));
         return;
@@ -760,7 +767,13 @@ RunOutcome PerformCheck(CommandContext& context)
     const CommandLine& line = context.line;
     std::string connectionsPath;
     std::string driversPath;
-    CheckDefinitionFile(findings, "connections", line.connectionsFile, DefinitionFile::Connections, connectionsPath);
+    if (line.connectionLines) {
+        connectionsPath = line.connectionsFile.value_or("");
+        findings.Add(Mark::Ok, "connections", FormatText(CliTexts::kCheckTargetsAsRead, connectionsPath));
+    } else {
+        CheckDefinitionFile(findings, "connections", line.connectionsFile, DefinitionFile::Connections,
+                            connectionsPath);
+    }
     CheckDefinitionFile(findings, "drivers", line.driversFile, DefinitionFile::Drivers, driversPath);
     CheckDefinition(findings, line, connectionsPath);
     if (findings.AnyFailed() || !CheckConnect(findings, context))

@@ -90,6 +90,9 @@ CommandLine ShopLine(const CommandLine& fleet, const FleetShop& shop, const std:
     line.allowUnrecoverable = fleet.allowUnrecoverable;
     line.atomic = fleet.atomic;
     line.allowUnlisted = fleet.allowUnlisted;
+    line.allowOtherDatabase = fleet.allowOtherDatabase;
+    line.allowOtherDialect = fleet.allowOtherDialect;
+    line.keepGoing = fleet.keepGoing;
     line.splitMultiEvent = fleet.splitMultiEvent;
     line.statementTimeoutSeconds = fleet.statementTimeoutSeconds;
     if (line.command == Command::Run && !line.noBackup)

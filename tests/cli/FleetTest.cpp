@@ -762,17 +762,19 @@ TEST(FleetTest, AResumeOfTheNamedShopsAloneExitsWith0)
     EXPECT_TRUE(shops.Attached().empty());
 }
 
-// Each shop connects with its section as the fleet read and checked it
-// before any shop ran: a targets file changed meanwhile (here by the first
-// shop's first statement) reaches no shop.
-TEST(FleetTest, EachShopConnectsWithItsSectionAsItWasChecked)
+// Each shop connects, and check judges its definition, with its section as
+// the fleet read and checked it before any shop ran: a targets file changed
+// meanwhile (here by the first shop's first statement, to one that holds
+// neither shop) reaches no shop.
+class FleetTargetsReadOnceTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FleetTargetsReadOnceTest, EachShopWorksWithItsSectionAsItWasChecked)
 {
     Shops shops(2);
-    const std::string rewrite = "printf '[SHOP01]\\nDatabase=/nowhere/A.FDB\\n[SHOP02]\\nDatabase=/nowhere/B.FDB\\n' "
-                                "> shops.ini";
+    const std::string rewrite = "printf '[ELSEWHERE]\\nDatabase=/nowhere/A.FDB\\n' > shops.ini";
 
     const CliResult result =
-        shops.Run(shops.Arguments("run"), {{"EMPTYTRIGGER_ACTION", "isc_dsql_execute:1:" + rewrite}});
+        shops.Run(shops.Arguments(GetParam()), {{"EMPTYTRIGGER_ACTION", "isc_dsql_execute:1:" + rewrite}});
 
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_EQ(shops.Attached(), (std::set<std::string>{"SHOP01", "SHOP02"}));
@@ -780,6 +782,8 @@ TEST(FleetTest, EachShopConnectsWithItsSectionAsItWasChecked)
               (std::map<std::string, std::string>{{"SHOP01", "done"}, {"SHOP02", "done"}}));
     EXPECT_NE(ReadText(shops.Folder() / "shops.ini").find("/nowhere/"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, FleetTargetsReadOnceTest, ::testing::Values("run", "check"));
 
 // fleet restore brings back every trigger that the report's backups hold for
 // each shop, the newest backup first: a trigger that two runs dropped comes
@@ -829,6 +833,31 @@ TEST(FleetTest, RestoreBringsEachTriggerBackAsTheLastRunFoundIt)
     EXPECT_EQ(again.exitCode, 0) << again.out;
     EXPECT_NE(again.out.find("2 shops, 2 done before."), std::string::npos) << again.out;
     EXPECT_TRUE(shops.Attached().empty());
+}
+
+// The restore options go to each shop's restore: with --keep-going a shop
+// whose first trigger cannot be created (its name taken, on another table)
+// gets every other one back, and fails, naming that one.
+TEST(FleetTest, RestoreHandsItsOptionsToEachShop)
+{
+    Shops shops(1);
+    ASSERT_EQ(shops.Run(shops.Arguments("run")).exitCode, 0);
+    const std::string taken = std::string(kRemovalList[0].trigger);
+    shops.Database("SHOP01").Execute("CREATE TRIGGER " + taken + " FOR PRODUCT BEFORE INSERT AS BEGIN END");
+    std::vector<std::string> restore = shops.Arguments("restore");
+    restore[restore.size() - 1] = "restores.jsonl";  // the report
+    restore.insert(restore.end(), {"--from", "fleet.jsonl", "--keep-going"});
+
+    const CliResult result = shops.Run(restore);
+
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    const std::vector<json> lines = EndLines(ReportLines(shops.Folder() / "restores.jsonl"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].at("outcome"), "failed") << lines[0];
+    EXPECT_EQ(lines[0].at("restored"), kRemovalList.size() - 1) << lines[0];
+    EXPECT_NE(lines[0].at("notes").get<std::string>().find("Trigger " + taken + " on table "), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(ListedLeft(shops.Database("SHOP01").Path()).size(), kRemovalList.size() - 1);
 }
 
 struct History {
