@@ -70,6 +70,8 @@ struct Report {
     // check: its findings in order; the first that fails says why a run
     // cannot go ahead.
     std::vector<CheckFinding> findings;
+    // check: how many listed triggers are present, once it read them.
+    std::optional<std::size_t> presentListed;
 
     // The first entry not yet handled; a failure ends there.
     ReportEntry* Current();

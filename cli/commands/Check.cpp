@@ -58,6 +58,7 @@ public:
         report_.findings.push_back({mark, std::move(item), std::move(text)});
     }
     bool AnyFailed() const { return report_.AnyFindingFails(); }
+    Report& ReportBeingWritten() { return report_; }
 
 private:
     Report& report_;
@@ -625,6 +626,7 @@ bool ReadTriggers(Findings& findings, TSQLConnection& connection, const Resolved
     findings.Add(Mark::Ok, "triggers",
                  std::to_string(present.size()) + " of the " + std::to_string(kRemovalList.size()) +
                      " listed triggers are present");
+    findings.ReportBeingWritten().presentListed = present.size();
     // A database without a character set keeps the bytes of the code page
     // its triggers were written in, which nothing in the catalog names:
     // read and written back without a ServerCharSet, a restored trigger's

@@ -4,29 +4,15 @@
 #include "cli/JsonText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 namespace {
 
-// check counts the present listed triggers in its "triggers" finding: "108
-// of the 108 listed triggers are present". None when it stopped before.
-std::size_t PresentOfCheck(const Report& report)
-{
-    for (const CheckFinding& finding : report.findings) {
-        if (finding.item != "triggers")
-            continue;
-        std::size_t present = 0;
-        std::from_chars(finding.text.data(), finding.text.data() + finding.text.size(), present);
-        return present;
-    }
-    return 0;
-}
-
 std::size_t PresentOf(const Report& report)
 {
+    // None when check stopped before it read them.
     if (report.command == Command::Check)
-        return PresentOfCheck(report);
+        return report.presentListed.value_or(0);
     return static_cast<std::size_t>(
         std::count_if(report.entries.begin(), report.entries.end(),
                       [](const ReportEntry& entry) { return entry.found.value_or(false); }));
@@ -56,8 +42,9 @@ std::string Line(const ShopResult& result, std::string_view outcome)
         line += ", \"backup\": " + optional(result.backup);
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", result.seconds);
-    return line + ", \"failure\": " + optional(result.failure) + ", \"notes\": " + optional(result.notes) +
-           ", \"seconds\": " + seconds + "}\n";
+    const std::string cause = result.cause ? JsonString(ConnectCauseName(*result.cause)) : "null";
+    return line + ", \"failure\": " + optional(result.failure) + ", \"cause\": " + cause +
+           ", \"notes\": " + optional(result.notes) + ", \"seconds\": " + seconds + "}\n";
 }
 
 }  // namespace
@@ -78,6 +65,8 @@ void AddReport(ShopResult& result, const Report& report, bool first)
         result.backup = report.backup;
     if (report.failure)
         result.failure = report.failure;
+    if (report.connectCause)
+        result.cause = report.connectCause;
     // check says why in its first failing finding.
     for (const CheckFinding& finding : report.findings) {
         if (!result.failure && finding.mark == CheckFinding::Mark::Fail)

@@ -26,6 +26,8 @@ struct ShopResult {
     // one that failed, if one did).
     std::vector<std::string> from;
     std::optional<std::string> failure;
+    // For a connect that failed: why, as the client's codes say.
+    std::optional<ConnectCause> cause;
     // What the shop's reports note was done otherwise than asked (a
     // description its server cannot take), one sentence after another.
     std::optional<std::string> notes;

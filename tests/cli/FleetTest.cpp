@@ -178,6 +178,8 @@ TEST(FleetTest, EveryShopEndsAsItsOwnRunWouldLeaveItAndTheReportSaysHow)
         EXPECT_EQ(ListedLeft(chain.Database(shop).Path()), shop == "SHOP13" ? ListedFrom(54) : std::set<std::string>())
             << shop;
     }
+    // A connect's cause as the client's codes give it, for the shops whose
+    // connect failed alone.
     for (const json& line : lines) {
         if (line.at("outcome") == "done") {
             EXPECT_EQ(line.at("dropped"), kRemovalList.size()) << line;
@@ -186,6 +188,7 @@ TEST(FleetTest, EveryShopEndsAsItsOwnRunWouldLeaveItAndTheReportSaysHow)
         } else if (line.at("outcome") == "unreachable") {
             EXPECT_FALSE(line.at("failure").is_null());
         }
+        EXPECT_EQ(line.at("cause").is_null(), line.at("outcome") != "unreachable") << line;
     }
     // A backup per shop that dropped something, named after the shop.
     std::size_t files = 0;
@@ -555,6 +558,8 @@ TEST(FleetServerTest, OnlyTheNamedShopsRunAtomicallyWithTheirOwnPasswords)
     // A wrong password is the server's answer: the shop was reached, and failed.
     EXPECT_EQ(outcomes, (std::map<std::string, std::string>{
                             {"OWNPASS", "done"}, {"SHAREDPASS", "failed"}, {"NOSOURCE", "refused"}}));
+    for (const json& line : EndLines(ReportLines(folder.Path() / "fleet.jsonl")))
+        EXPECT_EQ(line.at("cause"), line.at("shop") == "SHAREDPASS" ? json("wrong_login") : json()) << line;
     EXPECT_EQ(databases["OWNPASS"]->Triggers(), TestDatabase::SurvivingTriggers());
     const std::size_t everyTrigger = TestDatabase::SurvivingTriggers().size() + kRemovalList.size();
     EXPECT_EQ(databases["SHAREDPASS"]->Triggers().size(), everyTrigger);
