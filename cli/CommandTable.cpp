@@ -154,6 +154,15 @@ constexpr EntryResult kRestoreTotals[] = {EntryResult::Restored, EntryResult::Al
                                           EntryResult::NotRestorable, EntryResult::Refused,
                                           EntryResult::Failed, EntryResult::NotAttempted};
 
+constexpr ShopFigure kPlanFigures[] = {{"present", "Present", ShopCount::Present},
+                                       {"would_drop", "Would drop", ShopCount::Changed}};
+constexpr ShopFigure kRunFigures[] = {{"present", "Present", ShopCount::Present},
+                                      {"dropped", "Dropped", ShopCount::Changed}};
+constexpr ShopFigure kRestoreFigures[] = {{"backups", "Backups", ShopCount::Backups},
+                                          {"restored", "Restored", ShopCount::Changed},
+                                          {"already_present", "Already present", ShopCount::AlreadyPresent}};
+constexpr ShopFigure kCheckFigures[] = {{"present", "Present", ShopCount::Present}};
+
 constexpr CommandRow kCommands[] = {
     {Command::Plan, "",
      "Read every listed trigger with one statement and show, in list order, which are present and would be dropped, "
@@ -161,35 +170,35 @@ constexpr CommandRow kCommands[] = {
      "Changes nothing: every statement runs in a read-only transaction.",
      false, true, PerformPlan, nullptr, EntryResult::WouldDrop,
      [](const Report& report) { return EntriesTableText(report, kPlanTotals); },
-     [](const Report& report) { return EntriesJsonText(report, kPlanTotals); }},
+     [](const Report& report) { return EntriesJsonText(report, kPlanTotals); }, kPlanFigures},
     {Command::Run, "",
      "Drop every listed trigger that is present, in list order, and stop at the first failure, as the window does. "
      "First writes each trigger's definition to a backup file and makes it durable before the trigger's drop is "
      "sent.",
      true, true, PerformRun, nullptr, EntryResult::Dropped,
      [](const Report& report) { return EntriesTableText(report, kRunTotals); },
-     [](const Report& report) { return EntriesJsonText(report, kRunTotals); }},
+     [](const Report& report) { return EntriesJsonText(report, kRunTotals); }, kRunFigures},
     {Command::Restore, "FILE",
      "Create the triggers of a backup file again, each in a transaction of its own; those already present are "
      "skipped. After a failure, remove its cause and restore again to finish.",
      true, true, PerformRestore, nullptr, EntryResult::Restored,
      [](const Report& report) { return EntriesTableText(report, kRestoreTotals); },
-     [](const Report& report) { return EntriesJsonText(report, kRestoreTotals); }},
+     [](const Report& report) { return EntriesJsonText(report, kRestoreTotals); }, kRestoreFigures},
     {Command::Check, "",
      "Say why a run will or will not work on this machine: the definition files, the driver and client libraries, "
      "the database, the other attachments, the listed triggers present, the backup folder. One line each, marked "
      "ok, warn or fail. Changes nothing.",
-     false, true, PerformCheck, nullptr, EntryResult::NotAttempted, CheckTableText, CheckJsonText},
+     false, true, PerformCheck, nullptr, EntryResult::NotAttempted, CheckTableText, CheckJsonText, kCheckFigures},
     {Command::Fleet, "plan|run|restore|check",
      "The command for every shop of a targets file (a connection definitions file with one section per shop), "
      "several at a time. fleet restore restores each shop's backups that a fleet report names (--from).",
-     true, false, nullptr, RunFleet, EntryResult::NotAttempted, nullptr, nullptr},
+     true, false, nullptr, RunFleet, EntryResult::NotAttempted, nullptr, nullptr, {}},
     {Command::Help, "[COMMAND]",
      "Show the usage of every command, or with COMMAND the help of that one (as COMMAND --help does).",
-     false, false, nullptr, ShowHelp, EntryResult::NotAttempted, nullptr, nullptr},
+     false, false, nullptr, ShowHelp, EntryResult::NotAttempted, nullptr, nullptr, {}},
     {Command::Version, "",
      "Show the program's name, its version and the commit it was built from (as --version and -V do).",
-     false, false, nullptr, ShowVersion, EntryResult::NotAttempted, nullptr, nullptr},
+     false, false, nullptr, ShowVersion, EntryResult::NotAttempted, nullptr, nullptr, {}},
 };
 // clang-format on
 

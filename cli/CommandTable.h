@@ -63,6 +63,20 @@ struct OptionRow {
     void (*apply)(CommandLine& line, const std::string& value);
 };
 
+// A figure of a shop in a fleet, as its report line and its summary row
+// show it: what it counts, its key in the line and its column's heading.
+enum class ShopCount {
+    Present,         // listed triggers found
+    Changed,         // dropped (run), would drop (plan), restored (restore)
+    AlreadyPresent,  // restore: entries whose trigger was there already
+    Backups,         // restore: the backups restored from
+};
+struct ShopFigure {
+    std::string_view key;
+    std::string_view heading;
+    ShopCount count;
+};
+
 struct CommandRow {
     Command command;
     std::string_view operands;  // as the usage shows them: "FILE"
@@ -83,6 +97,8 @@ struct CommandRow {
     // Its report as a table and as JSON.
     std::string (*tableText)(const Report& report);
     std::string (*jsonText)(const Report& report);
+    // A fleet's figures of each shop, for a command fleet runs per shop.
+    std::span<const ShopFigure> fleetFigures;
 };
 
 std::span<const CommandRow> CommandRows();

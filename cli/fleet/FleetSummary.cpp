@@ -52,10 +52,10 @@ std::string SummaryText(const std::vector<FleetShop>& shops, const std::map<std:
     for (const FleetShop& shop : shops)
         width = std::max(width, shop.name.size());
     constexpr std::size_t kOutcomeWidth = 13;  // "nothing to do"
-    const std::vector<ShopFigure> figures = FiguresOf(command);
+    const std::span<const ShopFigure> figures = RowOf(command).fleetFigures;
     std::string text = Padded("Shop", width) + "  " + Padded("Outcome", kOutcomeWidth);
     for (const ShopFigure& figure : figures)
-        text += "  " + RightAligned(figure.heading, 7);
+        text += "  " + RightAligned(std::string(figure.heading), 7);
     text += "  Seconds  Note\n";
     std::map<std::string, std::size_t> totals;
     for (const FleetShop& shop : shops) {
@@ -69,8 +69,8 @@ std::string SummaryText(const std::vector<FleetShop>& shops, const std::map<std:
         if (found != results.end() && !doneBefore.contains(shop.name)) {
             const ShopResult& result = found->second;
             for (const ShopFigure& figure : figures)
-                row += "  " + RightAligned(std::to_string(figure.value(result)),
-                                           std::max<std::size_t>(7, std::string(figure.heading).size()));
+                row += "  " + RightAligned(std::to_string(FigureOf(result, figure.count)),
+                                           std::max<std::size_t>(7, figure.heading.size()));
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%7.1f", result.seconds);
             row += std::string("  ") + seconds;

@@ -36,8 +36,8 @@ std::string Line(const ShopResult& result, std::string_view outcome)
         // A flat line, as every line of the report is: the paths one to a
         // line of the text.
         line += ", \"from\": " + JsonString(Joined(result.from, "\n"));
-    for (const ShopFigure& figure : FiguresOf(result.command))
-        line += ", \"" + std::string(figure.key) + "\": " + std::to_string(figure.value(result));
+    for (const ShopFigure& figure : RowOf(result.command).fleetFigures)
+        line += ", \"" + std::string(figure.key) + "\": " + std::to_string(FigureOf(result, figure.count));
     if (result.command == Command::Run)
         line += ", \"backup\": " + optional(result.backup);
     char seconds[32];
@@ -94,22 +94,17 @@ std::string StartedJsonLine(const ShopResult& planned)
     return Line(planned, "started");
 }
 
-std::vector<ShopFigure> FiguresOf(Command command)
+std::size_t FigureOf(const ShopResult& result, ShopCount count)
 {
-    constexpr auto present = [](const ShopResult& result) { return result.present; };
-    constexpr auto changed = [](const ShopResult& result) { return result.changed; };
-    switch (command) {
-    case Command::Plan:
-        return {{"present", "Present", present}, {"would_drop", "Would drop", changed}};
-    case Command::Run:
-        return {{"present", "Present", present}, {"dropped", "Dropped", changed}};
-    case Command::Check:
-        return {{"present", "Present", present}};
-    case Command::Restore:
-        return {{"backups", "Backups", [](const ShopResult& result) { return result.from.size(); }},
-                {"restored", "Restored", changed},
-                {"already_present", "Already present", [](const ShopResult& result) { return result.alreadyPresent; }}};
-    default:
-        return {};
+    switch (count) {
+    case ShopCount::Present:
+        return result.present;
+    case ShopCount::Changed:
+        return result.changed;
+    case ShopCount::AlreadyPresent:
+        return result.alreadyPresent;
+    case ShopCount::Backups:
+        return result.from.size();
     }
+    return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "cli/CommandTable.h"
 #include "cli/Outcome.h"
 #include "cli/Report.h"
 
@@ -51,11 +52,6 @@ std::string ShopJsonLine(const ShopResult& result);
 // the backups it will restore), and the outcome "started".
 std::string StartedJsonLine(const ShopResult& planned);
 
-// "present", "dropped", ...: the figures a command's lines and summary rows
-// show, with the JSON key and the column's heading of each.
-struct ShopFigure {
-    const char* key;
-    const char* heading;
-    std::size_t (*value)(const ShopResult& result);
-};
-std::vector<ShopFigure> FiguresOf(Command command);
+// The figure of the result that `count` names; the command table says which
+// figures each command's lines and summary rows show.
+std::size_t FigureOf(const ShopResult& result, ShopCount count);
