@@ -15,7 +15,6 @@
 #include <ibase.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +24,7 @@
 #include "driver/DriverError.h"
 #include "driver/Generation.h"
 #include "platform/CodePage.h"
+#include "platform/SystemCodePage.h"
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/support/ParameterItems.h"
 
@@ -98,24 +98,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckTransactionParameters(options.TransactionParameters());
     for (const Generation& client : kGenerations) {
+        const bool utf8 = client.IsFirebirdFrom(2, 5);
         std::string attach;
         try {
             attach = options.AttachParameters(user, password, client);
         } catch (const interbase::DriverError& failure) {
-            // Only a text too long for its length byte, and never with the text.
-            FUZZ_EXPECT(std::strcmp(failure.what(), "A connection parameter is longer than 255 bytes") == 0);
+            // Only a text too long for its length byte, and never with the
+            // text; or, for a client that takes the login in the system's
+            // code page, a login that code page cannot hold.
+            const std::string text = failure.what();
+            FUZZ_EXPECT(text == "A connection parameter is longer than 255 bytes" ||
+                        (!utf8 && text.find("cannot be handed to this client library") != std::string::npos));
             continue;
         }
         const std::map<int, std::string> items = AttachItems(attach);
         FUZZ_EXPECT(items.count(isc_dpb_user_name) == (user.empty() ? 0u : 1u));
         FUZZ_EXPECT(items.count(isc_dpb_password) == (password.empty() ? 0u : 1u));
-        // The login goes over in UTF-8 where the buffer says so, and as it
-        // came where the client knows no such tag.
-        const bool utf8 = client.IsFirebirdFrom(2, 5);
+        // The login goes over in UTF-8 where the buffer says so, and as the
+        // system names files where the client knows no such tag.
         FUZZ_EXPECT(items.count(isc_dpb_utf8_filename) == (utf8 ? 1u : 0u));
         if (utf8)
             FUZZ_EXPECT(items.at(isc_dpb_utf8_filename).empty());
-        const auto sent = [&](const std::string& text) { return utf8 ? platform::ToUtf8(text) : text; };
+        const auto sent = [&](const std::string& text) {
+            return utf8 ? std::optional<std::string>(platform::ToUtf8(text)) : platform::InSystemCodePage(text);
+        };
         if (!user.empty())
             FUZZ_EXPECT(items.at(isc_dpb_user_name) == sent(user));
         if (!password.empty())
