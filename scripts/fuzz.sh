@@ -10,9 +10,11 @@
 #   scripts/fuzz.sh                          every harness for 20 seconds each
 #   scripts/fuzz.sh --seconds 3600 connect   one harness for an hour
 #
-# Harnesses: one per folder of seeds in tests/fuzz/corpus. Each starts from
-# its seeds (tests/fuzz/corpus/<harness>), the inputs kept from earlier
-# crashes (tests/fuzz/regressions/<harness>) and what earlier
+# Harnesses: one per folder of seeds in tests/fuzz/corpus, or per program
+# that makes its seeds, tests/fuzz/seeds/<harness>.cpp (for seeds that are
+# binary files; building the harness writes them into
+# build/fuzz/tests/fuzz/seeds/<harness>). Each starts from its seeds, the
+# inputs kept from earlier crashes (tests/fuzz/regressions/<harness>) and what earlier
 # runs on this machine learnt (build/fuzz/corpus/<harness>, where new inputs
 # go; it is not committed). An input that crashes a harness, breaks one of
 # its properties or hangs it is kept in tests/fuzz/regressions/<harness>/
@@ -28,8 +30,9 @@ usage() {
   exit 2
 }
 
-all=(tests/fuzz/corpus/*/)
+all=(tests/fuzz/corpus/*/ tests/fuzz/seeds/*.cpp)
 all=("${all[@]%/}")
+all=("${all[@]%.cpp}")
 all=("${all[@]##*/}")
 seconds=20
 harnesses=()
@@ -59,8 +62,10 @@ for harness in "${harnesses[@]}"; do
   log=$build/fuzz-$harness.log
   mkdir -p "$learnt" "$artifacts"
   rm -f "$artifacts"/*
-  corpora=("$learnt" "tests/fuzz/corpus/$harness")
-  [[ -d $kept ]] && corpora+=("$kept")
+  corpora=("$learnt")
+  for seeds in "tests/fuzz/corpus/$harness" "$build/tests/fuzz/seeds/$harness" "$kept"; do
+    [[ -d $seeds ]] && corpora+=("$seeds")
+  done
   if "$build/bin/fuzz_$harness" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$artifacts/" "${corpora[@]}" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: //p' "$log")

@@ -6,7 +6,7 @@
 
 namespace {
 
-// The builtin's two calls (unixcommand.spec), looked up once.
+// The builtin's two calls (unixcommand.exports), looked up once.
 struct UnixCommandLibrary {
     int(WINAPI* run)(const char* command) = nullptr;
     int(WINAPI* unixPath)(const wchar_t* path, char* buffer, int size) = nullptr;

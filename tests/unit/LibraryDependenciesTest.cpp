@@ -6,8 +6,8 @@
 #include "platform/LibraryFile.h"
 #include "platform/SharedLibrary.h"
 #include "tests/fixtures/FileContents.h"
+#include "tests/fixtures/LibraryFiles.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/unit/LibraryFixtures.h"
 #include "tests/unit/ProgramFolder.h"
 
 #include <gtest/gtest.h>

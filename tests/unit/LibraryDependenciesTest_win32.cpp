@@ -6,8 +6,8 @@
 #include "platform/LibraryDependencies.h"
 #include "platform/LibraryFile.h"
 #include "tests/fixtures/FileContents.h"
+#include "tests/fixtures/LibraryFiles.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/unit/LibraryFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // crash (the fuzz harness library_imports tries any bytes).
 #include "platform/LibraryImports.h"
 #include "tests/fixtures/FileContents.h"
+#include "tests/fixtures/LibraryFiles.h"
 #include "tests/fixtures/TempDirectory.h"
-#include "tests/unit/LibraryFixtures.h"
 
 #include <gtest/gtest.h>
 
