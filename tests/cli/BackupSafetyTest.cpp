@@ -108,25 +108,33 @@ void PrintTo(const Removal& removal, std::ostream* out)
     *out << removal.name;
 }
 
-class CliBackupRemovedTest : public ::testing::TestWithParam<Removal> {};
+// A demo shop whose backup folder is there (its own file system where the
+// case asks for one).
+class CliBackupRemovedTest : public ::testing::TestWithParam<Removal> {
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path folder = (shop.Folder() / removal.backup).parent_path();
+        if (removal.ownFileSystem) {
+            fileSystem.emplace(folder);
+            if (!fileSystem->Failure().empty())
+                GTEST_SKIP() << "this machine does not let the test mount a tmpfs: " << fileSystem->Failure();
+        } else {
+            std::filesystem::create_directories(folder);
+        }
+    }
+
+    const Removal& removal = GetParam();
+    TestDatabase database;
+    const TriggerCatalog original = ReadTriggerCatalog(database.Path());
+    CliShop shop{database.Path()};
+    std::optional<ScopedTmpfs> fileSystem;
+};
 
 constexpr std::size_t kDropsBefore = 40;
 
 TEST_P(CliBackupRemovedTest, TheRunStopsBeforeItsNextDropWithExitCode1)
 {
-    const Removal& removal = GetParam();
-    TestDatabase database;
-    const TriggerCatalog original = ReadTriggerCatalog(database.Path());
-    CliShop shop(database.Path());
-    const std::filesystem::path folder = (shop.Folder() / removal.backup).parent_path();
-    std::optional<ScopedTmpfs> fileSystem;
-    if (removal.ownFileSystem) {
-        fileSystem.emplace(folder);
-        if (!fileSystem->Failure().empty())
-            GTEST_SKIP() << "this machine does not let the test mount a tmpfs: " << fileSystem->Failure();
-    } else {
-        std::filesystem::create_directories(folder);
-    }
     // The probe of entry k + 1 is the (2k + 1)-th statement prepared.
     const std::string action = "isc_dsql_prepare:" + std::to_string(2 * kDropsBefore + 1) + ":" + removal.command;
 
@@ -160,19 +168,6 @@ TEST_P(CliBackupRemovedTest, TheRunStopsBeforeItsNextDropWithExitCode1)
 // rolls every drop back.
 TEST_P(CliBackupRemovedTest, TheAtomicRunRollsEveryDropBack)
 {
-    const Removal& removal = GetParam();
-    TestDatabase database;
-    const TriggerCatalog original = ReadTriggerCatalog(database.Path());
-    CliShop shop(database.Path());
-    const std::filesystem::path folder = (shop.Folder() / removal.backup).parent_path();
-    std::optional<ScopedTmpfs> fileSystem;
-    if (removal.ownFileSystem) {
-        fileSystem.emplace(folder);
-        if (!fileSystem->Failure().empty())
-            GTEST_SKIP() << "this machine does not let the test mount a tmpfs: " << fileSystem->Failure();
-    } else {
-        std::filesystem::create_directories(folder);
-    }
     // The read of the present triggers is the first statement executed, the
     // block of drops the second.
     const CliResult run = shop.Run({"run", "--atomic", "--backup", removal.backup, "--json"},
@@ -453,7 +448,7 @@ TEST(CliOtherDatabaseTest, RestoreRefusesAnotherShopsBackupUnlessAllowed)
 
     // The second format named no database.
     std::string second = FileText(backup);
-    for (const std::string line :
+    for (const std::string& line :
          {"-- emptytrigger: database file " + shopA.Path() + "\n", std::string("-- emptytrigger: dialect 3\n")}) {
         ASSERT_NE(second.find(line), std::string::npos) << line;
         second.erase(second.find(line), line.size());

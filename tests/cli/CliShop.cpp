@@ -1,5 +1,6 @@
 #include "tests/cli/CliShop.h"
 
+#include "removal/RemovalList.h"
 #include "tests/support/StatementLog.h"
 
 #include <gtest/gtest.h>
@@ -94,4 +95,21 @@ nlohmann::json ParsedReport(const CliResult& result)
         ADD_FAILURE() << "stdout is not one JSON document: " << failure.what() << "\n" << result.out;
         return nlohmann::json();
     }
+}
+
+std::vector<std::string> ReportEntries(const nlohmann::json& report)
+{
+    std::vector<std::string> entries;
+    for (const nlohmann::json& entry : report.at("entries"))
+        entries.push_back(entry.at("table").get<std::string>() + " " + entry.at("trigger").get<std::string>() + " " +
+                          entry.at("result").get<std::string>());
+    return entries;
+}
+
+std::vector<std::string> ListedWithResult(const std::string& result)
+{
+    std::vector<std::string> entries;
+    for (const RemovalEntry& entry : kRemovalList)
+        entries.push_back(std::string(entry.table) + " " + std::string(entry.trigger) + " " + result);
+    return entries;
 }

@@ -62,3 +62,10 @@ EnvironmentChanges ProgramEnvironment(const std::filesystem::path& log, const In
 
 // stdout parsed as JSON; fails the test for anything else.
 nlohmann::json ParsedReport(const CliResult& result);
+
+// A JSON report's entries as "<table> <trigger> <result>", in its order.
+std::vector<std::string> ReportEntries(const nlohmann::json& report);
+
+// Every listed pair as "<table> <trigger> <result>", in list order: what
+// ReportEntries gives when each entry has `result`.
+std::vector<std::string> ListedWithResult(const std::string& result);

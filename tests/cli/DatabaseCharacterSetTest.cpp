@@ -7,7 +7,6 @@
 // plan and the JSON report name everything as it is, the run drops exactly
 // the listed triggers, and restore gives back their sources and
 // descriptions byte for byte.
-#include "removal/RemovalList.h"
 #include "tests/cli/CliShop.h"
 #include "tests/cli/IsqlScript.h"
 #include "tests/cli/TriggerCatalog.h"
@@ -101,24 +100,6 @@ std::string RecordNumberWritten(const std::string& database, int id)
     return attachment.Value("SELECT REC_NO FROM REC_MASTER WHERE ID = " + std::to_string(id));
 }
 
-// Each entry's table, trigger and result.
-std::vector<std::string> Entries(const json& report)
-{
-    std::vector<std::string> entries;
-    for (const json& entry : report.at("entries"))
-        entries.push_back(entry.at("table").get<std::string>() + " " + entry.at("trigger").get<std::string>() + " " +
-                          entry.at("result").get<std::string>());
-    return entries;
-}
-
-std::vector<std::string> Listed(const std::string& result)
-{
-    std::vector<std::string> entries;
-    for (const RemovalEntry& entry : kRemovalList)
-        entries.push_back(std::string(entry.table) + " " + std::string(entry.trigger) + " " + result);
-    return entries;
-}
-
 class DatabaseCharacterSetTest : public ::testing::TestWithParam<CharacterSetCase> {};
 
 TEST_P(DatabaseCharacterSetTest, NamesShowAndTextsComeBackWhateverTheLocaleAndServerCharSet)
@@ -163,7 +144,7 @@ TEST_P(DatabaseCharacterSetTest, NamesShowAndTextsComeBackWhateverTheLocaleAndSe
         ASSERT_EQ(plan.exitCode, 0) << plan.err;
         const json planned = ParsedReport(plan);
         EXPECT_EQ(planned.at("database"), database);
-        EXPECT_EQ(Entries(planned), Listed("would drop"));
+        EXPECT_EQ(ReportEntries(planned), ListedWithResult("would drop"));
         // The table a technician reads is the same in every round.
         const CliResult table = shop.Run({"plan"}, locale);
         if (!firstPlan)
@@ -175,7 +156,7 @@ TEST_P(DatabaseCharacterSetTest, NamesShowAndTextsComeBackWhateverTheLocaleAndSe
             arguments.push_back("--atomic");
         const CliResult run = shop.Run(arguments, locale);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(Entries(ParsedReport(run)), Listed("dropped"));
+        EXPECT_EQ(ReportEntries(ParsedReport(run)), ListedWithResult("dropped"));
         EXPECT_EQ(CatalogDifferences(ReadTriggerCatalog(database), WithoutListed(original)), "");
         // The backup holds the texts in the set it names.
         const bool inCodePage = !round.serverCharSet.empty();
@@ -187,7 +168,7 @@ TEST_P(DatabaseCharacterSetTest, NamesShowAndTextsComeBackWhateverTheLocaleAndSe
 
         const CliResult restore = shop.Run({"restore", "b.sql", "--json"}, locale);
         EXPECT_EQ(restore.exitCode, 0) << restore.err;
-        EXPECT_EQ(Entries(ParsedReport(restore)), Listed("restored"));
+        EXPECT_EQ(ReportEntries(ParsedReport(restore)), ListedWithResult("restored"));
         EXPECT_EQ(CatalogDifferences(Definitions(ReadTriggerCatalog(database)), Definitions(original)), "");
         // The restored trigger's string is in the restoring attachment's
         // character set, and a column of a code page gets the same letters
@@ -215,7 +196,7 @@ std::string BackupEntries(const std::filesystem::path& backup)
 TEST_P(DatabaseCharacterSetTest, TheAtomicBackupHoldsTheBytesOfTheOneByOneBackup)
 {
     const CharacterSetCase& set = GetParam();
-    for (const std::string serverCharSet : {std::string(), std::string(set.codePage), std::string("UTF8")}) {
+    for (const std::string& serverCharSet : {std::string(), std::string(set.codePage), std::string("UTF8")}) {
         SCOPED_TRACE("ServerCharSet=" + serverCharSet);
         TestDatabase oneByOne(set.database);
         TestDatabase atomic(set.database);

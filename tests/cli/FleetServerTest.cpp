@@ -242,8 +242,9 @@ TEST_P(FleetLossServerTest, TheShopsLineSaysWhatIsKnownAndNamesItsBackup)
     for (const BackupItem& item : ReadBackup(backup.string()).items)
         held.insert(item.trigger);
     EXPECT_EQ(held.size(), kRemovalList.size());
-    if (loss.outcome == "not known")
+    if (loss.outcome == "not known") {
         EXPECT_NE(line.at("failure").get<std::string>().find("not known"), std::string::npos) << line;
+    }
     shops.ExpectEveryMissingTriggerInANamedBackup();
 
     std::vector<std::string> resume = arguments;

@@ -104,23 +104,6 @@ std::string RecordNumberWritten(const ServerSettings& settings, const ServerData
     return attachment.Value("SELECT REC_NO FROM REC_MASTER WHERE ID = " + std::to_string(id));
 }
 
-std::vector<std::string> Entries(const json& report)
-{
-    std::vector<std::string> entries;
-    for (const json& entry : report.at("entries"))
-        entries.push_back(entry.at("table").get<std::string>() + " " + entry.at("trigger").get<std::string>() + " " +
-                          entry.at("result").get<std::string>());
-    return entries;
-}
-
-std::vector<std::string> Listed(const std::string& result)
-{
-    std::vector<std::string> entries;
-    for (const RemovalEntry& entry : kRemovalList)
-        entries.push_back(std::string(entry.table) + " " + std::string(entry.trigger) + " " + result);
-    return entries;
-}
-
 TEST(ServerCharacterSetTest, AWin1252TriggerSourceComesBackByteForByteThroughAPrivateServer)
 {
     const std::optional<ServerSettings> shared = ServerSettings::Load();
@@ -160,7 +143,7 @@ TEST(ServerCharacterSetTest, AWin1252TriggerSourceComesBackByteForByteThroughAPr
 
         const CliResult plan = shop.Run({"plan", "--json"});
         ASSERT_EQ(plan.exitCode, 0) << plan.err;
-        EXPECT_EQ(Entries(ParsedReport(plan)), Listed("would drop"));
+        EXPECT_EQ(ReportEntries(ParsedReport(plan)), ListedWithResult("would drop"));
         EXPECT_EQ(Sources(settings, database), original);
 
         std::vector<std::string> arguments = {"run", "--backup", "b.sql", "--json"};
@@ -168,7 +151,7 @@ TEST(ServerCharacterSetTest, AWin1252TriggerSourceComesBackByteForByteThroughAPr
             arguments.push_back("--atomic");
         const CliResult run = shop.Run(arguments);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(Entries(ParsedReport(run)), Listed("dropped"));
+        EXPECT_EQ(ReportEntries(ParsedReport(run)), ListedWithResult("dropped"));
         EXPECT_EQ(Sources(settings, database), WithoutListed(original));
         const bool inCodePage = !round.serverCharSet.empty();
         const std::string backup = ReadText(shop.Folder() / "b.sql");
@@ -178,7 +161,7 @@ TEST(ServerCharacterSetTest, AWin1252TriggerSourceComesBackByteForByteThroughAPr
 
         const CliResult restore = shop.Run({"restore", "b.sql", "--json"});
         ASSERT_EQ(restore.exitCode, 0) << restore.err;
-        EXPECT_EQ(Entries(ParsedReport(restore)), Listed("restored"));
+        EXPECT_EQ(ReportEntries(ParsedReport(restore)), ListedWithResult("restored"));
         EXPECT_EQ(Sources(settings, database), original);
         EXPECT_EQ(RecordNumberWritten(settings, database, ++id), written);
     }

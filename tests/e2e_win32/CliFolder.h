@@ -4,23 +4,13 @@
 
 #include <string>
 
+#include "tests/e2e_win32/ConsoleProgram.h"
 #include "tests/e2e_win32/ProgramFolder.h"
 
 // A shop's folder for the command line under Wine: the window program, the
 // driver, emptytrigger-cli.exe (EMPTYTRIGGER_CLI_PATH) and the definition
 // files beside them, reaching the database beside them through the client
 // stand-in of this build's processor.
-
-// What a console program left: its exit code and its two streams, line
-// ends as LF.
-struct ConsoleResult {
-    DWORD exitCode = 0;
-    std::string out;
-    std::string err;
-};
-
-// Runs `commandLine` in `folder` with its output in files there, to its end.
-ConsoleResult RunConsoleProgram(const std::string& commandLine, const std::string& folder);
 
 std::string ReadFileBytes(const std::string& path);
 

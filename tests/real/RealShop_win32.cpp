@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/e2e_win32/ConsoleProgram.h"
 #include "tests/e2e_win32/ProgramRun.h"
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/FileContents.h"
@@ -16,12 +17,6 @@
 #include "tests/fixtures/TempDirectory.h"
 
 namespace {
-
-std::string WithoutCarriageReturns(std::string text)
-{
-    std::erase(text, '\r');
-    return text;
-}
 
 void Copy(const std::filesystem::path& from, const std::filesystem::path& to)
 {
@@ -47,7 +42,6 @@ struct RealShop::Setup {
     std::string vendorLib;
     bool interBase = false;
     std::vector<std::string> services;  // the lines this shop added
-    int runs = 0;
 };
 
 RealShop::RealShop(const RealClient& client) : setup_(std::make_unique<Setup>())
@@ -106,41 +100,11 @@ void RealShop::Define(const std::string& connectionSection)
 ProgramResult RealShop::Cli(const std::vector<std::string>& arguments) const
 {
     const std::filesystem::path& folder = setup_->folder.Path();
-    // Files of each run's own: a program's streams may still be held by
-    // its process a moment after it is signalled as ended.
-    const int run = ++setup_->runs;
-    const std::filesystem::path outPath = folder / ("stdout" + std::to_string(run) + ".txt");
-    const std::filesystem::path errPath = folder / ("stderr" + std::to_string(run) + ".txt");
-    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-    const HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE)
-        throw FixtureError("cannot create the output files in " + folder.string());
     std::wstring line = L"\"" + (folder / "emptytrigger-cli.exe").wstring() + L"\"";
     for (const std::string& argument : arguments)
         line += L" \"" + std::filesystem::path(argument).wstring() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = out;
-    startup.hStdError = err;
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                        folder.c_str(), &startup, &process);
-    CloseHandle(out);
-    CloseHandle(err);
-    if (!started)
-        throw FixtureError("cannot start emptytrigger-cli.exe (error " + std::to_string(GetLastError()) + ")");
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return {static_cast<int>(code), WithoutCarriageReturns(ReadText(outPath)),
-            WithoutCarriageReturns(ReadText(errPath))};
+    const ConsoleResult result = RunConsoleProgram(line, folder);
+    return {static_cast<int>(result.exitCode), result.out, result.err};
 }
 
 PressResult RealShop::PressOnce() const
