@@ -3,24 +3,9 @@
 #include "platform/FailureTexts.h"
 #include "platform/LibraryFile.h"
 #include "platform/ProgramPath.h"
+#include "platform/Text.h"
 
 namespace platform {
-
-namespace {
-
-// "a", "a and b", "a, b and c".
-std::string JoinedNames(const std::vector<std::string>& names)
-{
-    std::string joined;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            joined += i + 1 == names.size() ? " and " : ", ";
-        joined += names[i];
-    }
-    return joined;
-}
-
-}  // namespace
 
 std::optional<std::vector<std::string>> MissingDependencies(const std::string& libraryPath)
 {
@@ -46,8 +31,8 @@ std::optional<std::string> MissingDependencyText(const std::string& fileName)
     if (!missing || missing->empty())
         return std::nullopt;
     if (missing->size() == 1)
-        return FormatText(kMissingDependency, FileNameOf(fileName), JoinedNames(*missing));
-    return FormatText(kMissingDependencies, FileNameOf(fileName), JoinedNames(*missing));
+        return FormatText(kMissingDependency, FileNameOf(fileName), Enumerated(*missing));
+    return FormatText(kMissingDependencies, FileNameOf(fileName), Enumerated(*missing));
 }
 
 }  // namespace platform

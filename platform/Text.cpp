@@ -49,6 +49,17 @@ std::string Counted(std::size_t count, std::string_view noun)
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
+std::string Enumerated(const std::vector<std::string>& items, std::string_view lastJoin)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? lastJoin : std::string_view(", ");
+        text += items[i];
+    }
+    return text;
+}
+
 void AppendUtf8(std::string& text, char32_t c)
 {
     if (c < 0x80) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Byte-string helpers for the program's single-byte texts (definition files,
 // parameter sets, catalog names).
@@ -21,6 +22,10 @@ std::string TrimmedText(std::string_view text);
 // "1 trigger", "3 triggers": a count and an English noun that takes an "s"
 // for every count but one.
 std::string Counted(std::size_t count, std::string_view noun);
+
+// The items in the words of a sentence: "a", "a and b", "a, b and c"
+// (with `lastJoin` " or ": "a, b or c").
+std::string Enumerated(const std::vector<std::string>& items, std::string_view lastJoin = " and ");
 
 // Appends the character with Unicode code point `c` to `text` in UTF-8.
 void AppendUtf8(std::string& text, char32_t c);
