@@ -7,23 +7,17 @@
 
 #include <cstdlib>
 
-namespace {
-
-// How long past the definition's Connection Timeout the command waits for
-// the connect: a client that keeps the timeout itself (Firebird 3 and
-// later) fails first, with its own text; older ones wait up to twice as
-// long, or a minute, and are given up on here.
-constexpr int kConnectGraceSeconds = 5;
-constexpr int kDefaultConnectTimeoutSeconds = 30;
-
-int ConnectLimitSeconds(const TSQLConnection& connection)
+int ConnectTimeoutSeconds(const TSQLConnection& connection)
 {
     const std::string value = platform::TrimmedText(connection.ParamValue("Connection Timeout"));
     const int seconds = value.empty() ? 0 : StrToInt(value);
-    return (seconds > 0 ? seconds : kDefaultConnectTimeoutSeconds) + kConnectGraceSeconds;
+    return seconds > 0 ? seconds : kDefaultConnectTimeoutSeconds;
 }
 
-}  // namespace
+int ConnectLimitSeconds(const TSQLConnection& connection)
+{
+    return ConnectTimeoutSeconds(connection) + kConnectGraceSeconds;
+}
 
 SessionSettings SessionSettingsOf(const CommandLine& line)
 {

@@ -16,6 +16,13 @@
 // environment, read-only statements for the commands that change nothing.
 SessionSettings SessionSettingsOf(const CommandLine& line);
 
+// The connection's Connection Timeout in seconds, as the connect takes it:
+// kDefaultConnectTimeoutSeconds where it names none, or none above 0.
+int ConnectTimeoutSeconds(const TSQLConnection& connection);
+// How long the command waits for the connect before it gives up on it: the
+// Connection Timeout and kConnectGraceSeconds.
+int ConnectLimitSeconds(const TSQLConnection& connection);
+
 // What a command on one database works with: its command line, the report
 // it fills in, the progress line, the control another thread may stop it
 // through, and the session it makes when it needs one.

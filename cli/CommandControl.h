@@ -9,6 +9,14 @@
 
 class TSQLConnection;
 
+// The connect's Connection Timeout where the definition names none.
+inline constexpr int kDefaultConnectTimeoutSeconds = 30;
+// How long past the Connection Timeout the command waits for the connect: a
+// client that keeps the timeout itself (Firebird 3 and later) fails first,
+// with its own text; older ones wait up to twice as long, or a minute, and
+// are given up on here.
+inline constexpr int kConnectGraceSeconds = 5;
+
 // What another thread may do to a command while it runs: ask it to stop
 // between two statements, cancel the call its connection is waiting in, and
 // see how long that call has been waiting. The command's thread registers
@@ -107,7 +115,7 @@ private:
     std::atomic<StopCause> cause_{StopCause::None};
     std::atomic<int> limitSeconds_{0};
     std::atomic<int> canCancel_{-1};  // not known until connected
-    std::atomic<int> connectLimitSeconds_{35};
+    std::atomic<int> connectLimitSeconds_{kDefaultConnectTimeoutSeconds + kConnectGraceSeconds};
     std::mutex mutex_;
     TSQLConnection* connection_ = nullptr;
     std::mutex reportLock_;

@@ -116,18 +116,6 @@ std::string SizeText(std::uint64_t bytes, Rounding rounding)
     return std::to_string(scaled / 10) + "." + std::to_string(scaled % 10) + name;
 }
 
-// The connection's Connection Timeout in seconds, as the connect takes it.
-int ConnectTimeoutSeconds(const TSQLConnection& connection)
-{
-    constexpr int kDefaultSeconds = 30;
-    const std::string value = platform::TrimmedText(connection.ParamValue("Connection Timeout"));
-    const int seconds = value.empty() ? 0 : StrToInt(value);
-    return seconds > 0 ? seconds : kDefaultSeconds;
-}
-
-// How long the command line waits for a connect (CommandContext::Attach).
-constexpr int kCommandLineConnectGraceSeconds = 5;
-
 std::string Seconds(int seconds)
 {
     return platform::Counted(static_cast<std::size_t>(seconds), "second");
@@ -370,7 +358,7 @@ void CheckConnectTimeout(Findings& findings, const TSQLConnection& connection, c
     const int timeout = ConnectTimeoutSeconds(connection);
     findings.Add(Mark::Warn, "connect",
                  FormatText(CliTexts::kCheckConnectWaitsTwice, client.generation.Name(), Seconds(timeout),
-                            Seconds(2 * timeout + 2), Seconds(timeout + kCommandLineConnectGraceSeconds)));
+                            Seconds(2 * timeout + 2), Seconds(ConnectLimitSeconds(connection))));
 }
 
 // A library that cannot be loaded: the reason, where one is known.
@@ -733,8 +721,7 @@ bool CheckConnect(Findings& findings, CommandContext& context)
         // The connect fails the same way below, and says why.
     }
     report.findings.push_back({Mark::Fail, "database",
-                               FormatText(CliTexts::kCheckConnectGivenUp, Seconds(ConnectTimeoutSeconds(connection) +
-                                                                                  kCommandLineConnectGraceSeconds))});
+                               FormatText(CliTexts::kCheckConnectGivenUp, Seconds(ConnectLimitSeconds(connection)))});
     report.connectCause = ConnectCause::ServerSilent;
     std::optional<FailedConnect> failed;
     const auto started = std::chrono::steady_clock::now();
