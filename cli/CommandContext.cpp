@@ -19,6 +19,18 @@ int ConnectLimitSeconds(const TSQLConnection& connection)
     return ConnectTimeoutSeconds(connection) + kConnectGraceSeconds;
 }
 
+std::optional<LinePassword> LinePasswordOf(const CommandLine& line)
+{
+    if (line.passwordFile)
+        return LinePassword{line.passwordFile->password, std::nullopt};
+    for (const std::string& variable : line.passwordVariables) {
+        const char* password = std::getenv(variable.c_str());
+        if (password && *password)
+            return LinePassword{password, variable};
+    }
+    return std::nullopt;
+}
+
 SessionSettings SessionSettingsOf(const CommandLine& line)
 {
     SessionSettings settings;
@@ -28,19 +40,8 @@ SessionSettings SessionSettingsOf(const CommandLine& line)
     settings.definition = line.connectionLines;
     if (line.database)
         settings.paramOverrides.push_back("Database=" + *line.database);
-    // The password comes from the definition, or from the first of the
-    // line's environment variables that is set and not empty, never from
-    // the command line.
-    for (const std::string& variable : line.passwordVariables) {
-        const char* password = std::getenv(variable.c_str());
-        if (password && *password) {
-            settings.paramOverrides.push_back(std::string("Password=") + password);
-            break;
-        }
-    }
-    // A password file wins over both.
-    if (line.passwordFile)
-        settings.paramOverrides.push_back("Password=" + line.passwordFile->password);
+    if (const std::optional<LinePassword> given = LinePasswordOf(line))
+        settings.paramOverrides.push_back("Password=" + given->password);
     settings.readOnly = !RowOf(line.command).changesDatabase;
     return settings;
 }

@@ -16,6 +16,17 @@
 // environment, read-only statements for the commands that change nothing.
 SessionSettings SessionSettingsOf(const CommandLine& line);
 
+// The password the command line gives the connect, never on the line
+// itself: the password file's, or else the first of the line's environment
+// variables that is set and not empty. nullopt where neither gives one, and
+// the definition's stands.
+struct LinePassword {
+    std::string password;
+    // The variable it came from; nullopt for the password file.
+    std::optional<std::string> variable;
+};
+std::optional<LinePassword> LinePasswordOf(const CommandLine& line);
+
 // The connection's Connection Timeout in seconds, as the connect takes it:
 // kDefaultConnectTimeoutSeconds where it names none, or none above 0.
 int ConnectTimeoutSeconds(const TSQLConnection& connection);

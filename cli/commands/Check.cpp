@@ -162,12 +162,9 @@ void CheckDefinitionFile(Findings& findings, const char* item, const std::option
 // client library reads itself when it is handed no password.
 std::string PasswordSource(const CommandLine& line, const std::string& definitionPassword)
 {
-    if (line.passwordFile)
-        return "from the file " + line.passwordFile->path + " (--password-file)";
-    for (const std::string& variable : line.passwordVariables) {
-        if (!EnvironmentValue(variable.c_str()).empty())
-            return "from " + variable;
-    }
+    if (const std::optional<LinePassword> given = LinePasswordOf(line))
+        return given->variable ? "from " + *given->variable
+                               : "from the file " + line.passwordFile->path + " (--password-file)";
     if (!definitionPassword.empty())
         return "in the definition";
     if (!EnvironmentValue("ISC_PASSWORD").empty())
@@ -720,8 +717,8 @@ bool CheckConnect(Findings& findings, CommandContext& context)
     } catch (const Exception&) {
         // The connect fails the same way below, and says why.
     }
-    report.findings.push_back({Mark::Fail, "database",
-                               FormatText(CliTexts::kCheckConnectGivenUp, Seconds(ConnectLimitSeconds(connection)))});
+    report.findings.push_back(
+        {Mark::Fail, "database", FormatText(CliTexts::kCheckConnectGivenUp, Seconds(ConnectLimitSeconds(connection)))});
     report.connectCause = ConnectCause::ServerSilent;
     std::optional<FailedConnect> failed;
     const auto started = std::chrono::steady_clock::now();
