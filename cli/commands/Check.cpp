@@ -121,18 +121,26 @@ std::string Seconds(int seconds)
     return platform::Counted(static_cast<std::size_t>(seconds), "second");
 }
 
+// A definition file where check looked for it, and what it read there:
+// nullopt where it found none, or could not read it.
+struct DefinitionFileRead {
+    std::string path;
+    std::optional<platform::IniFile> file;
+};
+
 // A definition file: where it is and why that one.
-void CheckDefinitionFile(Findings& findings, const char* item, const std::optional<std::string>& given,
-                         DefinitionFile file, std::string& path)
+DefinitionFileRead CheckDefinitionFile(Findings& findings, const char* item, const std::optional<std::string>& given,
+                                       DefinitionFile file)
 {
+    DefinitionFileRead read;
     std::string why;
     if (given) {
-        path = *given;
+        read.path = *given;
         why = "named on the command line";
     } else {
         try {
             const DefinitionFileLocation location = LocateDefinitionFileAndSource(file);
-            path = location.path;
+            read.path = location.path;
             why = location.registered
                       ? std::string("named by the registry value '") +
                             (file == DefinitionFile::Connections ? kConnectionRegistryValue : kDriverRegistryValue) +
@@ -140,20 +148,20 @@ void CheckDefinitionFile(Findings& findings, const char* item, const std::option
                       : "beside the program, since the registry names none";
         } catch (const Exception& failure) {
             findings.Add(Mark::Fail, item, failure.Message());
-            return;
+            return read;
         }
     }
-    bool exists = false;
     try {
-        exists = platform::IniFile::ReadExisting(path).has_value();
+        read.file = platform::IniFile::ReadExisting(read.path);
     } catch (const Exception& failure) {
         findings.Add(Mark::Fail, item, failure.Message());
-        return;
+        return read;
     }
-    if (exists)
-        findings.Add(Mark::Ok, item, path + " (" + why + ")");
+    if (read.file)
+        findings.Add(Mark::Ok, item, read.path + " (" + why + ")");
     else
-        findings.Add(Mark::Fail, item, FormatText(CliTexts::kCheckFileNotFound, path, why));
+        findings.Add(Mark::Fail, item, FormatText(CliTexts::kCheckFileNotFound, read.path, why));
+    return read;
 }
 
 // Where the password of the connect comes from, in the order in which one
@@ -174,24 +182,19 @@ std::string PasswordSource(const CommandLine& line, const std::string& definitio
 
 // The connection definition as the connect procedure will load it, with
 // the password only said to be there or not, and from where.
-void CheckDefinition(Findings& findings, const CommandLine& line, const std::string& connectionsPath)
+void CheckDefinition(Findings& findings, const CommandLine& line, const DefinitionFileRead& connections)
 {
     const std::string name = line.connectionName.value_or("Tavlin");
     // A fleet's shop: its section as the fleet read it, which the connect
     // uses too, whatever the file holds now.
     std::optional<platform::IniFile::Section> shop;
-    std::optional<platform::IniFile> file;
-    if (line.connectionLines) {
+    if (line.connectionLines)
         shop = platform::IniFile::Section{name, *line.connectionLines};
-    } else {
-        try {
-            file = platform::IniFile::ReadExisting(connectionsPath);
-        } catch (const Exception&) {
-        }
-    }
-    const platform::IniFile::Section* section = shop ? &*shop : file ? file->FindSection(name) : nullptr;
+    const platform::IniFile::Section* section = shop               ? &*shop
+                                                : connections.file ? connections.file->FindSection(name)
+                                                                   : nullptr;
     if (!section) {
-        findings.Add(Mark::Fail, "definition", FormatText(CliTexts::kCheckNoSection, name, connectionsPath));
+        findings.Add(Mark::Fail, "definition", FormatText(CliTexts::kCheckNoSection, name, connections.path));
         return;
     }
     auto value = [&](const char* key) {
@@ -751,17 +754,15 @@ RunOutcome PerformCheck(CommandContext& context)
 {
     Findings findings(context.report);
     const CommandLine& line = context.line;
-    std::string connectionsPath;
-    std::string driversPath;
+    DefinitionFileRead connections;
     if (line.connectionLines) {
-        connectionsPath = line.connectionsFile.value_or("");
-        findings.Add(Mark::Ok, "connections", FormatText(CliTexts::kCheckTargetsAsRead, connectionsPath));
+        connections.path = line.connectionsFile.value_or("");
+        findings.Add(Mark::Ok, "connections", FormatText(CliTexts::kCheckTargetsAsRead, connections.path));
     } else {
-        CheckDefinitionFile(findings, "connections", line.connectionsFile, DefinitionFile::Connections,
-                            connectionsPath);
+        connections = CheckDefinitionFile(findings, "connections", line.connectionsFile, DefinitionFile::Connections);
     }
-    CheckDefinitionFile(findings, "drivers", line.driversFile, DefinitionFile::Drivers, driversPath);
-    CheckDefinition(findings, line, connectionsPath);
+    CheckDefinitionFile(findings, "drivers", line.driversFile, DefinitionFile::Drivers);
+    CheckDefinition(findings, line, connections);
     if (findings.AnyFailed() || !CheckConnect(findings, context))
         return RunOutcome::Completed;
     TSQLConnection& connection = context.Session().Connection();
