@@ -56,28 +56,23 @@ constexpr SystemError kTimedOut[] = {
 
 class Codes {
 public:
-    explicit Codes(const std::vector<DatabaseStatusItem>& status) : status_(status) {}
+    explicit Codes(const EDatabaseError& failure) : failure_(failure) {}
 
-    bool Has(std::int64_t code) const
-    {
-        return std::any_of(status_.begin(), status_.end(), [&](const DatabaseStatusItem& item) {
-            return item.kind == DatabaseStatusItem::Kind::Error && item.code == code;
-        });
-    }
+    bool Has(std::int64_t code) const { return HasErrorCode(failure_, code); }
     bool HasAny(std::initializer_list<std::int64_t> codes) const
     {
         return std::any_of(codes.begin(), codes.end(), [&](std::int64_t code) { return Has(code); });
     }
     bool HasSystemError() const
     {
-        return std::any_of(status_.begin(), status_.end(), [](const DatabaseStatusItem& item) {
+        return std::any_of(failure_.Status().begin(), failure_.Status().end(), [](const DatabaseStatusItem& item) {
             return item.kind == DatabaseStatusItem::Kind::System;
         });
     }
     template <std::size_t N>
     bool HasSystemError(const SystemError (&errors)[N]) const
     {
-        return std::any_of(status_.begin(), status_.end(), [&](const DatabaseStatusItem& item) {
+        return std::any_of(failure_.Status().begin(), failure_.Status().end(), [&](const DatabaseStatusItem& item) {
             return item.kind == DatabaseStatusItem::Kind::System &&
                    std::any_of(std::begin(errors), std::end(errors), [&](const SystemError& error) {
                        return error.system == item.system && error.code == item.code;
@@ -86,7 +81,7 @@ public:
     }
 
 private:
-    const std::vector<DatabaseStatusItem>& status_;
+    const EDatabaseError& failure_;
 };
 
 ConnectCause DatabaseFileCause(const Codes& codes)
@@ -110,11 +105,18 @@ ConnectCause ConnectionCause(const Codes& codes)
 
 }  // namespace
 
+bool HasErrorCode(const EDatabaseError& failure, std::int64_t code)
+{
+    return std::any_of(failure.Status().begin(), failure.Status().end(), [&](const DatabaseStatusItem& item) {
+        return item.kind == DatabaseStatusItem::Kind::Error && item.code == code;
+    });
+}
+
 ConnectCause ConnectCauseOf(const EDatabaseError& failure)
 {
     if (failure.Status().empty())
         return ConnectCause::None;
-    const Codes codes(failure.Status());
+    const Codes codes(failure);
     if (codes.HasAny({kLogin, kLoginSameAsRoleName, kLongLogin}))
         return ConnectCause::WrongLogin;
     if (codes.HasAny({kWirecryptIncompatible, kMissWirecrypt, kWirecryptKey, kWirecryptPlugin}))

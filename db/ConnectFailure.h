@@ -2,7 +2,12 @@
 
 #include "platform/Exception.h"
 
+#include <cstdint>
 #include <string_view>
+
+// Whether the failure's codes hold the client's error code `code` (an
+// isc_... number), as an error and not as a system's number.
+bool HasErrorCode(const EDatabaseError& failure, std::int64_t code);
 
 // Why a connect attempt failed, read from the database client's codes alone
 // (EDatabaseError::Status), never from the text: the text is the client's

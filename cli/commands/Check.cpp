@@ -559,9 +559,7 @@ void CheckRights(Findings& findings, TSQLConnection& connection, const DatabaseI
 bool IsTransliterationFailure(const EDatabaseError& failure)
 {
     constexpr std::int64_t kTransliterationFailed = 335544565;
-    return std::any_of(failure.Status().begin(), failure.Status().end(), [](const DatabaseStatusItem& item) {
-        return item.kind == DatabaseStatusItem::Kind::Error && item.code == kTransliterationFailed;
-    });
+    return HasErrorCode(failure, kTransliterationFailed);
 }
 
 // The present listed triggers whose source or description the connection
