@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -61,16 +62,19 @@ std::size_t StatementLimit(const RecreationTarget& target)
     return std::min(target.server.can.statementBytes, target.client.can.statementBytes);
 }
 
-// Whether the one block can carry the texts: each fits EXECUTE STATEMENT,
-// and the block fits a statement.
-bool BlockFits(const std::string& create, const std::optional<std::string>& comment, const std::string& characterSet,
-               const RecreationTarget& target)
+// The one block, where it can carry the texts: each fits EXECUTE
+// STATEMENT, and the block fits a statement.
+std::optional<std::string> FittingBlock(const std::string& create, const std::optional<std::string>& comment,
+                                        const std::string& characterSet, const RecreationTarget& target)
 {
     const interbase::ServerCapabilities& can = target.server.can;
     if (!can.executeBlock || create.size() > can.executeStatementBytes ||
         comment.value_or("").size() > can.executeStatementBytes)
-        return false;
-    return RecreationBlock(create, comment, characterSet).size() <= StatementLimit(target);
+        return std::nullopt;
+    std::string block = RecreationBlock(create, comment, characterSet);
+    if (block.size() > StatementLimit(target))
+        return std::nullopt;
+    return block;
 }
 
 // A statement sent as it stands is read in the connection's dialect; the
@@ -91,7 +95,7 @@ std::optional<NotRecreatable> WhyNotRecreatable(const std::string& trigger, cons
     if (!target.server.can.multiEventTriggers && !splitAllowed && parts && parts->events.size() > 1)
         return NotRecreatable{FormatText(CliTexts::kMultiEventNotRecreatable, trigger, table, server), true};
     // The character set does not change the length of a block's literals.
-    if (BlockFits(create, comment, "UTF8", target))
+    if (FittingBlock(create, comment, "UTF8", target))
         return std::nullopt;
     const std::size_t longest = std::max(create.size(), comment.value_or("").size());
     if (longest > StatementLimit(target))
@@ -128,8 +132,8 @@ Recreation RecreationFor(const std::string& entryCreate, const std::optional<std
     const interbase::ServerCapabilities& can = target.server.can;
     Recreation recreation;
     const std::string create = CreateFor(entryCreate, can, recreation);
-    if (BlockFits(create, comment, characterSet, target)) {
-        recreation.statements.push_back(RecreationBlock(create, comment, characterSet));
+    if (std::optional<std::string> block = FittingBlock(create, comment, characterSet, target)) {
+        recreation.statements.push_back(std::move(*block));
         return recreation;
     }
     recreation.ownTransaction = true;
