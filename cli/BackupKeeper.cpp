@@ -95,9 +95,9 @@ RunBackup::RunBackup(CommandContext& context, const ResolvedConnection& connecti
     : report_(context.report)
 {
     const std::string path = context.line.backupFile.value_or(DefaultBackupName(report_.database, started));
-    writer_ = std::make_unique<BackupWriter>(
-        path, BackupOrigin{report_.database, started, connection.textCharacterSet, connection.server.databaseFile,
-                           connection.server.sqlDialect != 0 ? connection.server.sqlDialect : connection.dialect});
+    writer_ = std::make_unique<BackupWriter>(path, BackupOrigin{report_.database, started, connection.textCharacterSet,
+                                                                connection.server.databaseFile,
+                                                                connection.Target().DatabaseDialect()});
     report_.backup = platform::FullPath(path);
     const std::string folder = std::filesystem::path(*report_.backup).parent_path().string();
     if (const std::optional<std::string> system = platform::ProtectedFolderAbove(folder))

@@ -77,13 +77,6 @@ std::optional<std::string> FittingBlock(const std::string& create, const std::op
     return block;
 }
 
-// A statement sent as it stands is read in the connection's dialect; the
-// trigger's source was written in the database's.
-bool DialectsDiffer(const RecreationTarget& target)
-{
-    return target.server.sqlDialect != 0 && target.server.sqlDialect != target.connectionDialect;
-}
-
 }  // namespace
 
 std::optional<NotRecreatable> WhyNotRecreatable(const std::string& trigger, const std::string& table,
@@ -102,7 +95,7 @@ std::optional<NotRecreatable> WhyNotRecreatable(const std::string& trigger, cons
         return NotRecreatable{FormatText(CliTexts::kTooLongToRecreate, trigger, table, std::to_string(longest), server,
                                          target.client.generation.Name(), std::to_string(StatementLimit(target))),
                               false};
-    if (DialectsDiffer(target))
+    if (target.DialectsDiffer())
         return NotRecreatable{
             FormatText(CliTexts::kOtherDialectToRecreate, trigger, table, std::to_string(target.server.sqlDialect),
                        std::to_string(target.connectionDialect), std::to_string(target.server.sqlDialect)),

@@ -24,6 +24,14 @@ struct RecreationTarget {
     DatabaseInformation server;
     ClientInformation client;
     int connectionDialect = 3;
+
+    // The database's SQL dialect where the server tells it; where it does
+    // not, the connection's stands for it.
+    int DatabaseDialect() const { return server.sqlDialect != 0 ? server.sqlDialect : connectionDialect; }
+    // Whether a statement sent as it stands, read in the connection's
+    // dialect, is read in another than the database's, in which the
+    // triggers' sources were written.
+    bool DialectsDiffer() const { return DatabaseDialect() != connectionDialect; }
 };
 
 // How restore creates a backup entry's trigger again on its target, all of

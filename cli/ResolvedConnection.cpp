@@ -43,7 +43,7 @@ ResolvedConnection ResolveConnection(TSQLConnection& connection)
 
 int ResolvedConnection::DropDialect() const
 {
-    const int databaseDialect = server.sqlDialect != 0 ? server.sqlDialect : dialect;
+    const int databaseDialect = Target().DatabaseDialect();
     if (server.can.executeStatementInDatabaseDialect)
         return databaseDialect;
     return databaseDialect == 3 && dialect == 3 ? 3 : 1;

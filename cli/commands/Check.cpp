@@ -425,8 +425,7 @@ std::string CheckDatabase(Findings& findings, TSQLConnection& connection, const 
         text += std::string(", forced writes ") + (*info.forcedWrites ? "on" : "off");
     if (info.readOnly)
         text += *info.readOnly ? ", read-only" : ", read-write";
-    const bool dialectsDiffer = info.sqlDialect != 0 && info.sqlDialect != resolved.dialect;
-    findings.Add(dialectsDiffer ? Mark::Warn : Mark::Ok, "database", text);
+    findings.Add(resolved.Target().DialectsDiffer() ? Mark::Warn : Mark::Ok, "database", text);
     if (info.readOnly.value_or(false))
         findings.Add(Mark::Fail, "read-only", std::string(CliTexts::kCheckReadOnly));
     return characterSet;
