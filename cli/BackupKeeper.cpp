@@ -9,14 +9,12 @@
 #include "platform/FullPath.h"
 #include "platform/ProtectedFolder.h"
 
-#include <algorithm>
 #include <filesystem>
 
 BackupKeeper::BackupKeeper(BackupWriter& backup, Report& report, const CommandLine& line,
                            const ResolvedConnection& connection)
     : backup_(backup), report_(report), allowUnrecoverable_(line.allowUnrecoverable),
-      splitAllowed_(line.splitMultiEvent), blobLimit_(connection.blobLimit), server_(connection.server),
-      target_(connection.Target())
+      splitAllowed_(line.splitMultiEvent), blobLimit_(connection.blobLimit), target_(connection.Target())
 {
 }
 
@@ -35,22 +33,14 @@ void BackupKeeper::BackUpBeforeDrop(std::size_t number, const TriggerDefinition&
     report_.backupEntries = backup_.EntriesWritten();
 }
 
-// A client and a server from Firebird 3.0 on take statements of 10 MB, far
-// beyond any trigger; older ones, and servers without triggers on several
-// events, are where a trigger can be refused.
 bool BackupKeeper::MayRefuseUnrecreatable() const
 {
-    constexpr std::size_t kLongerThanAnyTrigger = 10 * 1024 * 1024;
-    return (!splitAllowed_ && !server_.can.multiEventTriggers) ||
-           std::min(target_.server.can.statementBytes, target_.client.can.statementBytes) < kLongerThanAnyTrigger ||
-           target_.server.can.executeStatementBytes < kLongerThanAnyTrigger;
+    return ::MayRefuseUnrecreatable(target_, splitAllowed_);
 }
 
 void BackupKeeper::RefuseUnrecreatable(const TriggerDefinition& definition, ReportEntry& entry) const
 {
-    const std::optional<NotRecreatable> reason =
-        WhyNotRecreatable(definition.name, definition.table, CreateStatement(definition), CommentStatement(definition),
-                          target_, splitAllowed_);
+    const std::optional<NotRecreatable> reason = WhyNotRecreatable(definition, target_, splitAllowed_);
     // A trigger too long for this connection goes where the user allows it:
     // its entry is whole, for a newer client and server to restore.
     if (!reason || (!reason->splitWouldDo && allowUnrecoverable_))
@@ -80,15 +70,21 @@ std::optional<std::string> BackupKeeper::WhyNotBackedUp(const TriggerDefinition&
     return ::WhyNotBackedUp(definition, blobLimit_);
 }
 
+TriggerDefinition AsBackedUp(const TriggerDefinition& definition, const DatabaseInformation& server)
+{
+    TriggerDefinition backedUp = definition;
+    if (!server.can.commentOn)
+        backedUp.description.reset();
+    return backedUp;
+}
+
 TriggerDefinition BackupKeeper::AsRecreatable(const TriggerDefinition& definition)
 {
-    if (!definition.description || server_.can.commentOn)
-        return definition;
-    report_.notes.push_back(FormatText(CliTexts::kDescriptionNotBackedUp, definition.name, definition.table,
-                                       server_.serverGeneration.Name()));
-    TriggerDefinition withoutDescription = definition;
-    withoutDescription.description.reset();
-    return withoutDescription;
+    const DatabaseInformation& server = target_.server;
+    if (definition.description && !server.can.commentOn)
+        report_.notes.push_back(FormatText(CliTexts::kDescriptionNotBackedUp, definition.name, definition.table,
+                                           server.serverGeneration.Name()));
+    return AsBackedUp(definition, server);
 }
 
 RunBackup::RunBackup(CommandContext& context, const ResolvedConnection& connection, const std::string& started)

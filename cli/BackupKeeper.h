@@ -19,6 +19,10 @@ struct CommandLine;
 std::optional<std::string> WhyNotBackedUp(const TriggerDefinition& definition,
                                           const std::optional<std::size_t>& blobLimit);
 
+// The definition as a backup written over a connection to `server` holds
+// it: without its description where the server has no COMMENT ON.
+TriggerDefinition AsBackedUp(const TriggerDefinition& definition, const DatabaseInformation& server);
+
 // Writes each trigger to the backup before its drop: its definition, or,
 // where the run may drop it without one, a line that says it cannot come
 // back. A trigger that cannot be backed up, or that the backup would hold
@@ -41,11 +45,11 @@ public:
     // Why the trigger cannot be backed up over this connection.
     std::optional<std::string> WhyNotBackedUp(const TriggerDefinition& definition) const;
 
-    const DatabaseInformation& Server() const { return server_; }
+    const DatabaseInformation& Server() const { return target_.server; }
 
 private:
-    // The definition as the backup holds it: with a description only where
-    // the server has COMMENT ON (a note says so otherwise).
+    // The definition as the backup holds it (AsBackedUp), with a note where
+    // its description is left out.
     TriggerDefinition AsRecreatable(const TriggerDefinition& definition);
 
     BackupWriter& backup_;
@@ -53,7 +57,6 @@ private:
     const bool allowUnrecoverable_;
     const bool splitAllowed_;
     const std::optional<std::size_t> blobLimit_;
-    const DatabaseInformation server_;
     const RecreationTarget target_;
 };
 

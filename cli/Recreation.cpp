@@ -103,6 +103,23 @@ std::optional<NotRecreatable> WhyNotRecreatable(const std::string& trigger, cons
     return std::nullopt;
 }
 
+std::optional<NotRecreatable> WhyNotRecreatable(const TriggerDefinition& definition, const RecreationTarget& target,
+                                                bool splitAllowed)
+{
+    return WhyNotRecreatable(definition.name, definition.table, CreateStatement(definition),
+                             CommentStatement(definition), target, splitAllowed);
+}
+
+// A client and a server from Firebird 3.0 on take statements of 10 MB, far
+// beyond any trigger; older ones, and servers without triggers on several
+// events, are where a trigger can be refused.
+bool MayRefuseUnrecreatable(const RecreationTarget& target, bool splitAllowed)
+{
+    constexpr std::size_t kLongerThanAnyTrigger = 10 * 1024 * 1024;
+    return (!splitAllowed && !target.server.can.multiEventTriggers) || StatementLimit(target) < kLongerThanAnyTrigger ||
+           target.server.can.executeStatementBytes < kLongerThanAnyTrigger;
+}
+
 namespace {
 
 // The create statement as the server can take it: a server before

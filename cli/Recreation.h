@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct TriggerDefinition;
+
 // One statement that runs the CREATE TRIGGER of a backup entry and then its
 // COMMENT ON TRIGGER, if any, in the one transaction that the driver gives
 // every statement: an EXECUTE BLOCK handing each to EXECUTE STATEMENT. Either
@@ -69,6 +71,14 @@ struct NotRecreatable {
 std::optional<NotRecreatable> WhyNotRecreatable(const std::string& trigger, const std::string& table,
                                                 const std::string& create, const std::optional<std::string>& comment,
                                                 const RecreationTarget& target, bool splitAllowed);
+// The same for a trigger read from the database, by the CREATE TRIGGER and
+// the COMMENT ON that its definition makes.
+std::optional<NotRecreatable> WhyNotRecreatable(const TriggerDefinition& definition, const RecreationTarget& target,
+                                                bool splitAllowed);
+// Whether WhyNotRecreatable can refuse any trigger on `target`: false where
+// nothing a trigger holds can be too long for it, and it has triggers on
+// several events or a split is allowed.
+bool MayRefuseUnrecreatable(const RecreationTarget& target, bool splitAllowed);
 
 // Only for an entry that WhyNotRecreatable passes.
 Recreation RecreationFor(const std::string& create, const std::optional<std::string>& comment,

@@ -640,9 +640,7 @@ void CheckEachTrigger(Findings& findings, const std::vector<PresentTrigger>& pre
             findings.Add(Mark::Fail, "trigger", FormatText(CliTexts::kCheckNotBackedUp, *reason));
             continue;
         }
-        const std::optional<NotRecreatable> reason =
-            WhyNotRecreatable(definition.name, definition.table, CreateStatement(definition),
-                              CommentStatement(definition), target, /*splitAllowed=*/false);
+        const std::optional<NotRecreatable> reason = WhyNotRecreatable(definition, target, /*splitAllowed=*/false);
         if (reason && reason->splitWouldDo)
             findings.Add(Mark::Fail, "trigger", FormatText(CliTexts::kCheckMultiEventRun, reason->text));
         else if (reason)
@@ -660,14 +658,12 @@ std::uint64_t BackupBytes(const std::vector<PresentTrigger>& present, const Reso
                                   resolved.server.databaseFile, resolved.server.sqlDialect})
             .size();
     for (const PresentTrigger& trigger : present) {
-        TriggerDefinition definition = trigger.definition;
+        const TriggerDefinition& definition = trigger.definition;
         if (WhyNotBackedUp(definition, resolved.blobLimit)) {
             bytes += UnrecoverableLine(trigger.number, definition.table, definition.name).size();
             continue;
         }
-        if (!resolved.server.can.commentOn)
-            definition.description.reset();
-        bytes += BackupEntry(trigger.number, definition).size();
+        bytes += BackupEntry(trigger.number, AsBackedUp(definition, resolved.server)).size();
     }
     return bytes;
 }
