@@ -655,7 +655,7 @@ std::uint64_t BackupBytes(const std::vector<PresentTrigger>& present, const Reso
 {
     std::uint64_t bytes =
         BackupHeader(BackupOrigin{resolved.database, "2000-01-01T00:00:00Z", resolved.textCharacterSet,
-                                  resolved.server.databaseFile, resolved.server.sqlDialect})
+                                  resolved.server.databaseFile, resolved.Target().DatabaseDialect()})
             .size();
     for (const PresentTrigger& trigger : present) {
         const TriggerDefinition& definition = trigger.definition;
