@@ -49,6 +49,38 @@ std::string JsonOptional(const std::optional<Value>& value, Format format)
     return value ? format(*value) : "null";
 }
 
+// The columns of a trigger's facts, after the result: empty for an entry
+// without them.
+std::string FactsColumns(const ReportEntry& entry, std::size_t firesWidth)
+{
+    if (!entry.facts)
+        return "";
+    const TriggerFacts& facts = *entry.facts;
+    return "  " + Padded(facts.active ? "active" : "inactive", 8) + "  " + Padded(facts.fires, firesWidth) + "  " +
+           Padded(std::to_string(facts.position), 8, /*right=*/true);
+}
+
+// ",\n  \"cause\": ..." for a failed connect: why, from the client's codes.
+std::string CauseJson(const Report& report)
+{
+    if (!report.connectCause)
+        return "";
+    return ",\n  \"cause\": " + JsonString(ConnectCauseName(*report.connectCause));
+}
+
+// ", \"active\": ..., \"fires\": ..., \"position\": ..." in a report that has
+// trigger facts, null for an entry without them.
+std::string FactsJson(const ReportEntry& entry, bool reportHasFacts)
+{
+    if (!reportHasFacts)
+        return "";
+    if (!entry.facts)
+        return ", \"active\": null, \"fires\": null, \"position\": null";
+    return std::string(", \"active\": ") + (entry.facts->active ? "true" : "false") +
+           ", \"fires\": " + JsonString(entry.facts->fires) +
+           ", \"position\": " + std::to_string(entry.facts->position);
+}
+
 }  // namespace
 
 // check: a line per finding, "ok  ", "warn", "fail" first.
@@ -75,20 +107,8 @@ std::string CheckJsonText(const Report& report)
                 ", \"mark\": " + JsonString(MarkText(finding.mark)) + ", \"text\": " + JsonString(finding.text) + "}";
     }
     // A failed connect's cause, as in every command's report.
-    const std::string cause =
-        report.connectCause ? ",\n  \"cause\": " + JsonString(ConnectCauseName(*report.connectCause)) : "";
-    return json + "\n  ],\n  \"can_run\": " + (report.AnyFindingFails() ? "false" : "true") + cause + "\n}\n";
-}
-
-// The columns of a trigger's facts, after the result: empty for an entry
-// without them.
-std::string FactsColumns(const ReportEntry& entry, std::size_t firesWidth)
-{
-    if (!entry.facts)
-        return "";
-    const TriggerFacts& facts = *entry.facts;
-    return "  " + Padded(facts.active ? "active" : "inactive", 8) + "  " + Padded(facts.fires, firesWidth) + "  " +
-           Padded(std::to_string(facts.position), 8, /*right=*/true);
+    return json + "\n  ],\n  \"can_run\": " + (report.AnyFindingFails() ? "false" : "true") + CauseJson(report) +
+           "\n}\n";
 }
 
 std::string EntriesTableText(const Report& report, std::span<const EntryResult> totals)
@@ -137,27 +157,6 @@ std::string EntriesTableText(const Report& report, std::span<const EntryResult> 
     for (const std::string& note : report.notes)
         text += note + "\n";
     return text;
-}
-
-// ",\n  \"cause\": ..." for a failed connect: why, from the client's codes.
-std::string CauseJson(const Report& report)
-{
-    if (!report.connectCause)
-        return "";
-    return ",\n  \"cause\": " + JsonString(ConnectCauseName(*report.connectCause));
-}
-
-// ", \"active\": ..., \"fires\": ..., \"position\": ..." in a report that has
-// trigger facts, null for an entry without them.
-std::string FactsJson(const ReportEntry& entry, bool reportHasFacts)
-{
-    if (!reportHasFacts)
-        return "";
-    if (!entry.facts)
-        return ", \"active\": null, \"fires\": null, \"position\": null";
-    return std::string(", \"active\": ") + (entry.facts->active ? "true" : "false") +
-           ", \"fires\": " + JsonString(entry.facts->fires) +
-           ", \"position\": " + std::to_string(entry.facts->position);
 }
 
 std::string EntriesJsonText(const Report& report, std::span<const EntryResult> totals)
