@@ -84,17 +84,16 @@ std::string EnvironmentValue(const char* name)
     return value ? value : "";
 }
 
-// "A", "A and B", "A, B and 3 more".
+// "A", "A and B", "A, B, C and D", "A, B, C and 2 more": one name past the
+// third is named, never counted.
 std::string Listed(const std::vector<std::string>& names)
 {
     constexpr std::size_t kShown = 3;
-    std::string text;
-    const std::size_t shown = names.size() > kShown + 1 ? kShown : names.size();
-    for (std::size_t i = 0; i < shown; ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-    if (shown < names.size())
-        text += " and " + std::to_string(names.size() - shown) + " more";
-    return text;
+    if (names.size() <= kShown + 1)
+        return platform::Enumerated(names);
+    std::vector<std::string> shown(names.begin(), names.begin() + kShown);
+    shown.push_back(std::to_string(names.size() - kShown) + " more");
+    return platform::Enumerated(shown);
 }
 
 // "512 bytes", "24 KB", "3.5 MB", "120.0 GB": a size to come rounded up,
@@ -544,13 +543,10 @@ void CheckRights(Findings& findings, TSQLConnection& connection, const DatabaseI
         allowed.emplace_back("a user with the role RDB$ADMIN in use");
     if (info.can.anyTablePrivileges)
         allowed.emplace_back("a user (or role) with the privilege ALTER ANY TABLE");
-    std::string who;
-    for (std::size_t i = 0; i < allowed.size(); ++i)
-        who += (i == 0 ? "" : i + 1 == allowed.size() ? " or " : ", ") + allowed[i];
     findings.Add(Mark::Fail, "rights",
                  FormatText(CliTexts::kCheckMayNotDrop, user,
-                            (refused.size() == 1 ? "table " : "tables ") + Listed(refused), who,
-                            WhatToGrant(info.can, user)));
+                            (refused.size() == 1 ? "table " : "tables ") + Listed(refused),
+                            platform::Enumerated(allowed, " or "), WhatToGrant(info.can, user)));
 }
 
 // The status codes of a text that the connection's character set cannot
