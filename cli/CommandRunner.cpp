@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -34,9 +35,14 @@ std::string FailureText(const Exception& failure, CommandContext& context)
     if (!session)
         return failure.Message();
     const TSQLConnection& connection = session->Connection();
-    if (!connection.ClientInfo() && failure.Message() == FormatText(FailureTexts::kUnableToLoad, connection.VendorLib))
-        return platform::OtherProcessorLibraryText(connection.VendorLib)
-            .value_or(platform::MissingDependencyText(connection.VendorLib).value_or(failure.Message()));
+    if (!connection.ClientInfo() &&
+        failure.Message() == FormatText(FailureTexts::kUnableToLoad, connection.VendorLib)) {
+        // Its dependencies are read from the file only where it is not built
+        // for the other processor, which says all.
+        if (std::optional<std::string> other = platform::OtherProcessorLibraryText(connection.VendorLib))
+            return *other;
+        return platform::MissingDependencyText(connection.VendorLib).value_or(failure.Message());
+    }
     const std::string driver = platform::TrimmedText(connection.LibraryName);
     if (connection.DriverLibraryPath().empty() && failure.Message() == FormatText(FailureTexts::kUnableToLoad, driver))
         return platform::MissingDependencyText(driver).value_or(failure.Message());
