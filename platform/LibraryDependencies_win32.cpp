@@ -1,11 +1,12 @@
 #include "platform/LibraryDependencies.h"
 
 #include "platform/ProgramPath.h"
+#include "platform/Text.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace platform {
 
@@ -15,14 +16,6 @@ bool IsFile(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-// `start` in lower case ASCII, as API set names are.
-bool StartsWithIgnoringCase(std::string_view text, std::string_view start)
-{
-    return text.size() >= start.size() && std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
-               return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
-           });
 }
 
 }  // namespace
@@ -37,7 +30,8 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view start)
 // it provides itself.
 bool DependencyFound(const std::string& name, const std::string& libraryPath, const LibraryImports& /*imports*/)
 {
-    if (StartsWithIgnoringCase(name, "api-ms-") || StartsWithIgnoringCase(name, "ext-ms-"))
+    const std::string_view prefix = std::string_view(name).substr(0, 7);
+    if (EqualsIgnoringCase(prefix, "api-ms-") || EqualsIgnoringCase(prefix, "ext-ms-"))
         return true;
     if (name.find_first_of("/\\:") != std::string::npos)
         return IsFile(name);

@@ -1,5 +1,7 @@
 #include "platform/LibraryImports.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -71,14 +73,6 @@ private:
     bool bigEndian_;
     bool failed_ = false;
 };
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
 
 // A Windows library: the "MZ" header's last field gives where the "PE\0\0"
 // signature stands; the file header, the optional header (PE32 or PE32+)
@@ -174,7 +168,7 @@ std::optional<LibraryImports> PortableExecutableImports(std::string_view file)
         // Windows' file names ignore case, and a file may import from one
         // library under two spellings.
         if (std::none_of(imports.libraries.begin(), imports.libraries.end(),
-                         [&](const std::string& known) { return SameNameIgnoringCase(known, *name); }))
+                         [&](const std::string& known) { return EqualsIgnoringCase(known, *name); }))
             imports.libraries.push_back(std::move(*name));
     }
     if (reader.Failed())
