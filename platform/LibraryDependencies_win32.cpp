@@ -1,5 +1,6 @@
 #include "platform/LibraryDependencies.h"
 
+#include "platform/Folder.h"
 #include "platform/ProgramPath.h"
 #include "platform/Text.h"
 
@@ -9,16 +10,6 @@
 #include <string_view>
 
 namespace platform {
-
-namespace {
-
-bool IsFile(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-}  // namespace
 
 // Where the loader looks for a library's own imports. API set names
 // ("api-ms-win-crt-runtime-l1-1-0.dll") are no files: the loader maps them
