@@ -1,12 +1,12 @@
 #include "platform/LibraryDependencies.h"
 
 #include "platform/Folder.h"
+#include "platform/LibraryFile.h"
 #include "platform/ProgramPath.h"
 #include "platform/Text.h"
 
 #include <windows.h>
 
-#include <array>
 #include <string_view>
 
 namespace platform {
@@ -15,10 +15,11 @@ namespace platform {
 // ("api-ms-win-crt-runtime-l1-1-0.dll") are no files: the loader maps them
 // to the system's own libraries itself, always. A library already in the
 // process (kernel32.dll, ntdll.dll, whatever the program imports) is taken
-// as it is. Any other is a file in the program's folder, the library's own
-// folder, or where SearchPath looks: the system folders, the Windows folder,
-// the current folder and PATH, which is also where Wine keeps the libraries
-// it provides itself.
+// as it is. Any other is a file in the library's own folder, or where the
+// library itself was looked for (FindLibraryFile): the program's folder,
+// then where SearchPath looks: the system folders, the Windows folder, the
+// current folder and PATH, which is also where Wine keeps the libraries it
+// provides itself.
 bool DependencyFound(const std::string& name, const std::string& libraryPath, const LibraryImports& /*imports*/)
 {
     const std::string_view prefix = std::string_view(name).substr(0, 7);
@@ -28,12 +29,10 @@ bool DependencyFound(const std::string& name, const std::string& libraryPath, co
         return IsFile(name);
     if (GetModuleHandleA(name.c_str()) != nullptr)
         return true;
-    for (const std::string& folder : {ProgramFolder(), FolderOf(libraryPath)}) {
-        if (!folder.empty() && IsFile(folder + kPathSeparator + name))
-            return true;
-    }
-    std::array<char, MAX_PATH> found{};
-    return SearchPathA(nullptr, name.c_str(), nullptr, static_cast<DWORD>(found.size()), found.data(), nullptr) != 0;
+    const std::string folder = FolderOf(libraryPath);
+    if (!folder.empty() && IsFile(folder + kPathSeparator + name))
+        return true;
+    return !FindLibraryFile(name).empty();
 }
 
 }  // namespace platform
