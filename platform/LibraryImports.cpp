@@ -1,10 +1,11 @@
 #include "platform/LibraryImports.h"
 
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+#include <system_error>
 
 namespace platform {
 
@@ -12,7 +13,7 @@ namespace {
 
 // Bounds that no real library comes near, so that any input, however
 // large its counts claim to be, is read in little time.
-constexpr std::uint64_t kMaxFileSize = std::uint64_t{512} << 20;
+constexpr std::size_t kMaxFileSize = std::size_t{512} << 20;
 constexpr std::size_t kMaxImports = 4096;
 constexpr std::uint64_t kMaxNameLength = 4096;
 
@@ -333,16 +334,13 @@ std::optional<LibraryImports> ReadLibraryImports(std::string_view file)
 
 std::optional<LibraryImports> ReadLibraryImportsOfFile(const std::string& path)
 {
-    std::ifstream stream(path, std::ios::binary | std::ios::ate);
-    if (!stream)
+    std::string file;
+    try {
+        if (ReadRegularFile(path, kMaxFileSize, file) != FileKind::Regular)
+            return std::nullopt;
+    } catch (const std::system_error&) {
         return std::nullopt;
-    const std::streamoff size = stream.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileSize)
-        return std::nullopt;
-    std::string file(static_cast<std::size_t>(size), '\0');
-    stream.seekg(0);
-    if (!stream.read(file.data(), size))
-        return std::nullopt;
+    }
     return ReadLibraryImports(file);
 }
 
