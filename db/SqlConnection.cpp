@@ -110,7 +110,6 @@ void TSQLConnection::Close()
         const WatchedCall call(callWatch_, DriverCallWatch::Call::Statement);
         closing.reset();
     }
-    databaseInformation_.reset();
     paramsLoaded_ = false;
 }
 
@@ -354,13 +353,6 @@ bool TSQLConnection::InTransaction() const
 DatabaseInformation TSQLConnection::DatabaseInfo()
 {
     Open();
-    if (!databaseInformation_)
-        databaseInformation_ = AskDatabaseInfo();
-    return *databaseInformation_;
-}
-
-DatabaseInformation TSQLConnection::AskDatabaseInfo()
-{
     DbxDatabaseInfo info{};
     {
         const WatchedCall call(callWatch_, DriverCallWatch::Call::Statement);

@@ -108,8 +108,8 @@ public:
 
     // What the server tells about the database (its version and what that
     // generation can do, on-disk structure, dialect, page size, forced
-    // writes); opens the connection if needed. Asked of the server once per
-    // attachment.
+    // writes); opens the connection if needed. The driver asks the server
+    // once per attachment and keeps the answer.
     DatabaseInformation DatabaseInfo();
     // The client library that the last connect attempt's driver loaded:
     // there once the driver started, whether or not the attach succeeded,
@@ -160,7 +160,6 @@ private:
     // Commit or rollback of the caller's transaction.
     void EndTransaction(DbxResult (*DbxDriverApi::*end)(DbxConnection*));
     void Register(SqlStatement& statement);
-    DatabaseInformation AskDatabaseInfo();
 
     std::string name_;
     std::string connectionDefinitionsPath_;
@@ -175,7 +174,6 @@ private:
     std::mutex cancelLock_;
     std::vector<SqlStatement*> statements_;
     std::optional<ClientInformation> clientInformation_;
-    std::optional<DatabaseInformation> databaseInformation_;  // of the open attachment, once asked
     std::string driverLibraryPath_;
     DriverCallWatch* callWatch_ = nullptr;
 };

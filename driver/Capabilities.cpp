@@ -19,13 +19,11 @@ ServerCapabilities ServerCapabilitiesOf(const Generation& server)
     can.multiEventTriggers = from(1, 5);
     can.executeBlock = from(2, 0);
     can.commentOn = from(2, 0);
-    can.contextVariables = from(2, 0);
     can.executeStatementInDatabaseDialect = from(2, 0);
     can.blobStringCasts = from(2, 1);
     can.catalogCharacterSet = from(4, 0) ? "UTF8" : "UNICODE_FSS";
     can.monitoringTables = from(2, 1);
     can.monitoringSystemFlag = from(3, 0);
-    can.cancel = from(2, 5);
     can.externalTriggers = from(3, 0);
     can.sqlSecurity = from(4, 0);
     can.legacyBinding = from(4, 0);

@@ -22,8 +22,6 @@ struct ServerCapabilities {
     // COMMENT ON: Firebird 2.0. Before, a description can be given only by
     // writing the catalog, which this program never does.
     bool commentOn = false;
-    // RDB$SET_CONTEXT and RDB$GET_CONTEXT: Firebird 2.0.
-    bool contextVariables = false;
     // EXECUTE STATEMENT reads its text in the database's own dialect,
     // whatever the connection's: Firebird 2.0.
     bool executeStatementInDatabaseDialect = false;
@@ -40,9 +38,6 @@ struct ServerCapabilities {
     // MON$SYSTEM_FLAG, which tells the server's own attachments: 3.0.
     bool monitoringTables = false;
     bool monitoringSystemFlag = false;
-    // Cancelling a running statement from another attachment's thread
-    // (fb_cancel_operation reaches the server): Firebird 2.5.
-    bool cancel = false;
     // RDB$TRIGGERS.RDB$ENGINE_NAME and RDB$ENTRYPOINT, triggers of an
     // external engine, whose body lies outside the database: Firebird 3.0.
     bool externalTriggers = false;

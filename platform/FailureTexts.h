@@ -33,6 +33,15 @@ inline constexpr std::string_view kErrorMappingFailed = "SQL Error: Error mappin
 // EmptyTrigger: use the 32-bit package".
 inline constexpr std::string_view kOtherProcessorLibrary =
     "%s is a %s library; this is the %s EmptyTrigger: use the %s package";
+// A library that is there but cannot be loaded because a library it
+// imports is nowhere the system looks: the library's name as given, then
+// the missing one, or the missing ones joined with ", " and " and ":
+// "fbclient.dll needs icuuc30.dll, which is not beside it nor where the
+// system looks for libraries".
+inline constexpr std::string_view kMissingDependency =
+    "%s needs %s, which is not beside it nor where the system looks for libraries";
+inline constexpr std::string_view kMissingDependencies =
+    "%s needs %s, which are not beside it nor where the system looks for libraries";
 
 // Transactions the caller controls
 inline constexpr std::string_view kNoActiveTransaction = "No transaction is active";

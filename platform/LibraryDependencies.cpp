@@ -31,8 +31,8 @@ std::optional<std::string> MissingDependencyText(const std::string& fileName)
     if (!missing || missing->empty())
         return std::nullopt;
     if (missing->size() == 1)
-        return FormatText(kMissingDependency, FileNameOf(fileName), Enumerated(*missing));
-    return FormatText(kMissingDependencies, FileNameOf(fileName), Enumerated(*missing));
+        return FormatText(FailureTexts::kMissingDependency, FileNameOf(fileName), Enumerated(*missing));
+    return FormatText(FailureTexts::kMissingDependencies, FileNameOf(fileName), Enumerated(*missing));
 }
 
 }  // namespace platform

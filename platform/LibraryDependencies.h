@@ -4,21 +4,9 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace platform {
-
-// The text for a library that is there but cannot be loaded because a
-// library it imports is nowhere the system looks: the library's name as
-// given, then the missing one, or the missing ones joined with ", " and
-// " and ".
-//     "fbclient.dll needs icuuc30.dll, which is not beside it nor where the
-//     system looks for libraries"
-inline constexpr std::string_view kMissingDependency =
-    "%s needs %s, which is not beside it nor where the system looks for libraries";
-inline constexpr std::string_view kMissingDependencies =
-    "%s needs %s, which are not beside it nor where the system looks for libraries";
 
 // The libraries that the library file at `libraryPath` imports (read from
 // the file's own import list, ReadLibraryImports) and that the system would
@@ -30,8 +18,9 @@ std::optional<std::vector<std::string>> MissingDependencies(const std::string& l
 
 // For a library that cannot be loaded: when `fileName` finds a file (as
 // FindLibraryFile looks) of this program's processor that imports libraries
-// the system would not find, the text that names them (kMissingDependency),
-// with the library's name as given; nullopt otherwise.
+// the system would not find, the text that names them
+// (FailureTexts::kMissingDependency), with the library's name as given;
+// nullopt otherwise.
 std::optional<std::string> MissingDependencyText(const std::string& fileName);
 
 // Whether the system's loader would find `name`, imported by the library

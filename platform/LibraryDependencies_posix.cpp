@@ -1,19 +1,13 @@
 #include "platform/LibraryDependencies.h"
 
+#include "platform/Folder.h"
 #include "platform/ProgramPath.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 
 namespace platform {
 
 namespace {
-
-bool IsRegularFile(const std::string& path)
-{
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
 
 // One of the library's own folders with "$ORIGIN" (or "${ORIGIN}") made the
 // library's folder, as the loader makes it; nullopt for a folder with
@@ -50,13 +44,13 @@ std::optional<std::string> ExpandedFolder(const std::string& folder, const std::
 bool DependencyFound(const std::string& name, const std::string& libraryPath, const LibraryImports& imports)
 {
     if (name.find('/') != std::string::npos)
-        return IsRegularFile(name);
+        return IsFile(name);
     const std::string folder = FolderOf(libraryPath);
     const std::string origin = folder.empty() ? "." : folder;
     for (const std::string& searchFolder : imports.searchFolders) {
         const std::optional<std::string> expanded = ExpandedFolder(searchFolder, origin);
         // A folder only the loader can name may hold it: nothing to tell.
-        if (!expanded || IsRegularFile(*expanded + "/" + name))
+        if (!expanded || IsFile(*expanded + "/" + name))
             return true;
     }
     void* loaded = dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);

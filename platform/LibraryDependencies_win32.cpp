@@ -1,54 +1,38 @@
 #include "platform/LibraryDependencies.h"
 
+#include "platform/Folder.h"
+#include "platform/LibraryFile.h"
 #include "platform/ProgramPath.h"
+#include "platform/Text.h"
 
 #include <windows.h>
 
-#include <algorithm>
-#include <array>
+#include <string_view>
 
 namespace platform {
-
-namespace {
-
-bool IsFile(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-// `start` in lower case ASCII, as API set names are.
-bool StartsWithIgnoringCase(std::string_view text, std::string_view start)
-{
-    return text.size() >= start.size() && std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
-               return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
-           });
-}
-
-}  // namespace
 
 // Where the loader looks for a library's own imports. API set names
 // ("api-ms-win-crt-runtime-l1-1-0.dll") are no files: the loader maps them
 // to the system's own libraries itself, always. A library already in the
 // process (kernel32.dll, ntdll.dll, whatever the program imports) is taken
-// as it is. Any other is a file in the program's folder, the library's own
-// folder, or where SearchPath looks: the system folders, the Windows folder,
-// the current folder and PATH, which is also where Wine keeps the libraries
-// it provides itself.
+// as it is. Any other is a file in the library's own folder, or where the
+// library itself was looked for (FindLibraryFile): the program's folder,
+// then where SearchPath looks: the system folders, the Windows folder, the
+// current folder and PATH, which is also where Wine keeps the libraries it
+// provides itself.
 bool DependencyFound(const std::string& name, const std::string& libraryPath, const LibraryImports& /*imports*/)
 {
-    if (StartsWithIgnoringCase(name, "api-ms-") || StartsWithIgnoringCase(name, "ext-ms-"))
+    const std::string_view prefix = std::string_view(name).substr(0, 7);
+    if (EqualsIgnoringCase(prefix, "api-ms-") || EqualsIgnoringCase(prefix, "ext-ms-"))
         return true;
     if (name.find_first_of("/\\:") != std::string::npos)
         return IsFile(name);
     if (GetModuleHandleA(name.c_str()) != nullptr)
         return true;
-    for (const std::string& folder : {ProgramFolder(), FolderOf(libraryPath)}) {
-        if (!folder.empty() && IsFile(folder + kPathSeparator + name))
-            return true;
-    }
-    std::array<char, MAX_PATH> found{};
-    return SearchPathA(nullptr, name.c_str(), nullptr, static_cast<DWORD>(found.size()), found.data(), nullptr) != 0;
+    const std::string folder = FolderOf(libraryPath);
+    if (!folder.empty() && IsFile(folder + kPathSeparator + name))
+        return true;
+    return !FindLibraryFile(name).empty();
 }
 
 }  // namespace platform

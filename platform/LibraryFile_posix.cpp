@@ -1,20 +1,9 @@
 #include "platform/LibraryFile.h"
 
+#include "platform/Folder.h"
 #include "platform/ProgramPath.h"
 
-#include <sys/stat.h>
-
 namespace platform {
-
-namespace {
-
-bool IsRegularFile(const std::string& path)
-{
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-}  // namespace
 
 // A bare name that is not beside the program is left to the loader's own
 // search, which passes over a library of the other processor: it is then
@@ -25,7 +14,7 @@ std::string FindLibraryFile(const std::string& fileName)
         return std::string();
     const std::string candidate =
         fileName.find('/') == std::string::npos ? ProgramFolder() + kPathSeparator + fileName : fileName;
-    return IsRegularFile(candidate) ? candidate : std::string();
+    return IsFile(candidate) ? candidate : std::string();
 }
 
 }  // namespace platform

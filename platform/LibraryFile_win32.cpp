@@ -1,5 +1,6 @@
 #include "platform/LibraryFile.h"
 
+#include "platform/Folder.h"
 #include "platform/ProgramPath.h"
 
 #include <windows.h>
@@ -7,16 +8,6 @@
 #include <vector>
 
 namespace platform {
-
-namespace {
-
-bool IsFile(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-}  // namespace
 
 // The loader takes the first file of the name it finds and fails on one of
 // the other processor, so the file to tell about is the first one its

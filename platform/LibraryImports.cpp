@@ -1,8 +1,11 @@
 #include "platform/LibraryImports.h"
 
+#include "platform/RegularFile.h"
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+#include <system_error>
 
 namespace platform {
 
@@ -10,7 +13,7 @@ namespace {
 
 // Bounds that no real library comes near, so that any input, however
 // large its counts claim to be, is read in little time.
-constexpr std::uint64_t kMaxFileSize = std::uint64_t{512} << 20;
+constexpr std::size_t kMaxFileSize = std::size_t{512} << 20;
 constexpr std::size_t kMaxImports = 4096;
 constexpr std::uint64_t kMaxNameLength = 4096;
 
@@ -71,14 +74,6 @@ private:
     bool bigEndian_;
     bool failed_ = false;
 };
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
 
 // A Windows library: the "MZ" header's last field gives where the "PE\0\0"
 // signature stands; the file header, the optional header (PE32 or PE32+)
@@ -174,7 +169,7 @@ std::optional<LibraryImports> PortableExecutableImports(std::string_view file)
         // Windows' file names ignore case, and a file may import from one
         // library under two spellings.
         if (std::none_of(imports.libraries.begin(), imports.libraries.end(),
-                         [&](const std::string& known) { return SameNameIgnoringCase(known, *name); }))
+                         [&](const std::string& known) { return EqualsIgnoringCase(known, *name); }))
             imports.libraries.push_back(std::move(*name));
     }
     if (reader.Failed())
@@ -339,16 +334,13 @@ std::optional<LibraryImports> ReadLibraryImports(std::string_view file)
 
 std::optional<LibraryImports> ReadLibraryImportsOfFile(const std::string& path)
 {
-    std::ifstream stream(path, std::ios::binary | std::ios::ate);
-    if (!stream)
+    std::string file;
+    try {
+        if (ReadRegularFile(path, kMaxFileSize, file) != FileKind::Regular)
+            return std::nullopt;
+    } catch (const std::system_error&) {
         return std::nullopt;
-    const std::streamoff size = stream.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileSize)
-        return std::nullopt;
-    std::string file(static_cast<std::size_t>(size), '\0');
-    stream.seekg(0);
-    if (!stream.read(file.data(), size))
-        return std::nullopt;
+    }
     return ReadLibraryImports(file);
 }
 

@@ -35,8 +35,9 @@ struct LibraryImports {
 // all give an answer.
 std::optional<LibraryImports> ReadLibraryImports(std::string_view file);
 
-// The same for the file at `path`; nullopt as well when it cannot be read
-// or is larger than any library this program would meet.
+// The same for the file at `path`; nullopt as well when it is no regular
+// file (a pipe is not waited on, ReadRegularFile), cannot be read, or is
+// larger than any library this program would meet.
 std::optional<LibraryImports> ReadLibraryImportsOfFile(const std::string& path);
 
 }  // namespace platform
