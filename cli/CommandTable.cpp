@@ -30,7 +30,7 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const std::string& value) {
          // Its password variable first, as a fleet's shop of that name has it.
          line.connectionName = value;
-         line.passwordVariables = {ShopPasswordVariable(value), "EMPTYTRIGGER_PASSWORD"};
+         line.passwordVariables = ShopPasswordVariables(value);
      }},
     {"--database", "", "DB", "Use DB instead of the definition's Database.",
      kDatabaseCommands, FleetUse::None, 0, OptionGroup::Connection,

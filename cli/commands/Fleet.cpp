@@ -88,7 +88,7 @@ CommandLine ShopLine(const CommandLine& fleet, const FleetShop& shop, const std:
     line.connectionsFile = fleet.targetsFile;
     line.connectionLines = shop.lines;
     line.connectionName = shop.name;
-    line.passwordVariables = {ShopPasswordVariable(shop.name), "EMPTYTRIGGER_PASSWORD"};
+    line.passwordVariables = ShopPasswordVariables(shop.name);
     if (line.command == Command::Run && !line.noBackup)
         line.backupFile = ShopBackupPath(backupFolder, shop.name, started);
     return line;

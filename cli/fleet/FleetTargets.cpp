@@ -102,3 +102,8 @@ std::string ShopPasswordVariable(const std::string& shop)
     }
     return "EMPTYTRIGGER_PASSWORD_" + name;
 }
+
+std::vector<std::string> ShopPasswordVariables(const std::string& name)
+{
+    return {ShopPasswordVariable(name), "EMPTYTRIGGER_PASSWORD"};
+}
