@@ -12,8 +12,8 @@ std::vector<ReportEntry> ListedEntries()
     return entries;
 }
 
-ReportingObserver::ReportingObserver(Report& report, Progress& progress, CommandControl& control, bool drops)
-    : report_(report), progress_(progress), control_(control), drops_(drops)
+ReportingObserver::ReportingObserver(Report& report, Progress& progress, CommandControl& control)
+    : report_(report), progress_(progress), control_(control)
 {
 }
 
@@ -28,9 +28,9 @@ void ReportingObserver::Probed(std::size_t number, const RemovalEntry& /*listed*
     ReportEntry& entry = Entry(number);
     entry.found = present;
     entry.action = present ? EntryAction::Drop : EntryAction::None;
-    if (present && drops_)
+    if (present)
         return;
-    entry.result = present ? EntryResult::WouldDrop : EntryResult::Absent;
+    entry.result = EntryResult::Absent;
     Show(entry);
 }
 
@@ -42,7 +42,7 @@ void ReportingObserver::Dropped(std::size_t number, const RemovalEntry& /*listed
 }
 
 BackingUpObserver::BackingUpObserver(Report& report, Progress& progress, CommandControl& control, BackupKeeper& keeper)
-    : ReportingObserver(report, progress, control, true), keeper_(keeper)
+    : ReportingObserver(report, progress, control), keeper_(keeper)
 {
 }
 
