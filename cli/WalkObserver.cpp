@@ -12,6 +12,21 @@ std::vector<ReportEntry> ListedEntries()
     return entries;
 }
 
+void MarkPresent(Report& report, const std::vector<PresentTrigger>& present, EntryResult result)
+{
+    for (ReportEntry& entry : report.entries) {
+        entry.found = false;
+        entry.action = EntryAction::None;
+        entry.result = EntryResult::Absent;
+    }
+    for (const PresentTrigger& trigger : present) {
+        ReportEntry& entry = report.entries[trigger.number - 1];
+        entry.found = true;
+        entry.action = EntryAction::Drop;
+        entry.result = result;
+    }
+}
+
 ReportingObserver::ReportingObserver(Report& report, Progress& progress, CommandControl& control)
     : report_(report), progress_(progress), control_(control)
 {

@@ -2,6 +2,7 @@
 
 #include "cli/CliErrors.h"
 #include "cli/CommandControl.h"
+#include "cli/PresentTriggers.h"
 #include "cli/Progress.h"
 #include "cli/Report.h"
 #include "removal/TriggerRemoval.h"
@@ -12,6 +13,10 @@ class BackupKeeper;
 
 // An entry of the report for each pair of the removal list, in list order.
 std::vector<ReportEntry> ListedEntries();
+
+// Marks the report's entries as one read found the listed triggers: those
+// in `present` to drop, with `result`, every other one absent.
+void MarkPresent(Report& report, const std::vector<PresentTrigger>& present, EntryResult result);
 
 // The eyes of run's walk of the removal list: marks each probed entry in
 // the report and shows it; stops the walk when the control asks. A present
