@@ -321,11 +321,6 @@ void WaitForShops(FleetState& state, bool terminal)
         Print(stderr, "\r\x1b[K");
 }
 
-bool IsDone(ShopOutcome outcome)
-{
-    return outcome == ShopOutcome::Done || outcome == ShopOutcome::NothingToDo;
-}
-
 // Prints the results; true when every shop is done, had nothing to do or
 // was done before.
 bool PrintResults(const CommandLine& line, const FleetPlan& plan, FleetState& state)

@@ -54,10 +54,8 @@ void AddReport(ShopResult& result, const Report& report, bool first)
     const ShopOutcome outcome = OutcomeOf(report).shop;
     if (first)
         result.outcome = outcome;
-    else if (outcome != ShopOutcome::NothingToDo)
-        result.outcome = result.outcome == ShopOutcome::NothingToDo || result.outcome == ShopOutcome::Done
-                             ? outcome
-                             : result.outcome;
+    else if (outcome != ShopOutcome::NothingToDo && IsDone(result.outcome))
+        result.outcome = outcome;
     result.present += PresentOf(report);
     result.changed += report.Count(RowOf(report.command).work);
     result.alreadyPresent += report.Count(EntryResult::AlreadyPresent);
