@@ -2,6 +2,7 @@
 
 #include "cli/CommandTable.h"
 #include "cli/HelpTexts.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <optional>
@@ -181,14 +182,6 @@ std::vector<CommandSet> CommandOptionSets()
     return sets;
 }
 
-std::string CommandSetText(CommandSet commands)
-{
-    OptionRow heading{};
-    heading.commands = commands;
-    heading.fleet = FleetUse::None;
-    return WhereOptionBelongs(heading);
-}
-
 std::string PerShopOptionsText()
 {
     std::vector<std::string> names;
@@ -196,10 +189,7 @@ std::string PerShopOptionsText()
         if (option.fleet == FleetUse::PerShop)
             names.emplace_back(option.name);
     }
-    std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-    return list + " go to each shop's command.";
+    return platform::Enumerated(names) + " go to each shop's command.";
 }
 
 std::string SynopsisText(const CommandRow& row, char blank)

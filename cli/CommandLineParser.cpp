@@ -2,6 +2,7 @@
 
 #include "cli/CliErrors.h"
 #include "cli/CommandTable.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,15 +25,12 @@ std::string DidYouMean(const std::optional<std::string_view>& closest)
 template <typename Wanted>
 std::string CommandChoice(Wanted wanted)
 {
-    std::vector<std::string_view> names;
+    std::vector<std::string> names;
     for (const CommandRow& row : CommandRows()) {
         if (wanted(row))
-            names.push_back(CommandName(row.command));
+            names.emplace_back(CommandName(row.command));
     }
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += std::string(i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
-    return text;
+    return platform::Enumerated(names, " or ");
 }
 
 // The commands a technician starts a piece of work with.

@@ -6,6 +6,7 @@
 #include "cli/ReportText.h"
 #include "cli/commands/Commands.h"
 #include "cli/fleet/FleetTargets.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <vector>
@@ -212,14 +213,15 @@ constexpr bool RowsInCommandOrder()
 }
 static_assert(RowsInCommandOrder(), "RowOf finds a command's row at the command's own number");
 
-// The commands in the words of a sentence: "run", "run and restore",
-// "plan, run, restore and check".
-std::string Enumeration(const std::vector<std::string>& words)
+// The names of the commands of a set, in the table's order.
+std::vector<std::string> CommandNames(CommandSet commands)
 {
-    std::string text;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + words[i];
-    return text;
+    std::vector<std::string> names;
+    for (const CommandRow& row : kCommands) {
+        if ((commands & CommandBit(row.command)) != 0)
+            names.emplace_back(CommandName(row.command));
+    }
+    return names;
 }
 
 // The edits that make one text of the other (Levenshtein distance).
@@ -302,20 +304,21 @@ bool OptionBelongs(const OptionRow& option, Command command, Command shopCommand
     return false;
 }
 
+std::string CommandSetText(CommandSet commands)
+{
+    return platform::Enumerated(CommandNames(commands));
+}
+
 std::string WhereOptionBelongs(const OptionRow& option)
 {
-    std::vector<std::string> words;
-    for (const CommandRow& row : kCommands) {
-        if (row.command != Command::Fleet && (option.commands & CommandBit(row.command)) != 0)
-            words.emplace_back(CommandName(row.command));
-    }
+    std::vector<std::string> words = CommandNames(option.commands & ~kFleet);
     if (option.fleet == FleetUse::PerShop || (option.fleet == FleetUse::Own && option.fleetCommands == 0))
         words.emplace_back("fleet");
-    for (const CommandRow& row : kCommands) {
-        if (option.fleet == FleetUse::Own && (option.fleetCommands & CommandBit(row.command)) != 0)
-            words.push_back("fleet " + std::string(CommandName(row.command)));
+    if (option.fleet == FleetUse::Own) {
+        for (const std::string& shopCommand : CommandNames(option.fleetCommands))
+            words.push_back("fleet " + shopCommand);
     }
-    return Enumeration(words);
+    return platform::Enumerated(words);
 }
 
 std::optional<std::string_view> ClosestCommand(std::string_view typed)

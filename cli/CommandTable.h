@@ -111,6 +111,8 @@ const OptionRow* OptionNamed(std::string_view name);
 // Whether `option` goes with `command`; for fleet, with the command it runs
 // for every shop, `shopCommand`.
 bool OptionBelongs(const OptionRow& option, Command command, Command shopCommand);
+// "run and restore": the commands of a set in the words of a sentence.
+std::string CommandSetText(CommandSet commands);
 // "run, restore and fleet": where the option belongs, for the complaint when
 // it is given to another command.
 std::string WhereOptionBelongs(const OptionRow& option);

@@ -1,5 +1,7 @@
 #include "cli/fleet/FleetSummary.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -79,7 +81,7 @@ std::string SummaryText(const std::vector<FleetShop>& shops, const std::map<std:
         }
         text += WithoutTrailingBlanks(row) + "\n";
     }
-    text += std::to_string(shops.size()) + (shops.size() == 1 ? " shop" : " shops");
+    text += platform::Counted(shops.size(), "shop");
     for (const char* kind : kKinds) {
         if (totals[kind] != 0)
             text += ", " + std::to_string(totals[kind]) + " " + kind;
