@@ -153,10 +153,8 @@ void RestoreShop(ShopRun& run)
 {
     for (const NamedBackup& backup : run.backups) {
         if (backup.onlyAtStart && !platform::NamesAnything(backup.path)) {
-            run.control.WhileWorkPauses([&] {
-                const std::string note = FormatText(CliTexts::kBackupNeverMade, backup.path);
-                run.soFar.notes = run.soFar.notes ? *run.soFar.notes + " " + note : note;
-            });
+            run.control.WhileWorkPauses(
+                [&] { AddNote(run.soFar, FormatText(CliTexts::kBackupNeverMade, backup.path)); });
             continue;
         }
         CommandLine line = run.line;

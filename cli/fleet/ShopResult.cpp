@@ -71,7 +71,12 @@ void AddReport(ShopResult& result, const Report& report, bool first)
             result.failure = finding.item + ": " + finding.text;
     }
     for (const std::string& note : report.notes)
-        result.notes = result.notes ? *result.notes + " " + note : note;
+        AddNote(result, note);
+}
+
+void AddNote(ShopResult& result, const std::string& note)
+{
+    result.notes = result.notes ? *result.notes + " " + note : note;
 }
 
 bool ChangeUnderWay(const Report& report)
