@@ -5,7 +5,6 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
 namespace {

@@ -135,16 +135,18 @@ constexpr OptionRow kOptions[] = {
          line.shopTimeoutSeconds = WholeNumberOption("--shop-timeout", value, 1, 86400);
      }},
 
-    // Output, for every command.
+    // Output, for every command. --help and --version set nothing: the
+    // parser finds them before it applies any option, and they decide the
+    // command.
     {"--json", "", "", "Print one JSON report (fleet: one JSON line per shop) instead of the table.",
      0, FleetUse::Own, 0, OptionGroup::Output,
      [](CommandLine& line, const std::string&) { line.json = true; }},
     {"--help", "-h", "", "Show this text; after a command, that command's help.",
      0, FleetUse::Own, 0, OptionGroup::Output,
-     [](CommandLine& line, const std::string&) { line.helpAsked = true; }},
+     [](CommandLine&, const std::string&) {}},
     {"--version", "-V", "", "Show the version and the commit the program was built from.",
      0, FleetUse::Own, 0, OptionGroup::Output,
-     [](CommandLine& line, const std::string&) { line.versionAsked = true; }},
+     [](CommandLine&, const std::string&) {}},
 };
 
 constexpr EntryResult kPlanTotals[] = {EntryResult::WouldDrop, EntryResult::Failed, EntryResult::NotAttempted};
