@@ -40,7 +40,7 @@ std::string WorkCommands()
 
 std::string ShopCommands()
 {
-    return CommandChoice([](const CommandRow& row) { return row.perShop; });
+    return CommandChoice([](const CommandRow& row) { return row.PerShop(); });
 }
 
 // An argument that names an option, with the value written after "=".
@@ -136,7 +136,7 @@ std::optional<CommandLine> HelpLine(const std::vector<std::string>& arguments)
 Command ShopCommandOf(std::vector<std::string>& operands)
 {
     const CommandRow* each = operands.empty() ? nullptr : CommandNamed(operands.front());
-    if (!each || !each->perShop)
+    if (!each || !each->PerShop())
         Refuse("fleet takes the command to run for each shop: " + ShopCommands() + ".");
     operands.erase(operands.begin());
     return each->command;

@@ -171,37 +171,37 @@ constexpr CommandRow kCommands[] = {
      "Read every listed trigger with one statement and show, in list order, which are present and would be dropped, "
      "and which are absent; for each present one whether it is active, the events it fires on and its position. "
      "Changes nothing: every statement runs in a read-only transaction.",
-     false, true, PerformPlan, nullptr, EntryResult::WouldDrop,
+     false, PerformPlan, nullptr, EntryResult::WouldDrop,
      [](const Report& report) { return EntriesTableText(report, kPlanTotals); },
      [](const Report& report) { return EntriesJsonText(report, kPlanTotals); }, kPlanFigures},
     {Command::Run, "",
      "Drop every listed trigger that is present, in list order, and stop at the first failure, as the window does. "
      "First writes each trigger's definition to a backup file and makes it durable before the trigger's drop is "
      "sent.",
-     true, true, PerformRun, nullptr, EntryResult::Dropped,
+     true, PerformRun, nullptr, EntryResult::Dropped,
      [](const Report& report) { return EntriesTableText(report, kRunTotals); },
      [](const Report& report) { return EntriesJsonText(report, kRunTotals); }, kRunFigures},
     {Command::Restore, "FILE",
      "Create the triggers of a backup file again, each in a transaction of its own; those already present are "
      "skipped. After a failure, remove its cause and restore again to finish.",
-     true, true, PerformRestore, nullptr, EntryResult::Restored,
+     true, PerformRestore, nullptr, EntryResult::Restored,
      [](const Report& report) { return EntriesTableText(report, kRestoreTotals); },
      [](const Report& report) { return EntriesJsonText(report, kRestoreTotals); }, kRestoreFigures},
     {Command::Check, "",
      "Say why a run will or will not work on this machine: the definition files, the driver and client libraries, "
      "the database, the other attachments, the listed triggers present, the backup folder. One line each, marked "
      "ok, warn or fail. Changes nothing.",
-     false, true, PerformCheck, nullptr, EntryResult::NotAttempted, CheckTableText, CheckJsonText, kCheckFigures},
+     false, PerformCheck, nullptr, EntryResult::NotAttempted, CheckTableText, CheckJsonText, kCheckFigures},
     {Command::Fleet, "plan|run|restore|check",
      "The command for every shop of a targets file (a connection definitions file with one section per shop), "
      "several at a time. fleet restore restores each shop's backups that a fleet report names (--from).",
-     true, false, nullptr, RunFleet, EntryResult::NotAttempted, nullptr, nullptr, {}},
+     true, nullptr, RunFleet, EntryResult::NotAttempted, nullptr, nullptr, {}},
     {Command::Help, "[COMMAND]",
      "Show the usage of every command, or with COMMAND the help of that one (as COMMAND --help does).",
-     false, false, nullptr, ShowHelp, EntryResult::NotAttempted, nullptr, nullptr, {}},
+     false, nullptr, ShowHelp, EntryResult::NotAttempted, nullptr, nullptr, {}},
     {Command::Version, "",
      "Show the program's name, its version and the commit it was built from (as --version and -V do).",
-     false, false, nullptr, ShowVersion, EntryResult::NotAttempted, nullptr, nullptr, {}},
+     false, nullptr, ShowVersion, EntryResult::NotAttempted, nullptr, nullptr, {}},
 };
 // clang-format on
 
@@ -214,6 +214,16 @@ constexpr bool RowsInCommandOrder()
     return true;
 }
 static_assert(RowsInCommandOrder(), "RowOf finds a command's row at the command's own number");
+
+constexpr bool FiguresForEveryShopCommand()
+{
+    for (const CommandRow& row : kCommands) {
+        if (row.PerShop() == row.fleetFigures.empty())
+            return false;
+    }
+    return true;
+}
+static_assert(FiguresForEveryShopCommand(), "a fleet's summary and report lines show figures of each shop command");
 
 // The names of the commands of a set, in the table's order.
 std::vector<std::string> CommandNames(CommandSet commands)

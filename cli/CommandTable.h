@@ -83,8 +83,6 @@ struct CommandRow {
     std::string_view help;      // what `help COMMAND` explains
     // Read-only commands run every statement in a read-only transaction.
     bool changesDatabase;
-    // fleet runs it for every shop.
-    bool perShop;
     // A command on one database: carried out by the command runner, which
     // prints its report. Null for one that is a program of its own.
     RunOutcome (*perform)(CommandContext& context);
@@ -99,6 +97,9 @@ struct CommandRow {
     std::string (*jsonText)(const Report& report);
     // A fleet's figures of each shop, for a command fleet runs per shop.
     std::span<const ShopFigure> fleetFigures;
+
+    // fleet runs every command on one database for every shop.
+    constexpr bool PerShop() const { return perform != nullptr; }
 };
 
 std::span<const CommandRow> CommandRows();

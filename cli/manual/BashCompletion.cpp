@@ -71,9 +71,9 @@ std::string Branches()
             text += Branch(name + "|", OptionNames([](const OptionRow& option) {
                                return option.fleet == FleetUse::Own && option.fleetCommands == 0;
                            }),
-                           CommandNames([](const CommandRow& shop) { return shop.perShop; }), false);
+                           CommandNames([](const CommandRow& shop) { return shop.PerShop(); }), false);
             for (const CommandRow& shop : CommandRows()) {
-                if (shop.perShop)
+                if (shop.PerShop())
                     text += Branch(name + "|" + std::string(CommandName(shop.command)),
                                    OptionNames([&](const OptionRow& option) {
                                        return OptionBelongs(option, Command::Fleet, shop.command);
