@@ -2,6 +2,7 @@
 
 #include "cli/CommandTable.h"
 #include "cli/HelpTexts.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <optional>
@@ -80,30 +81,11 @@ std::string OptionLine(const OptionRow& option)
     return Wrapped("  " + OptionName(option) + "  ", kOptionColumn, option.help);
 }
 
-// "[--backup FILE] [--no-backup] ...": a command's own options, with
-// `blank` between an option and its value.
-std::string Synopsis(const CommandRow& row, char blank)
-{
-    std::string head = "emptytrigger-cli ";
-    if (row.command == Command::Fleet)
-        return head + std::string(CommandName(row.command)) + " " + std::string(row.operands) +
-               " --targets FILE [fleet" + blank + "options]";
-    if (row.perform)
-        head += "[options] ";
-    std::string text = head + std::string(CommandName(row.command));
-    for (const OptionRow& option : OptionRows()) {
-        if (option.group == OptionGroup::Command && (option.commands & CommandBit(row.command)) != 0)
-            text +=
-                " [" + std::string(option.name) + (option.value.empty() ? "" : blank + std::string(option.value)) + "]";
-    }
-    return row.operands.empty() ? text : text + " " + std::string(row.operands);
-}
-
 // The synopsis after `lead`, its further lines under the command's first
 // option.
 std::string SynopsisLines(const std::string& lead, const CommandRow& row)
 {
-    const std::string synopsis = Synopsis(row, kFixedBlank);
+    const std::string synopsis = SynopsisText(row, kFixedBlank);
     const std::size_t name = synopsis.find(" " + std::string(CommandName(row.command)));
     const std::size_t column = lead.size() + name + CommandName(row.command).size() + 2;
     const std::size_t rest = std::min(synopsis.size(), column - lead.size());
@@ -181,14 +163,6 @@ std::vector<CommandSet> CommandOptionSets()
     return sets;
 }
 
-std::string CommandSetText(CommandSet commands)
-{
-    OptionRow heading{};
-    heading.commands = commands;
-    heading.fleet = FleetUse::None;
-    return WhereOptionBelongs(heading);
-}
-
 std::string PerShopOptionsText()
 {
     std::vector<std::string> names;
@@ -196,15 +170,24 @@ std::string PerShopOptionsText()
         if (option.fleet == FleetUse::PerShop)
             names.emplace_back(option.name);
     }
-    std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-    return list + " go to each shop's command.";
+    return platform::Enumerated(names) + " go to each shop's command.";
 }
 
 std::string SynopsisText(const CommandRow& row, char blank)
 {
-    return Synopsis(row, blank);
+    std::string head = "emptytrigger-cli ";
+    if (row.command == Command::Fleet)
+        return head + std::string(CommandName(row.command)) + " " + std::string(row.operands) +
+               " --targets FILE [fleet" + blank + "options]";
+    if (row.perform)
+        head += "[options] ";
+    std::string text = head + std::string(CommandName(row.command));
+    for (const OptionRow& option : OptionRows()) {
+        if (option.group == OptionGroup::Command && (option.commands & CommandBit(row.command)) != 0)
+            text +=
+                " [" + std::string(option.name) + (option.value.empty() ? "" : blank + std::string(option.value)) + "]";
+    }
+    return row.operands.empty() ? text : text + " " + std::string(row.operands);
 }
 
 std::string UsageText()

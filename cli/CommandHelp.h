@@ -17,9 +17,8 @@ std::string CommandHelpText(Command command);
 // `blank` between an option and its value.
 std::string SynopsisText(const CommandRow& row, char blank);
 // The sets of commands that command options belong to, each once, in the
-// table's order, under which the options are listed; and a set's words
-// ("run and restore").
+// table's order, under which the options are listed (each headed by its
+// CommandSetText).
 std::vector<CommandSet> CommandOptionSets();
-std::string CommandSetText(CommandSet commands);
 // "--no-backup, --atomic and ... go to each shop's command."
 std::string PerShopOptionsText();

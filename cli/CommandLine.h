@@ -12,9 +12,6 @@ struct CommandLine {
     bool json = false;
     // help: the command whose help is asked for; none for the whole usage.
     std::optional<Command> helpTopic;
-    // --help and --version, before they decide the command.
-    bool helpAsked = false;
-    bool versionAsked = false;
 
     // Where the connection comes from; each unset one is the window's.
     std::optional<std::string> connectionsFile;

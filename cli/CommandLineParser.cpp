@@ -2,9 +2,9 @@
 
 #include "cli/CliErrors.h"
 #include "cli/CommandTable.h"
+#include "platform/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
 namespace {
@@ -24,15 +24,12 @@ std::string DidYouMean(const std::optional<std::string_view>& closest)
 template <typename Wanted>
 std::string CommandChoice(Wanted wanted)
 {
-    std::vector<std::string_view> names;
+    std::vector<std::string> names;
     for (const CommandRow& row : CommandRows()) {
         if (wanted(row))
-            names.push_back(CommandName(row.command));
+            names.emplace_back(CommandName(row.command));
     }
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += std::string(i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
-    return text;
+    return platform::Enumerated(names, " or ");
 }
 
 // The commands a technician starts a piece of work with.
@@ -43,7 +40,7 @@ std::string WorkCommands()
 
 std::string ShopCommands()
 {
-    return CommandChoice([](const CommandRow& row) { return row.perShop; });
+    return CommandChoice([](const CommandRow& row) { return row.PerShop(); });
 }
 
 // An argument that names an option, with the value written after "=".
@@ -139,7 +136,7 @@ std::optional<CommandLine> HelpLine(const std::vector<std::string>& arguments)
 Command ShopCommandOf(std::vector<std::string>& operands)
 {
     const CommandRow* each = operands.empty() ? nullptr : CommandNamed(operands.front());
-    if (!each || !each->perShop)
+    if (!each || !each->PerShop())
         Refuse("fleet takes the command to run for each shop: " + ShopCommands() + ".");
     operands.erase(operands.begin());
     return each->command;

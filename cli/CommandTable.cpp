@@ -6,6 +6,7 @@
 #include "cli/ReportText.h"
 #include "cli/commands/Commands.h"
 #include "cli/fleet/FleetTargets.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <vector>
@@ -30,7 +31,7 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const std::string& value) {
          // Its password variable first, as a fleet's shop of that name has it.
          line.connectionName = value;
-         line.passwordVariables = {ShopPasswordVariable(value), "EMPTYTRIGGER_PASSWORD"};
+         line.passwordVariables = ShopPasswordVariables(value);
      }},
     {"--database", "", "DB", "Use DB instead of the definition's Database.",
      kDatabaseCommands, FleetUse::None, 0, OptionGroup::Connection,
@@ -134,16 +135,18 @@ constexpr OptionRow kOptions[] = {
          line.shopTimeoutSeconds = WholeNumberOption("--shop-timeout", value, 1, 86400);
      }},
 
-    // Output, for every command.
+    // Output, for every command. --help and --version set nothing: the
+    // parser finds them before it applies any option, and they decide the
+    // command.
     {"--json", "", "", "Print one JSON report (fleet: one JSON line per shop) instead of the table.",
      0, FleetUse::Own, 0, OptionGroup::Output,
      [](CommandLine& line, const std::string&) { line.json = true; }},
     {"--help", "-h", "", "Show this text; after a command, that command's help.",
      0, FleetUse::Own, 0, OptionGroup::Output,
-     [](CommandLine& line, const std::string&) { line.helpAsked = true; }},
+     [](CommandLine&, const std::string&) {}},
     {"--version", "-V", "", "Show the version and the commit the program was built from.",
      0, FleetUse::Own, 0, OptionGroup::Output,
-     [](CommandLine& line, const std::string&) { line.versionAsked = true; }},
+     [](CommandLine&, const std::string&) {}},
 };
 
 constexpr EntryResult kPlanTotals[] = {EntryResult::WouldDrop, EntryResult::Failed, EntryResult::NotAttempted};
@@ -168,37 +171,37 @@ constexpr CommandRow kCommands[] = {
      "Read every listed trigger with one statement and show, in list order, which are present and would be dropped, "
      "and which are absent; for each present one whether it is active, the events it fires on and its position. "
      "Changes nothing: every statement runs in a read-only transaction.",
-     false, true, PerformPlan, nullptr, EntryResult::WouldDrop,
+     false, PerformPlan, nullptr, EntryResult::WouldDrop,
      [](const Report& report) { return EntriesTableText(report, kPlanTotals); },
      [](const Report& report) { return EntriesJsonText(report, kPlanTotals); }, kPlanFigures},
     {Command::Run, "",
      "Drop every listed trigger that is present, in list order, and stop at the first failure, as the window does. "
      "First writes each trigger's definition to a backup file and makes it durable before the trigger's drop is "
      "sent.",
-     true, true, PerformRun, nullptr, EntryResult::Dropped,
+     true, PerformRun, nullptr, EntryResult::Dropped,
      [](const Report& report) { return EntriesTableText(report, kRunTotals); },
      [](const Report& report) { return EntriesJsonText(report, kRunTotals); }, kRunFigures},
     {Command::Restore, "FILE",
      "Create the triggers of a backup file again, each in a transaction of its own; those already present are "
      "skipped. After a failure, remove its cause and restore again to finish.",
-     true, true, PerformRestore, nullptr, EntryResult::Restored,
+     true, PerformRestore, nullptr, EntryResult::Restored,
      [](const Report& report) { return EntriesTableText(report, kRestoreTotals); },
      [](const Report& report) { return EntriesJsonText(report, kRestoreTotals); }, kRestoreFigures},
     {Command::Check, "",
      "Say why a run will or will not work on this machine: the definition files, the driver and client libraries, "
      "the database, the other attachments, the listed triggers present, the backup folder. One line each, marked "
      "ok, warn or fail. Changes nothing.",
-     false, true, PerformCheck, nullptr, EntryResult::NotAttempted, CheckTableText, CheckJsonText, kCheckFigures},
+     false, PerformCheck, nullptr, EntryResult::NotAttempted, CheckTableText, CheckJsonText, kCheckFigures},
     {Command::Fleet, "plan|run|restore|check",
      "The command for every shop of a targets file (a connection definitions file with one section per shop), "
      "several at a time. fleet restore restores each shop's backups that a fleet report names (--from).",
-     true, false, nullptr, RunFleet, EntryResult::NotAttempted, nullptr, nullptr, {}},
+     true, nullptr, RunFleet, EntryResult::NotAttempted, nullptr, nullptr, {}},
     {Command::Help, "[COMMAND]",
      "Show the usage of every command, or with COMMAND the help of that one (as COMMAND --help does).",
-     false, false, nullptr, ShowHelp, EntryResult::NotAttempted, nullptr, nullptr, {}},
+     false, nullptr, ShowHelp, EntryResult::NotAttempted, nullptr, nullptr, {}},
     {Command::Version, "",
      "Show the program's name, its version and the commit it was built from (as --version and -V do).",
-     false, false, nullptr, ShowVersion, EntryResult::NotAttempted, nullptr, nullptr, {}},
+     false, nullptr, ShowVersion, EntryResult::NotAttempted, nullptr, nullptr, {}},
 };
 // clang-format on
 
@@ -212,14 +215,25 @@ constexpr bool RowsInCommandOrder()
 }
 static_assert(RowsInCommandOrder(), "RowOf finds a command's row at the command's own number");
 
-// The commands in the words of a sentence: "run", "run and restore",
-// "plan, run, restore and check".
-std::string Enumeration(const std::vector<std::string>& words)
+constexpr bool FiguresForEveryShopCommand()
 {
-    std::string text;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + words[i];
-    return text;
+    for (const CommandRow& row : kCommands) {
+        if (row.PerShop() == row.fleetFigures.empty())
+            return false;
+    }
+    return true;
+}
+static_assert(FiguresForEveryShopCommand(), "a fleet's summary and report lines show figures of each shop command");
+
+// The names of the commands of a set, in the table's order.
+std::vector<std::string> CommandNames(CommandSet commands)
+{
+    std::vector<std::string> names;
+    for (const CommandRow& row : kCommands) {
+        if ((commands & CommandBit(row.command)) != 0)
+            names.emplace_back(CommandName(row.command));
+    }
+    return names;
 }
 
 // The edits that make one text of the other (Levenshtein distance).
@@ -302,20 +316,21 @@ bool OptionBelongs(const OptionRow& option, Command command, Command shopCommand
     return false;
 }
 
+std::string CommandSetText(CommandSet commands)
+{
+    return platform::Enumerated(CommandNames(commands));
+}
+
 std::string WhereOptionBelongs(const OptionRow& option)
 {
-    std::vector<std::string> words;
-    for (const CommandRow& row : kCommands) {
-        if (row.command != Command::Fleet && (option.commands & CommandBit(row.command)) != 0)
-            words.emplace_back(CommandName(row.command));
-    }
+    std::vector<std::string> words = CommandNames(option.commands & ~kFleet);
     if (option.fleet == FleetUse::PerShop || (option.fleet == FleetUse::Own && option.fleetCommands == 0))
         words.emplace_back("fleet");
-    for (const CommandRow& row : kCommands) {
-        if (option.fleet == FleetUse::Own && (option.fleetCommands & CommandBit(row.command)) != 0)
-            words.push_back("fleet " + std::string(CommandName(row.command)));
+    if (option.fleet == FleetUse::Own) {
+        for (const std::string& shopCommand : CommandNames(option.fleetCommands))
+            words.push_back("fleet " + shopCommand);
     }
-    return Enumeration(words);
+    return platform::Enumerated(words);
 }
 
 std::optional<std::string_view> ClosestCommand(std::string_view typed)

@@ -83,8 +83,6 @@ struct CommandRow {
     std::string_view help;      // what `help COMMAND` explains
     // Read-only commands run every statement in a read-only transaction.
     bool changesDatabase;
-    // fleet runs it for every shop.
-    bool perShop;
     // A command on one database: carried out by the command runner, which
     // prints its report. Null for one that is a program of its own.
     RunOutcome (*perform)(CommandContext& context);
@@ -99,6 +97,9 @@ struct CommandRow {
     std::string (*jsonText)(const Report& report);
     // A fleet's figures of each shop, for a command fleet runs per shop.
     std::span<const ShopFigure> fleetFigures;
+
+    // fleet runs every command on one database for every shop.
+    constexpr bool PerShop() const { return perform != nullptr; }
 };
 
 std::span<const CommandRow> CommandRows();
@@ -111,6 +112,8 @@ const OptionRow* OptionNamed(std::string_view name);
 // Whether `option` goes with `command`; for fleet, with the command it runs
 // for every shop, `shopCommand`.
 bool OptionBelongs(const OptionRow& option, Command command, Command shopCommand);
+// "run and restore": the commands of a set in the words of a sentence.
+std::string CommandSetText(CommandSet commands);
 // "run, restore and fleet": where the option belongs, for the complaint when
 // it is given to another command.
 std::string WhereOptionBelongs(const OptionRow& option);

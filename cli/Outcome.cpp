@@ -24,6 +24,25 @@ std::string_view ShopOutcomeText(ShopOutcome outcome)
     return "";
 }
 
+std::optional<ShopOutcome> ShopOutcomeNamed(std::string_view text)
+{
+    // The outcomes are numbered from 0 on; the first number past them has
+    // no text.
+    for (int number = 0;; ++number) {
+        const auto outcome = static_cast<ShopOutcome>(number);
+        const std::string_view name = ShopOutcomeText(outcome);
+        if (name.empty())
+            return std::nullopt;
+        if (name == text)
+            return outcome;
+    }
+}
+
+bool IsDone(ShopOutcome outcome)
+{
+    return outcome == ShopOutcome::Done || outcome == ShopOutcome::NothingToDo;
+}
+
 namespace {
 
 // A connect that failed because the server was not reached leaves the shop

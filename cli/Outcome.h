@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "cli/FailureKind.h"
 
+#include <optional>
 #include <string_view>
 
 struct Report;
@@ -21,6 +22,11 @@ enum class ShopOutcome {
 // "done", "nothing to do", "failed", "unreachable", "refused", "not known",
 // "interrupted".
 std::string_view ShopOutcomeText(ShopOutcome outcome);
+// The outcome whose text is `text`; none for any other text ("started").
+std::optional<ShopOutcome> ShopOutcomeNamed(std::string_view text);
+
+// Whether the shop needs no other go: done, or nothing to do.
+bool IsDone(ShopOutcome outcome);
 
 struct ReportOutcome {
     CommandOutcome exitCode;

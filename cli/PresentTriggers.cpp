@@ -4,7 +4,6 @@
 #include "db/SqlStatement.h"
 #include "removal/RemovalList.h"
 
-#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -67,11 +66,9 @@ std::vector<PresentTrigger> ReadPresentTriggers(TSQLConnection& connection, cons
     while (statement->Fetch()) {
         const std::string table = Trimmed(statement->ValueOf("RDB$RELATION_NAME").value_or(""));
         const std::string name = Trimmed(statement->ValueOf("RDB$TRIGGER_NAME").value_or(""));
-        const auto listed = std::find_if(kRemovalList.begin(), kRemovalList.end(), [&](const RemovalEntry& entry) {
-            return entry.trigger == name && entry.table == table;
-        });
         // A listed name on another table is not the listed trigger.
-        if (listed == kRemovalList.end())
+        const std::optional<std::size_t> number = ListedNumber(table, name);
+        if (!number)
             continue;
         CatalogRow row;
         for (const char* column : {"RDB$TRIGGER_TYPE", "RDB$TRIGGER_SEQUENCE", "RDB$TRIGGER_INACTIVE",
@@ -85,8 +82,7 @@ std::vector<PresentTrigger> ReadPresentTriggers(TSQLConnection& connection, cons
                 inlineTexts ? statement->ValueOf("DESCRIPTION_TEXT") : std::nullopt;
             row.Set("RDB$DESCRIPTION", description ? description : statement->ValueOf("RDB$DESCRIPTION"));
         }
-        const std::size_t number = static_cast<std::size_t>(listed - kRemovalList.begin()) + 1;
-        found[number] = PresentTrigger{number, ReadTriggerDefinition(row, table, name)};
+        found[*number] = PresentTrigger{*number, ReadTriggerDefinition(row, table, name)};
     }
     std::vector<PresentTrigger> present;
     for (auto& [number, trigger] : found)

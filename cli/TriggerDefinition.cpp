@@ -88,12 +88,6 @@ std::optional<std::string> PhaseAndEvents(std::int64_t type)
     return text;
 }
 
-bool IsMultiEvent(std::int64_t type)
-{
-    const std::optional<std::string> words = PhaseAndEvents(type);
-    return words && words->find(" OR ") != std::string::npos;
-}
-
 namespace {
 
 std::vector<std::string> SplitAtBlanks(std::string_view line)

@@ -59,9 +59,6 @@ std::optional<std::string> CommentStatement(const TriggerDefinition& definition)
 // `text` as an SQL string literal: in single quotes, each quote doubled.
 std::string QuotedLiteral(const std::string& text);
 
-// Whether a table trigger's type names more than one event.
-bool IsMultiEvent(std::int64_t type);
-
 // The parts of a statement that CreateStatement wrote, read back from its
 // header line; nullopt for any other text.
 struct CreateStatementParts {

@@ -12,8 +12,23 @@ std::vector<ReportEntry> ListedEntries()
     return entries;
 }
 
-ReportingObserver::ReportingObserver(Report& report, Progress& progress, CommandControl& control, bool drops)
-    : report_(report), progress_(progress), control_(control), drops_(drops)
+void MarkPresent(Report& report, const std::vector<PresentTrigger>& present, EntryResult result)
+{
+    for (ReportEntry& entry : report.entries) {
+        entry.found = false;
+        entry.action = EntryAction::None;
+        entry.result = EntryResult::Absent;
+    }
+    for (const PresentTrigger& trigger : present) {
+        ReportEntry& entry = report.entries[trigger.number - 1];
+        entry.found = true;
+        entry.action = EntryAction::Drop;
+        entry.result = result;
+    }
+}
+
+ReportingObserver::ReportingObserver(Report& report, Progress& progress, CommandControl& control)
+    : report_(report), progress_(progress), control_(control)
 {
 }
 
@@ -28,9 +43,9 @@ void ReportingObserver::Probed(std::size_t number, const RemovalEntry& /*listed*
     ReportEntry& entry = Entry(number);
     entry.found = present;
     entry.action = present ? EntryAction::Drop : EntryAction::None;
-    if (present && drops_)
+    if (present)
         return;
-    entry.result = present ? EntryResult::WouldDrop : EntryResult::Absent;
+    entry.result = EntryResult::Absent;
     Show(entry);
 }
 
@@ -42,7 +57,7 @@ void ReportingObserver::Dropped(std::size_t number, const RemovalEntry& /*listed
 }
 
 BackingUpObserver::BackingUpObserver(Report& report, Progress& progress, CommandControl& control, BackupKeeper& keeper)
-    : ReportingObserver(report, progress, control, true), keeper_(keeper)
+    : ReportingObserver(report, progress, control), keeper_(keeper)
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/CliErrors.h"
 #include "cli/CommandControl.h"
+#include "cli/PresentTriggers.h"
 #include "cli/Progress.h"
 #include "cli/Report.h"
 #include "removal/TriggerRemoval.h"
@@ -13,12 +14,17 @@ class BackupKeeper;
 // An entry of the report for each pair of the removal list, in list order.
 std::vector<ReportEntry> ListedEntries();
 
-// The eyes of a walk of the removal list (plan and run): marks each probed
-// entry in the report and shows it; stops the walk when the control asks.
-// For a walk that drops, a present entry's result waits for its drop.
+// Marks the report's entries as one read found the listed triggers: those
+// in `present` to drop, with `result`, every other one absent.
+void MarkPresent(Report& report, const std::vector<PresentTrigger>& present, EntryResult result);
+
+// The eyes of run's walk of the removal list: marks each probed entry in
+// the report and shows it; stops the walk when the control asks. A present
+// entry's result waits for its drop. (plan reads the present triggers with
+// one statement instead.)
 class ReportingObserver : public RemovalObserver {
 public:
-    ReportingObserver(Report& report, Progress& progress, CommandControl& control, bool drops);
+    ReportingObserver(Report& report, Progress& progress, CommandControl& control);
 
     bool StopRequested() const override;
     void Probed(std::size_t number, const RemovalEntry& listed, bool present, const CatalogRow& row) override;
@@ -33,7 +39,6 @@ private:
     Report& report_;
     Progress& progress_;
     CommandControl& control_;
-    bool drops_;
 };
 
 // The run's eyes with a backup: each present trigger is kept in the backup,

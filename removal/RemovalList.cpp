@@ -1,5 +1,7 @@
 #include "removal/RemovalList.h"
 
+#include <algorithm>
+
 // Order matters: the tool probes and drops in exactly this order, and a
 // failed run leaves every entry before the failing one handled.
 const std::array<RemovalEntry, 108> kRemovalList = {{
@@ -112,3 +114,13 @@ const std::array<RemovalEntry, 108> kRemovalList = {{
     {"TAKEITEMBK_SUB", "TAKEITEMBK_SUBTRIGGER6"},          // 107
     {"VOID_MASTER", "VOID_MASTERTRIGGER1"},                // 108
 }};
+
+std::optional<std::size_t> ListedNumber(std::string_view table, std::string_view trigger)
+{
+    const auto listed = std::find_if(kRemovalList.begin(), kRemovalList.end(), [&](const RemovalEntry& entry) {
+        return entry.table == table && entry.trigger == trigger;
+    });
+    if (listed == kRemovalList.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(listed - kRemovalList.begin()) + 1;
+}

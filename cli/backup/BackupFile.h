@@ -19,7 +19,6 @@ public:
     // untouched.
     BackupWriter(const std::string& path, const BackupOrigin& origin);
 
-    const std::string& Path() const { return path_; }
     // Also throws EBackupError when the file is no longer the one its path
     // names (removed, moved, replaced or unmounted, or its folder was), as
     // the drop that the entry covers must then not be sent.

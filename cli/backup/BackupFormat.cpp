@@ -1,5 +1,6 @@
 #include "cli/backup/BackupFormat.h"
 
+#include "cli/AsciiCase.h"
 #include "cli/Crc32.h"
 
 #include <cstdio>
@@ -18,18 +19,6 @@ std::string OneLine(std::string_view text)
             c = ' ';
     }
     return line;
-}
-
-// The canonical spelling of a character set's name: Firebird takes "utf8"
-// for UTF8, and so does restore, but one spelling is written.
-std::string UpperCaseName(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
 }
 
 // A terminator that none of `statements` contains. isql's default ";" cannot
@@ -204,12 +193,14 @@ bool IsBackupIdentifier(std::string_view name)
 // It goes into the restore's statements: a name, nothing else, in any case.
 bool IsCharacterSetName(std::string_view name)
 {
-    return IsBackupIdentifier(UpperCaseName(name));
+    return IsBackupIdentifier(UpperCase(name));
 }
 
+// Firebird takes "utf8" for UTF8, and so does restore, but one spelling is
+// written.
 std::string CanonicalCharacterSetName(std::string_view name)
 {
-    return UpperCaseName(name);
+    return UpperCase(name);
 }
 
 std::string Hex8(std::uint32_t value)

@@ -5,8 +5,6 @@
 #include "platform/FailureTexts.h"
 #include "removal/RemovalList.h"
 
-#include <algorithm>
-
 void RefuseUnlistedEntries(const Backup& backup, const std::string& path, bool allowUnlisted)
 {
     if (allowUnlisted)
@@ -14,13 +12,11 @@ void RefuseUnlistedEntries(const Backup& backup, const std::string& path, bool a
     std::size_t previous = 0;
     for (std::size_t i = 0; i < backup.items.size(); ++i) {
         const BackupItem& item = backup.items[i];
-        const auto listed = std::find_if(kRemovalList.begin(), kRemovalList.end(), [&](const RemovalEntry& entry) {
-            return entry.table == item.table && entry.trigger == item.trigger;
-        });
+        const std::optional<std::size_t> listed = ListedNumber(item.table, item.trigger);
         const std::string place = std::to_string(i + 1);
-        if (listed == kRemovalList.end())
+        if (!listed)
             throw EUnlistedEntry(FormatText(CliTexts::kUnlistedEntry, place, path, item.trigger, item.table));
-        const std::size_t number = static_cast<std::size_t>(listed - kRemovalList.begin()) + 1;
+        const std::size_t number = *listed;
         if (item.number != number)
             throw EUnlistedEntry(FormatText(CliTexts::kMisnumberedEntry, place, path, std::to_string(item.number),
                                             item.trigger, item.table, std::to_string(number)));

@@ -22,7 +22,6 @@ namespace {
 // What the run sends, and how far it got.
 struct AtomicDrops {
     std::vector<PresentTrigger> present;
-    std::vector<std::string> triggers;
     std::vector<std::string> statements;
     std::size_t sent = 0;
     bool committing = false;
@@ -34,18 +33,7 @@ struct AtomicDrops {
 // (when there is one).
 void MarkAndBackUp(Report& report, AtomicDrops& drops, BackupKeeper* keeper)
 {
-    for (ReportEntry& entry : report.entries) {
-        entry.found = false;
-        entry.action = EntryAction::None;
-        entry.result = EntryResult::Absent;
-    }
-    for (const PresentTrigger& trigger : drops.present) {
-        ReportEntry& entry = report.entries[trigger.number - 1];
-        entry.found = true;
-        entry.action = EntryAction::Drop;
-        entry.result = EntryResult::NotAttempted;
-        drops.triggers.push_back(trigger.definition.name);
-    }
+    MarkPresent(report, drops.present, EntryResult::NotAttempted);
     if (!keeper)
         return;
     for (const PresentTrigger& trigger : drops.present)
@@ -61,10 +49,19 @@ void CheckBackup(std::optional<RunBackup>& backup)
         backup->Writer().CheckInPlace();
 }
 
+// The names of the triggers the run drops, in the order of the drops.
+std::vector<std::string> TriggerNames(const AtomicDrops& drops)
+{
+    std::vector<std::string> names;
+    for (const PresentTrigger& trigger : drops.present)
+        names.push_back(trigger.definition.name);
+    return names;
+}
+
 void SendDrops(RemovalSession& session, AtomicDrops& drops, const ResolvedConnection& connection)
 {
-    if (!drops.triggers.empty())
-        drops.statements = DropStatements(drops.triggers, connection.server, connection.DropDialect());
+    if (!drops.present.empty())
+        drops.statements = DropStatements(TriggerNames(drops), connection.server, connection.DropDialect());
     for (const std::string& statement : drops.statements) {
         session.Execute(statement);
         ++drops.sent;
@@ -80,7 +77,7 @@ std::optional<std::string> RefusedDrop(TSQLConnection& connection, const AtomicD
     if (drops.sent >= drops.statements.size() || !connection.Connected())
         return std::nullopt;
     if (!server.can.executeBlock)
-        return drops.triggers[drops.sent];
+        return drops.present[drops.sent].definition.name;
     try {
         return TriggerBeingDropped(connection, server);
     } catch (const Exception&) {
@@ -106,7 +103,8 @@ struct AfterFailure {
 std::set<std::string> GoneMeanwhile(TSQLConnection& connection, const AtomicDrops& drops,
                                     const DatabaseInformation& server)
 {
-    std::set<std::string> gone(drops.triggers.begin(), drops.triggers.end());
+    const std::vector<std::string> names = TriggerNames(drops);
+    std::set<std::string> gone(names.begin(), names.end());
     if (gone.empty() || !connection.Connected())
         return {};
     try {

@@ -73,28 +73,22 @@ std::string ShopBackupPath(const std::string& folder, const std::string& shop, c
     return path;
 }
 
-// The command line of one shop: its section of the targets file, as it was
-// read and checked, is its connection definition.
+// The command line of one shop: the fleet's, whose per-shop options are
+// the shop command's own, with its section of the targets file, as it was
+// read and checked, as its connection definition. Copying the whole line
+// forgets no per-shop option; the options a fleet refuses (--connection,
+// --backup, ...) are unset in it, and what is the fleet's alone (--targets,
+// --report, --json, ...) no shop's command reads.
 CommandLine ShopLine(const CommandLine& fleet, const FleetShop& shop, const std::string& backupFolder,
                      const std::string& started)
 {
-    CommandLine line;
+    CommandLine line = fleet;
     line.command = fleet.fleetCommand;
     // Named for check, which says where the definition came from.
     line.connectionsFile = fleet.targetsFile;
     line.connectionLines = shop.lines;
-    line.driversFile = fleet.driversFile;
     line.connectionName = shop.name;
-    line.passwordVariables = {ShopPasswordVariable(shop.name), "EMPTYTRIGGER_PASSWORD"};
-    line.noBackup = fleet.noBackup;
-    line.allowUnrecoverable = fleet.allowUnrecoverable;
-    line.atomic = fleet.atomic;
-    line.allowUnlisted = fleet.allowUnlisted;
-    line.allowOtherDatabase = fleet.allowOtherDatabase;
-    line.allowOtherDialect = fleet.allowOtherDialect;
-    line.keepGoing = fleet.keepGoing;
-    line.splitMultiEvent = fleet.splitMultiEvent;
-    line.statementTimeoutSeconds = fleet.statementTimeoutSeconds;
+    line.passwordVariables = ShopPasswordVariables(shop.name);
     if (line.command == Command::Run && !line.noBackup)
         line.backupFile = ShopBackupPath(backupFolder, shop.name, started);
     return line;
@@ -159,10 +153,8 @@ void RestoreShop(ShopRun& run)
 {
     for (const NamedBackup& backup : run.backups) {
         if (backup.onlyAtStart && !platform::NamesAnything(backup.path)) {
-            run.control.WhileWorkPauses([&] {
-                const std::string note = FormatText(CliTexts::kBackupNeverMade, backup.path);
-                run.soFar.notes = run.soFar.notes ? *run.soFar.notes + " " + note : note;
-            });
+            run.control.WhileWorkPauses(
+                [&] { AddNote(run.soFar, FormatText(CliTexts::kBackupNeverMade, backup.path)); });
             continue;
         }
         CommandLine line = run.line;
@@ -325,11 +317,6 @@ void WaitForShops(FleetState& state, bool terminal)
     }
     if (terminal)
         Print(stderr, "\r\x1b[K");
-}
-
-bool IsDone(ShopOutcome outcome)
-{
-    return outcome == ShopOutcome::Done || outcome == ShopOutcome::NothingToDo;
 }
 
 // Prints the results; true when every shop is done, had nothing to do or

@@ -17,18 +17,10 @@ RunOutcome PerformPlan(CommandContext& context)
     const std::vector<PresentTrigger> present = WalkEntries(report, [&] {
         return ReadPresentTriggers(context.Session().Connection(), connection.server, TriggerTexts::Left);
     });
-    for (ReportEntry& entry : report.entries) {
-        entry.found = false;
-        entry.action = EntryAction::None;
-        entry.result = EntryResult::Absent;
-    }
+    MarkPresent(report, present, EntryResult::WouldDrop);
     for (const PresentTrigger& trigger : present) {
-        ReportEntry& entry = report.entries[trigger.number - 1];
         const TriggerDefinition& definition = trigger.definition;
-        entry.found = true;
-        entry.action = EntryAction::Drop;
-        entry.result = EntryResult::WouldDrop;
-        entry.facts =
+        report.entries[trigger.number - 1].facts =
             TriggerFacts{!definition.inactive, PhaseAndEvents(definition.type).value_or(""), definition.position};
     }
     return RunOutcome::Completed;

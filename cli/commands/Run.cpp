@@ -37,7 +37,7 @@ RunOutcome PerformRun(CommandContext& context)
     RemovalSession& session = context.Session();
     const ResolvedConnection& connection = context.Attach();
     if (context.line.noBackup) {
-        ReportingObserver observer(report, context.progress, context.control, true);
+        ReportingObserver observer(report, context.progress, context.control);
         return WalkEntries(report, [&] { return session.Removal.RemoveListedTriggers(observer); });
     }
     RunBackup backup(context, connection, started);

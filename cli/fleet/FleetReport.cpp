@@ -54,8 +54,9 @@ std::set<std::string> DoneBefore(const std::vector<ReportLine>& lines, Command c
         const auto last = std::find_if(lines.rbegin(), lines.rend(), [&](const ReportLine& line) {
             return IsShopsLine(line, shop, CommandName(command));
         });
-        if (last != lines.rend() && (last->outcome == ShopOutcomeText(ShopOutcome::Done) ||
-                                     last->outcome == ShopOutcomeText(ShopOutcome::NothingToDo)))
+        if (last == lines.rend())
+            continue;
+        if (const std::optional<ShopOutcome> outcome = ShopOutcomeNamed(last->outcome); outcome && IsDone(*outcome))
             done.insert(shop.name);
     }
     return done;

@@ -31,23 +31,12 @@ bool FleetState::Started(const std::shared_ptr<ShopRun>& run, const std::optiona
 
 void FleetState::Finished(const std::shared_ptr<ShopRun>& run, const ShopResult& result)
 {
-    const std::lock_guard lock(mutex_);
-    const auto found = std::find(running_.begin(), running_.end(), run);
-    if (found == running_.end())
-        return;  // given up on already
-    running_.erase(found);
-    Record(result);
+    End(run, result, false);
 }
 
 void FleetState::GiveUp(const std::shared_ptr<ShopRun>& run, const ShopResult& result)
 {
-    const std::lock_guard lock(mutex_);
-    const auto found = std::find(running_.begin(), running_.end(), run);
-    if (found == running_.end())
-        return;
-    running_.erase(found);
-    ++abandoned_;
-    Record(result);
+    End(run, result, true);
 }
 
 void FleetState::StopAll()
@@ -69,8 +58,10 @@ bool FleetState::AllFinished(std::chrono::milliseconds wait)
 std::string FleetState::ProgressLine()
 {
     const std::lock_guard lock(mutex_);
+    const auto failures = std::count_if(results_.begin(), results_.end(),
+                                        [](const ShopResult& result) { return !IsDone(result.outcome); });
     std::string line = "[" + std::to_string(results_.size()) + "/" + std::to_string(total_) + " shops] " +
-                       std::to_string(running_.size()) + " running, " + std::to_string(failures_) + " failed";
+                       std::to_string(running_.size()) + " running, " + std::to_string(failures) + " failed";
     const auto slowest = std::min_element(running_.begin(), running_.end(),
                                           [](const auto& a, const auto& b) { return a->started < b->started; });
     if (slowest != running_.end())
@@ -114,11 +105,16 @@ bool FleetState::Append(const std::string& line)
     }
 }
 
-void FleetState::Record(const ShopResult& result)
+void FleetState::End(const std::shared_ptr<ShopRun>& run, const ShopResult& result, bool givenUp)
 {
+    const std::lock_guard lock(mutex_);
+    const auto found = std::find(running_.begin(), running_.end(), run);
+    if (found == running_.end())
+        return;  // given up on already
+    running_.erase(found);
+    if (givenUp)
+        ++abandoned_;
     results_.push_back(result);
-    if (result.outcome != ShopOutcome::Done && result.outcome != ShopOutcome::NothingToDo)
-        ++failures_;
     Append(ShopJsonLine(result));
     changed_.notify_all();
 }

@@ -71,7 +71,9 @@ public:
 private:
     // The line appended to the report; false when it could not be.
     bool Append(const std::string& line);
-    void Record(const ShopResult& result);
+    // The shop's result, unless the fleet gave up on it already; one given
+    // up on now counts as abandoned.
+    void End(const std::shared_ptr<ShopRun>& run, const ShopResult& result, bool givenUp);
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -80,6 +82,5 @@ private:
     std::optional<std::string> reportFailure_;
     std::vector<std::shared_ptr<ShopRun>> running_;
     std::vector<ShopResult> results_;
-    std::size_t failures_ = 0;
     std::size_t abandoned_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "cli/fleet/FleetSummary.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -23,26 +25,31 @@ std::string WithoutTrailingBlanks(std::string text)
     return text;
 }
 
-constexpr const char* kKinds[] = {"done",   "nothing to do", "done before", "not known",  "interrupted",
-                                  "failed", "unreachable",   "refused",     "not started"};
+constexpr std::size_t kNoteWidth = 72;
 
-}  // namespace
-
-std::string ShortNote(const std::string& text, std::size_t width)
+// The note of a summary row: the first line of `text`; past kNoteWidth
+// characters its first sentence, or else as much as fits, cut at a blank,
+// with "...".
+std::string ShortNote(const std::string& text)
 {
     std::string note = text.substr(0, text.find('\n'));
-    if (note.size() <= width)
+    if (note.size() <= kNoteWidth)
         return note;
     // Its first sentence, where that fits; else as much as fits, cut at a
     // blank.
     const std::size_t sentence = note.find(". ");
-    if (sentence != std::string::npos && sentence + 1 <= width)
+    if (sentence != std::string::npos && sentence + 1 <= kNoteWidth)
         return note.substr(0, sentence + 1);
-    const std::size_t blank = note.rfind(' ', width);
-    note.erase(blank == std::string::npos || blank == 0 ? width : blank);
+    const std::size_t blank = note.rfind(' ', kNoteWidth);
+    note.erase(blank == std::string::npos || blank == 0 ? kNoteWidth : blank);
     note.erase(note.find_last_not_of(" ,.:;") + 1);
     return note + "...";
 }
+
+constexpr const char* kKinds[] = {"done",   "nothing to do", "done before", "not known",  "interrupted",
+                                  "failed", "unreachable",   "refused",     "not started"};
+
+}  // namespace
 
 std::string SummaryText(const std::vector<FleetShop>& shops, const std::map<std::string, ShopResult>& results,
                         const std::set<std::string>& doneBefore, Command command,
@@ -79,7 +86,7 @@ std::string SummaryText(const std::vector<FleetShop>& shops, const std::map<std:
         }
         text += WithoutTrailingBlanks(row) + "\n";
     }
-    text += std::to_string(shops.size()) + (shops.size() == 1 ? " shop" : " shops");
+    text += platform::Counted(shops.size(), "shop");
     for (const char* kind : kKinds) {
         if (totals[kind] != 0)
             text += ", " + std::to_string(totals[kind]) + " " + kind;

@@ -17,8 +17,3 @@
 std::string SummaryText(const std::vector<FleetShop>& shops, const std::map<std::string, ShopResult>& results,
                         const std::set<std::string>& doneBefore, Command command,
                         const std::optional<std::string>& report);
-
-// The note of a summary row: the first line of `text`; past `width`
-// characters its first sentence, or else as much as fits, cut at a blank,
-// with "...".
-std::string ShortNote(const std::string& text, std::size_t width = 72);

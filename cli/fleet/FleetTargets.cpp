@@ -1,5 +1,6 @@
 #include "cli/fleet/FleetTargets.h"
 
+#include "cli/AsciiCase.h"
 #include "cli/CliErrors.h"
 #include "cli/CliTexts.h"
 #include "platform/Exception.h"
@@ -23,15 +24,6 @@ bool IsPlain(char c, bool dashAllowed)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
            (dashAllowed && c == '-');
-}
-
-std::string UpperCase(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
 }
 
 }  // namespace
@@ -101,4 +93,9 @@ std::string ShopPasswordVariable(const std::string& shop)
             c = '_';
     }
     return "EMPTYTRIGGER_PASSWORD_" + name;
+}
+
+std::vector<std::string> ShopPasswordVariables(const std::string& name)
+{
+    return {ShopPasswordVariable(name), "EMPTYTRIGGER_PASSWORD"};
 }

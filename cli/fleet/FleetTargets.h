@@ -30,3 +30,6 @@ std::string ShopFileStem(const std::string& shop);
 // "EMPTYTRIGGER_PASSWORD_" and the section name in upper case, each
 // character but ASCII letters and digits replaced by "_".
 std::string ShopPasswordVariable(const std::string& shop);
+// The variables that may hold the password of a connection named `name`:
+// its shop's first, then EMPTYTRIGGER_PASSWORD.
+std::vector<std::string> ShopPasswordVariables(const std::string& name);

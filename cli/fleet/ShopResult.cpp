@@ -54,10 +54,8 @@ void AddReport(ShopResult& result, const Report& report, bool first)
     const ShopOutcome outcome = OutcomeOf(report).shop;
     if (first)
         result.outcome = outcome;
-    else if (outcome != ShopOutcome::NothingToDo)
-        result.outcome = result.outcome == ShopOutcome::NothingToDo || result.outcome == ShopOutcome::Done
-                             ? outcome
-                             : result.outcome;
+    else if (outcome != ShopOutcome::NothingToDo && IsDone(result.outcome))
+        result.outcome = outcome;
     result.present += PresentOf(report);
     result.changed += report.Count(RowOf(report.command).work);
     result.alreadyPresent += report.Count(EntryResult::AlreadyPresent);
@@ -73,7 +71,12 @@ void AddReport(ShopResult& result, const Report& report, bool first)
             result.failure = finding.item + ": " + finding.text;
     }
     for (const std::string& note : report.notes)
-        result.notes = result.notes ? *result.notes + " " + note : note;
+        AddNote(result, note);
+}
+
+void AddNote(ShopResult& result, const std::string& note)
+{
+    result.notes = result.notes ? *result.notes + " " + note : note;
 }
 
 bool ChangeUnderWay(const Report& report)

@@ -40,6 +40,9 @@ struct ShopResult {
 // notes, and its outcome unless that says less (nothing to do after done).
 void AddReport(ShopResult& result, const Report& report, bool first);
 
+// Adds a sentence to the result's notes.
+void AddNote(ShopResult& result, const std::string& note);
+
 // Whether a change of the report's command (a drop, a create) had been sent
 // and not yet come back when the report was read: its entry is to change,
 // and has no result yet.

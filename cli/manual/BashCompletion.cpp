@@ -6,11 +6,11 @@
 
 namespace {
 
-std::string Joined(const std::vector<std::string_view>& words)
+std::string Joined(const std::vector<std::string_view>& words, std::string_view between = " ")
 {
     std::string text;
     for (const std::string_view word : words)
-        text += (text.empty() ? "" : " ") + std::string(word);
+        text += (text.empty() ? "" : std::string(between)) + std::string(word);
     return text;
 }
 
@@ -48,10 +48,7 @@ std::string ValuePattern(std::string_view kind)
         if (!option.value.empty() && (kind.empty() || option.value == kind))
             names.push_back(option.name);
     }
-    std::string pattern;
-    for (const std::string_view name : names)
-        pattern += (pattern.empty() ? "" : "|") + std::string(name);
-    return pattern;
+    return Joined(names, "|");
 }
 
 // One branch of the case on "command|shop command".
@@ -74,9 +71,9 @@ std::string Branches()
             text += Branch(name + "|", OptionNames([](const OptionRow& option) {
                                return option.fleet == FleetUse::Own && option.fleetCommands == 0;
                            }),
-                           CommandNames([](const CommandRow& shop) { return shop.perShop; }), false);
+                           CommandNames([](const CommandRow& shop) { return shop.PerShop(); }), false);
             for (const CommandRow& shop : CommandRows()) {
-                if (shop.perShop)
+                if (shop.PerShop())
                     text += Branch(name + "|" + std::string(CommandName(shop.command)),
                                    OptionNames([&](const OptionRow& option) {
                                        return OptionBelongs(option, Command::Fleet, shop.command);
