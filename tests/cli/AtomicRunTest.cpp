@@ -212,12 +212,9 @@ TEST(AtomicRunServerTest, TheLoserOfTwoRunsSaysTheOtherDroppedTheTriggers)
     // while the other run drops everything.
     auto held = loser.Start({"run", "--atomic", "--backup", "b.sql", "--json"}, false,
                             {{"EMPTYTRIGGER_HOLD", "2:" + release.string()}});
-    while (held->Running()) {
-        const std::vector<std::string> records = loser.Records();
-        if (std::find(records.begin(), records.end(), "HELD") != records.end())
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(loser.WaitForRecords(*held, [](const std::vector<std::string>& records) {
+        return std::find(records.begin(), records.end(), "HELD") != records.end();
+    })) << held->Wait().err;
     ASSERT_EQ(winner.Run({"run", "--atomic", "--no-backup"}).exitCode, 0);
     WriteFile(release, "");
     const CliResult lost = held->Wait();

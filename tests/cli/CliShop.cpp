@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -15,6 +17,21 @@ std::filesystem::path LogPath(const TempDirectory& folder)
 }
 
 }  // namespace
+
+bool WaitForRecords(CliProcess& program, const std::filesystem::path& log, const RecordsCondition& condition)
+{
+    for (;;) {
+        // Asked first: a program found ended has all of its records in the
+        // read that follows.
+        const bool running = program.Running();
+        const std::optional<std::vector<std::string>> records = ReadWholeRecords(log);
+        if (records && condition(*records))
+            return true;
+        if (!running)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 std::string RecordingDrivers()
 {
@@ -69,6 +86,11 @@ std::unique_ptr<CliProcess> CliShop::Start(const std::vector<std::string>& argum
 std::vector<std::string> CliShop::Records() const
 {
     return ReadStatementLog(LogPath(logFolder_));
+}
+
+bool CliShop::WaitForRecords(CliProcess& program, const RecordsCondition& condition) const
+{
+    return ::WaitForRecords(program, LogPath(logFolder_), condition);
 }
 
 std::vector<std::string> CliShop::Statements() const

@@ -17,6 +17,9 @@
 // naming `database`, the driver by its bare name and the recording client as
 // VendorLib), and a working folder in which the program runs and writes its
 // backups. Every call that reaches the database client is logged.
+// The statement log's records so far, for a test that waits for one.
+using RecordsCondition = std::function<bool(const std::vector<std::string>& records)>;
+
 class CliShop {
 public:
     explicit CliShop(const std::string& database, const std::function<void(ConnectionSection&)>& edit = {});
@@ -39,6 +42,9 @@ public:
 
     std::vector<std::string> Records() const;
     std::vector<std::string> Statements() const;
+    // Waits until the records of `program`, started here, meet `condition`;
+    // false when the program ended without.
+    bool WaitForRecords(CliProcess& program, const RecordsCondition& condition) const;
 
     // The backup files in the working folder.
     std::vector<std::filesystem::path> Backups() const;
@@ -49,6 +55,11 @@ private:
     TempDirectory lockFolder_;
     IniFiles files_;
 };
+
+// Waits until the records in the statement log at `log` meet `condition`,
+// looking again while `program` runs, a record still half written included;
+// false when the program ended and its records never met it.
+bool WaitForRecords(CliProcess& program, const std::filesystem::path& log, const RecordsCondition& condition);
 
 // The driver definitions file that names our driver and the recording client.
 std::string RecordingDrivers();

@@ -61,7 +61,12 @@ public:
     const ServerDatabase& Database(const std::string& shop) const { return *databases_.at(shop); }
     std::filesystem::path Folder() const { return folder_.Path(); }
     std::filesystem::path Report() const { return folder_.Path() / "fleet.jsonl"; }
-    std::vector<std::string> Records() const { return ReadStatementLog(LogPath()); }
+    // Waits until the records of `program`, started here, meet `condition`;
+    // false when the program ended without.
+    bool WaitForRecords(CliProcess& program, const RecordsCondition& condition) const
+    {
+        return ::WaitForRecords(program, LogPath(), condition);
+    }
 
     // fleet `command` over every shop, one at a time, with the report (and
     // for run the backup folder), then `more`.
@@ -287,21 +292,15 @@ TEST(FleetInterruptServerTest, AnInterruptedShopIsInterruptedWithAShortNote)
     // The drop waits for the lock in its execute. Should the interrupt come
     // before the wait began, the statement timeout would end it, a cause
     // that comes after the interrupt's and does not replace it.
-    auto waitsForTheLock = [&] {
-        try {
-            const std::vector<std::string> records = shops.Records();
-            const auto drop = std::find_if(records.begin(), records.end(), [&](const std::string& record) {
-                return record.starts_with("PREPARE DROP TRIGGER " + third);
-            });
-            return std::find(drop, records.end(), "EXECUTE") != records.end();
-        } catch (const std::runtime_error&) {
-            return false;  // a record half written: look again
-        }
+    const auto waitsForTheLock = [&](const std::vector<std::string>& records) {
+        const auto drop = std::find_if(records.begin(), records.end(), [&](const std::string& record) {
+            return record.starts_with("PREPARE DROP TRIGGER " + third);
+        });
+        return std::find(drop, records.end(), "EXECUTE") != records.end();
     };
 
     auto fleet = shops.Start(shops.Arguments("run"));
-    while (!waitsForTheLock() && fleet->Running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(shops.WaitForRecords(*fleet, waitsForTheLock)) << fleet->Wait().out;
     fleet->Signal(SIGINT);
     const CliResult result = fleet->Wait();
     holder.SQLConnection1.Rollback();

@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <thread>
 
 namespace {
 
@@ -78,15 +78,17 @@ TEST(StopServerTest, AnInterruptDuringALockWaitEndsTheRunInOrder)
     holder.SQLConnection1.StartTransaction(false);
     holder.Execute("ALTER TRIGGER " + std::string(kRemovalList[2].trigger) + " INACTIVE");
 
+    // The drop of entry 3 waits for the lock in its execute: the execute
+    // after its PREPARE is the record to wait for. Should the interrupt come
+    // before the wait began, the statement timeout would end the drop, a
+    // cause that comes after the interrupt's and does not replace it.
+    const std::string drop = "PREPARE DROP TRIGGER " + std::string(kRemovalList[2].trigger);
     auto run = shop.Start({"run", "--backup", "b.sql"});
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (Clock::now() < deadline) {
-        const std::vector<std::string> statements = shop.Statements();
-        if (statements.size() >= 6 && statements[5].starts_with("DROP TRIGGER " + std::string(kRemovalList[2].trigger)))
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // waiting on the lock by now
+    ASSERT_TRUE(shop.WaitForRecords(*run, [&](const std::vector<std::string>& records) {
+        const auto prepared = std::find_if(records.begin(), records.end(),
+                                           [&](const std::string& record) { return record.starts_with(drop); });
+        return std::find(prepared, records.end(), "EXECUTE") != records.end();
+    })) << run->Wait().err;
     ASSERT_TRUE(run->Running());
     run->Signal(SIGINT);
     const CliResult result = run->Wait();
