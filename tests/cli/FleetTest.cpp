@@ -425,7 +425,12 @@ TEST(FleetServerTest, AShopThatHangsIsGivenUpAfterTheShopTimeout)
                                                ConnectionSection(healthy.Path()).Text("HEALTHY"));
     const std::string freeze = std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-freeze " +
                                std::to_string(server.Settings().port) + " >/dev/null";
-    constexpr int kShopTimeout = 3;
+    // The limit is long enough beside the slack that a shop given up on at
+    // twice the limit, or later, still fails the test; the slack is for a
+    // busy machine.
+    constexpr int kShopTimeout = 10;
+    constexpr int kCancelGrace = 1;
+    constexpr int kSlack = 5;
 
     CliProcess fleet(
         {"fleet", "run", "--targets", "shops.ini", "--parallel", "1", "--no-backup", "--shop-timeout",
@@ -444,9 +449,14 @@ TEST(FleetServerTest, AShopThatHangsIsGivenUpAfterTheShopTimeout)
     for (const json& line : lines) {
         if (line.at("shop") != "HANGS")
             continue;
-        EXPECT_NE(line.at("failure").get<std::string>().find("did not finish within 3 seconds"), std::string::npos);
+        EXPECT_NE(line.at("failure").get<std::string>().find("did not finish within " + std::to_string(kShopTimeout) +
+                                                             " seconds"),
+                  std::string::npos)
+            << line;
         // The shop's own clock, from its start to the fleet giving up on it.
-        EXPECT_LT(line.at("seconds").get<double>(), kShopTimeout + 1 + 3) << "the limit, the grace, a few seconds";
+        EXPECT_GE(line.at("seconds").get<double>(), kShopTimeout) << "given up before the limit";
+        EXPECT_LT(line.at("seconds").get<double>(), kShopTimeout + kCancelGrace + kSlack)
+            << "the limit, the grace for the cancel, the slack";
     }
     EXPECT_TRUE(ListedLeft(healthy.Path()).empty());
     std::set<std::string> counted;

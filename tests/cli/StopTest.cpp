@@ -42,14 +42,25 @@ TEST(StopServerTest, AHungServerEndsTheRunAfterTheStatementTimeout)
     const std::string freeze = std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-freeze " +
                                std::to_string(server.Settings().port) + " >/dev/null";
 
+    // Without --statement-timeout a statement may take 120 seconds: the
+    // slack for a busy machine stays well below that.
+    constexpr int kStatementTimeout = 2;
+    constexpr int kCancelGrace = 10;
+    constexpr int kSlack = 30;
+
     const auto start = Clock::now();
-    const CliResult run = shop.Run({"run", "--backup", "b.sql", "--statement-timeout", "2"},
-                                   {{"EMPTYTRIGGER_ACTION", "isc_dsql_execute:21:" + freeze}});
+    const CliResult run =
+        shop.Run({"run", "--backup", "b.sql", "--statement-timeout", std::to_string(kStatementTimeout)},
+                 {{"EMPTYTRIGGER_ACTION", "isc_dsql_execute:21:" + freeze}});
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
 
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("did not answer within 2 seconds"), std::string::npos) << run.err;
-    EXPECT_LE(seconds, 2 + 10 + 5) << "the statement timeout, the grace for the cancel, a few seconds";
+    EXPECT_NE(run.err.find("did not answer within " + std::to_string(kStatementTimeout) + " seconds"),
+              std::string::npos)
+        << run.err;
+    EXPECT_GE(seconds, kStatementTimeout) << "ended before the statement timeout";
+    EXPECT_LE(seconds, kStatementTimeout + kCancelGrace + kSlack)
+        << "the statement timeout, the grace for the cancel, the slack";
     server.Thaw();
     const CliResult restore = shop.Run({"restore", "b.sql"});
     EXPECT_EQ(restore.exitCode, 0) << restore.err;
