@@ -173,11 +173,10 @@ TEST(AtomicRunServerTest, AConnectionLostAtTheCommitLeavesTheOutcomeUnknown)
     CliShop shop(database.DatabaseString(), [&](ConnectionSection& section) {
         section.Set("User_Name", shared->owner).Set("Password", shared->ownerPassword);
     });
-    const std::string kill = std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-kill " +
-                             std::to_string(server.Settings().port) + " >/dev/null";
 
-    const CliResult run = shop.Run({"run", "--atomic", "--backup", "b.sql", "--json"},
-                                   {{"EMPTYTRIGGER_ACTION", "isc_commit_transaction:1:" + kill}});
+    const CliResult run =
+        shop.Run({"run", "--atomic", "--backup", "b.sql", "--json"},
+                 {{"EMPTYTRIGGER_ACTION", "isc_commit_transaction:1:" + server.Command("private-kill")}});
     server.Start();
 
     EXPECT_EQ(run.exitCode, 1);

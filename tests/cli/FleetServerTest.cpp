@@ -142,11 +142,6 @@ json EndLineOf(const ServerShops& shops, const std::string& shop)
     return found.empty() ? json::object() : found.front();
 }
 
-std::string ServerScript(const std::string& verb, const ServerSettings& server)
-{
-    return std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " " + verb + " " + std::to_string(server.port) + " >/dev/null";
-}
-
 struct Kill {
     std::string name;
     std::vector<std::string> options;  // of the fleet run
@@ -229,7 +224,7 @@ TEST_P(FleetLossServerTest, TheShopsLineSaysWhatIsKnownAndNamesItsBackup)
     PrivateServer server(*shared);
     ServerShops shops(server.Settings(), 1);
     const std::vector<std::string> arguments = shops.Arguments("run", {"--atomic", "--shop-timeout", "8"});
-    const std::string stop = ServerScript(loss.frozen ? "private-freeze" : "private-kill", server.Settings());
+    const std::string stop = server.Command(loss.frozen ? "private-freeze" : "private-kill");
 
     const CliResult run = shops.Run(arguments, {{"EMPTYTRIGGER_ACTION", loss.call + ":" + stop}});
     // A hung server dies with whatever it had not taken.

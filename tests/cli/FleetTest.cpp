@@ -423,8 +423,7 @@ TEST(FleetServerTest, AShopThatHangsIsGivenUpAfterTheShopTimeout)
                                                    .Set("Password", shared->ownerPassword)
                                                    .Text("HANGS") +
                                                ConnectionSection(healthy.Path()).Text("HEALTHY"));
-    const std::string freeze = std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-freeze " +
-                               std::to_string(server.Settings().port) + " >/dev/null";
+    const std::string freeze = server.Command("private-freeze");
     // The limit is long enough beside the slack that a shop given up on at
     // twice the limit, or later, still fails the test; the slack is for a
     // busy machine.

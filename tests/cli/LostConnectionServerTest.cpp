@@ -18,12 +18,6 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string KillCommand(const PrivateServer& server)
-{
-    return std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-kill " + std::to_string(server.Settings().port) +
-           " >/dev/null";
-}
-
 const ClientProfile& ProfileNamed(const std::string& name)
 {
     for (const ClientProfile* profile : ClientProfiles()) {
@@ -62,7 +56,7 @@ TEST_P(LostConnectionServerTest, TheRunEndsWithItsOutcomeAndTheBackupNamed)
     shop.Files().WriteDrivers(DriverSection("libdbexpint.so", ProfileLibraryName(ProfileNamed(loss.profile))));
 
     const CliResult run = shop.Run({"run", "--atomic", "--backup", "b.sql", "--json"},
-                                   {{"EMPTYTRIGGER_ACTION", loss.call + ":" + KillCommand(server)}});
+                                   {{"EMPTYTRIGGER_ACTION", loss.call + ":" + server.Command("private-kill")}});
     server.Start();
 
     EXPECT_EQ(run.exitCode, 1) << run.err;
@@ -114,7 +108,7 @@ TEST(LostConnectionServerTest, AFleetGoesOnWithItsOtherShops)
     // One shop at a time: the second execute is the first shop's drops.
     const CliResult fleet = shop.Run(
         {"fleet", "run", "--targets", targets.string(), "--atomic", "--parallel", "1", "--report", "fleet.jsonl"},
-        {{"EMPTYTRIGGER_ACTION", "isc_dsql_execute:2:" + KillCommand(server)}});
+        {{"EMPTYTRIGGER_ACTION", "isc_dsql_execute:2:" + server.Command("private-kill")}});
     server.Start();
 
     EXPECT_EQ(fleet.exitCode, 1) << fleet.err;

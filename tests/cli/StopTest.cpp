@@ -39,8 +39,7 @@ TEST(StopServerTest, AHungServerEndsTheRunAfterTheStatementTimeout)
     PrivateServer server(*shared);
     ServerDatabase database(server.Settings());
     CliShop shop(database.DatabaseString(), Login(*shared));
-    const std::string freeze = std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-freeze " +
-                               std::to_string(server.Settings().port) + " >/dev/null";
+    const std::string freeze = server.Command("private-freeze");
 
     // Without --statement-timeout a statement may take 120 seconds: the
     // slack for a busy machine stays well below that.
