@@ -5,6 +5,7 @@
 #include "cli/PresentTriggers.h"
 #include "removal/RemovalList.h"
 #include "tests/cli/CliShop.h"
+#include "tests/cli/ServerOfGeneration.h"
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/DropRefusal.h"
 #include "tests/fixtures/FileContents.h"
@@ -170,9 +171,7 @@ TEST(AtomicRunServerTest, AConnectionLostAtTheCommitLeavesTheOutcomeUnknown)
     ASSERT_TRUE(shared) << "the loopback server did not start";
     PrivateServer server(*shared);
     ServerDatabase database(server.Settings());
-    CliShop shop(database.DatabaseString(), [&](ConnectionSection& section) {
-        section.Set("User_Name", shared->owner).Set("Password", shared->ownerPassword);
-    });
+    CliShop shop(database.DatabaseString(), OwnerLogin(*shared));
 
     const CliResult run =
         shop.Run({"run", "--atomic", "--backup", "b.sql", "--json"},
@@ -200,9 +199,7 @@ TEST(AtomicRunServerTest, TheLoserOfTwoRunsSaysTheOtherDroppedTheTriggers)
     const auto settings = ServerSettings::Load();
     ASSERT_TRUE(settings) << "the loopback server did not start";
     ServerDatabase database(*settings);
-    const auto owner = [&](ConnectionSection& section) {
-        section.Set("User_Name", settings->owner).Set("Password", settings->ownerPassword);
-    };
+    const auto owner = OwnerLogin(*settings);
     CliShop loser(database.DatabaseString(), owner);
     CliShop winner(database.DatabaseString(), owner);
     const std::filesystem::path release = loser.Folder() / "release";
@@ -244,9 +241,7 @@ TEST(AtomicRunServerTest, AKillAtAnyMomentLeavesAllOrNone)
     std::size_t all = 0;
     for (int round = 0; round < 12; ++round) {
         ServerDatabase database(*settings);
-        CliShop shop(database.DatabaseString(), [&](ConnectionSection& section) {
-            section.Set("User_Name", settings->owner).Set("Password", settings->ownerPassword);
-        });
+        CliShop shop(database.DatabaseString(), OwnerLogin(*settings));
         const int milliseconds = delay(random);
         {
             auto run = shop.Start({"run", "--atomic", "--no-backup"});
@@ -263,17 +258,9 @@ TEST(AtomicRunServerTest, AKillAtAnyMomentLeavesAllOrNone)
     std::printf("kills that left every trigger: %zu, that came after the commit: %zu\n", none, all);
 }
 
-DatabaseInformation Server(interbase::Generation::Family family, int major, int minor)
-{
-    DatabaseInformation server;
-    server.serverGeneration = interbase::Generation{family, major, minor};
-    server.can = interbase::ServerCapabilitiesOf(server.serverGeneration);
-    return server;
-}
-
 DatabaseInformation Firebird(int major, int minor)
 {
-    return Server(interbase::Generation::Family::Firebird, major, minor);
+    return ServerOfGeneration(interbase::Generation::Family::Firebird, major, minor);
 }
 
 // What each server generation gets: the block where it has EXECUTE BLOCK
@@ -282,7 +269,7 @@ DatabaseInformation Firebird(int major, int minor)
 TEST(AtomicRunTest, StatementsSuitEachGeneration)
 {
     const std::vector<std::string> triggers = {"PRODUCTTRIGGER3", "SAL_SUBTRIGGER4"};
-    const DatabaseInformation interBase = Server(interbase::Generation::Family::InterBase, 7, 5);
+    const DatabaseInformation interBase = ServerOfGeneration(interbase::Generation::Family::InterBase, 7, 5);
 
     EXPECT_EQ(DropStatements(triggers, interBase, 3),
               (std::vector<std::string>{"DROP TRIGGER \"PRODUCTTRIGGER3\"", "DROP TRIGGER \"SAL_SUBTRIGGER4\""}));

@@ -1,6 +1,7 @@
 #include "tests/cli/CliShop.h"
 
 #include "removal/RemovalList.h"
+#include "tests/support/ProfileLibrary.h"
 #include "tests/support/StatementLog.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,23 @@ bool WaitForRecords(CliProcess& program, const std::filesystem::path& log, const
 std::string RecordingDrivers()
 {
     return DriverSection("libdbexpint.so", "librecordingclient.so");
+}
+
+void UseProfile(CliShop& shop, const ClientProfile& profile)
+{
+    shop.Files().WriteDrivers(DriverSection("libdbexpint.so", ProfileLibraryName(profile)));
+}
+
+void UseProfile(CliShop& shop, int profile)
+{
+    UseProfile(shop, *ClientProfileNumbered(profile));
+}
+
+std::function<void(ConnectionSection&)> OwnerLogin(const ServerSettings& settings)
+{
+    return [owner = settings.owner, password = settings.ownerPassword](ConnectionSection& section) {
+        section.Set("User_Name", owner).Set("Password", password);
+    };
 }
 
 CliShop::CliShop(const std::string& database, const std::function<void(ConnectionSection&)>& edit)
@@ -117,6 +135,15 @@ nlohmann::json ParsedReport(const CliResult& result)
         ADD_FAILURE() << "stdout is not one JSON document: " << failure.what() << "\n" << result.out;
         return nlohmann::json();
     }
+}
+
+std::pair<std::string, std::string> FindingOf(const nlohmann::json& report, const std::string& item)
+{
+    for (const nlohmann::json& finding : report.at("findings")) {
+        if (finding.at("item") == item)
+            return {finding.at("mark").get<std::string>(), finding.at("text").get<std::string>()};
+    }
+    return {};
 }
 
 std::vector<std::string> ReportEntries(const nlohmann::json& report)

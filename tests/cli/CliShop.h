@@ -3,13 +3,16 @@
 #include "tests/cli/CliProcess.h"
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/IniFiles.h"
+#include "tests/fixtures/ServerSettings.h"
 #include "tests/fixtures/TempDirectory.h"
+#include "tests/support/ClientProfile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A technician's setup for one database: the two definition files found
@@ -64,6 +67,13 @@ bool WaitForRecords(CliProcess& program, const std::filesystem::path& log, const
 // The driver definitions file that names our driver and the recording client.
 std::string RecordingDrivers();
 
+// The shop with the profile's client named as VendorLib (CLIENT_PROFILE_*).
+void UseProfile(CliShop& shop, const ClientProfile& profile);
+void UseProfile(CliShop& shop, int profile);
+
+// A shop's definition edit: logging in as the server's owner.
+std::function<void(ConnectionSection&)> OwnerLogin(const ServerSettings& settings);
+
 // The environment of a test's program: the statement log at `log`, the
 // registry file of `files` (named here, since the test process points the
 // variable at the registry of its newest files and a test may have two), no
@@ -73,6 +83,9 @@ EnvironmentChanges ProgramEnvironment(const std::filesystem::path& log, const In
 
 // stdout parsed as JSON; fails the test for anything else.
 nlohmann::json ParsedReport(const CliResult& result);
+
+// The finding of check's `item`: its mark and text; empty when there is none.
+std::pair<std::string, std::string> FindingOf(const nlohmann::json& report, const std::string& item);
 
 // A JSON report's entries as "<table> <trigger> <result>", in its order.
 std::vector<std::string> ReportEntries(const nlohmann::json& report);

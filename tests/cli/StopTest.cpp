@@ -21,13 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::function<void(ConnectionSection&)> Login(const ServerSettings& settings)
-{
-    return [&settings](ConnectionSection& section) {
-        section.Set("User_Name", settings.owner).Set("Password", settings.ownerPassword);
-    };
-}
-
 // The server hangs in the middle of a run (SIGSTOP at the 21st execute):
 // the statement timeout ends the run, since the hung server answers no
 // cancel either, with exit code 1 and the reason, a few seconds after the
@@ -38,7 +31,7 @@ TEST(StopServerTest, AHungServerEndsTheRunAfterTheStatementTimeout)
     ASSERT_TRUE(shared) << "the loopback server fixture did not run";
     PrivateServer server(*shared);
     ServerDatabase database(server.Settings());
-    CliShop shop(database.DatabaseString(), Login(*shared));
+    CliShop shop(database.DatabaseString(), OwnerLogin(*shared));
     const std::string freeze = server.Command("private-freeze");
 
     // Without --statement-timeout a statement may take 120 seconds: the
@@ -77,7 +70,7 @@ TEST(StopServerTest, AnInterruptDuringALockWaitEndsTheRunInOrder)
     const std::optional<ServerSettings> shared = ServerSettings::Load();
     ASSERT_TRUE(shared) << "the loopback server fixture did not run";
     ServerDatabase database(*shared);
-    CliShop shop(database.DatabaseString(), Login(*shared));
+    CliShop shop(database.DatabaseString(), OwnerLogin(*shared));
     // Another attachment changes entry 3's trigger and keeps its transaction open.
     IniFiles holderFiles(ConnectionSection(database.DatabaseString())
                              .Set("User_Name", shared->owner)
