@@ -25,16 +25,6 @@ namespace {
 
 using json = nlohmann::json;
 
-std::size_t ListedLeft(const TriggerCatalog& catalog)
-{
-    std::size_t left = 0;
-    for (const RemovalEntry& entry : kRemovalList) {
-        const auto found = catalog.find(std::string(entry.trigger));
-        left += found != catalog.end() && found->second.table == entry.table ? 1 : 0;
-    }
-    return left;
-}
-
 // The demo shop, and a shop with decoys: a listed name on another table, a
 // listed table gone, a trigger the list does not name on a listed table.
 void AddDecoys(const TestDatabase& database)
@@ -71,7 +61,7 @@ TEST(AtomicRunTest, DropsExactlyWhatThePerStatementRunDrops)
         // The backup restores what the run dropped.
         const CliResult restore = shop.Run({"restore", "b.sql"});
         EXPECT_EQ(restore.exitCode, 0) << restore.err;
-        EXPECT_EQ(ListedLeft(ReadTriggerCatalog(atomic.Path())), decoys ? 106u : 108u);
+        EXPECT_EQ(DroppedListed(ReadTriggerCatalog(atomic.Path())).size(), decoys ? 2u : 0u);
     }
 }
 
@@ -138,7 +128,7 @@ TEST(AtomicRunTest, ARefusalReportsWhatPlanShowsWithTheRefusedTriggerNamed)
     EXPECT_NE(table.out.find("\n108 entries, 106 present, 2 absent, 1 refused, 105 not attempted.\n"),
               std::string::npos)
         << table.out;
-    EXPECT_EQ(ListedLeft(ReadTriggerCatalog(database.Path())), 106u);
+    EXPECT_EQ(DroppedListed(ReadTriggerCatalog(database.Path())).size(), 2u);
 }
 
 // A commit the database refuses leaves the transaction to roll back: every

@@ -96,12 +96,6 @@ std::string LongBody(std::size_t bytes)
     return body + "END";
 }
 
-void MakeReadOnly(const TestDatabase& database)
-{
-    const std::string command = std::string(GFIX_PROGRAM) + " -mode read_only '" + database.Path() + "' -user SYSDBA";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Causes, CheckForesightTest,
     ::testing::Values(
@@ -115,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
             "rights",
             {"CLERK may not drop the triggers of tables ", "GRANT ALTER ANY TABLE TO CLERK", "Log in as one of them"}},
         Foreseen{"AReadOnlyDatabase",
-                 MakeReadOnly,
+                 [](const TestDatabase& database) { database.MakeReadOnly(); },
                  {},
                  CLIENT_PROFILE_FIREBIRD3,
                  "read-only",

@@ -12,6 +12,7 @@
 #include "removal/RemovalSession.h"
 #include "tests/cli/CliShop.h"
 #include "tests/cli/FleetFiles.h"
+#include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/PrivateServer.h"
 #include "tests/fixtures/ServerDatabase.h"
@@ -99,7 +100,7 @@ public:
         for (const std::string& shop : names_) {
             const std::set<std::string> held = TriggersInNamedBackups(lines, shop, Folder());
             std::set<std::string> lost;
-            for (const std::string& trigger : ListedMissing(Database(shop).Triggers())) {
+            for (const std::string& trigger : DroppedListed(Database(shop).Triggers())) {
                 if (!held.contains(trigger))
                     lost.insert(trigger);
             }
@@ -112,7 +113,7 @@ public:
     void ExpectEveryTriggerBack() const
     {
         for (const std::string& shop : names_)
-            EXPECT_EQ(ListedMissing(Database(shop).Triggers()), std::set<std::string>()) << shop;
+            EXPECT_EQ(DroppedListed(Database(shop).Triggers()), std::vector<std::string>()) << shop;
     }
 
 private:
@@ -177,7 +178,7 @@ TEST_P(FleetKillServerTest, EveryDroppedTriggerIsInABackupTheReportNames)
     const CliResult resumed = shops.Run(resume);
     EXPECT_EQ(resumed.exitCode, 0) << resumed.out << resumed.err;
     for (const std::string& shop : shops.Names())
-        EXPECT_EQ(ListedMissing(shops.Database(shop).Triggers()).size(), kRemovalList.size()) << shop;
+        EXPECT_EQ(DroppedListed(shops.Database(shop).Triggers()).size(), kRemovalList.size()) << shop;
     shops.ExpectEveryMissingTriggerInANamedBackup();
 
     const CliResult restored = shops.Run(shops.Arguments("restore", {"--from", "fleet.jsonl"}));
@@ -314,7 +315,7 @@ TEST(FleetInterruptServerTest, AnInterruptedShopIsInterruptedWithAShortNote)
                                                          "' holds"),
               std::string::npos)
         << line;
-    EXPECT_EQ(ListedMissing(shops.Database("SHOP01").Triggers()).size(), 2u);
+    EXPECT_EQ(DroppedListed(shops.Database("SHOP01").Triggers()).size(), 2u);
     shops.ExpectEveryMissingTriggerInANamedBackup();
 }
 

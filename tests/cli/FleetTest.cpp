@@ -35,25 +35,22 @@ namespace {
 
 using json = nlohmann::json;
 
-// The listed triggers still on their tables.
-std::set<std::string> ListedLeft(const std::string& database)
-{
-    const TriggerCatalog catalog = ReadTriggerCatalog(database);
-    std::set<std::string> left;
-    for (const RemovalEntry& entry : kRemovalList) {
-        const auto found = catalog.find(std::string(entry.trigger));
-        if (found != catalog.end() && found->second.table == entry.table)
-            left.insert(std::string(entry.trigger));
-    }
-    return left;
-}
-
 std::set<std::string> ListedFrom(std::size_t entry)
 {
     std::set<std::string> listed;
     for (std::size_t i = entry - 1; i < kRemovalList.size(); ++i)
         listed.insert(std::string(kRemovalList[i].trigger));
     return listed;
+}
+
+// The listed triggers still on their tables: every one that DroppedListed
+// does not name.
+std::set<std::string> ListedLeft(const std::string& database)
+{
+    std::set<std::string> left = ListedFrom(1);
+    for (const std::string& dropped : DroppedListed(ReadTriggerCatalog(database)))
+        left.erase(dropped);
+    return left;
 }
 
 // A chain of shops: a database per reachable shop, a targets file with a
