@@ -77,11 +77,6 @@ EnvironmentChanges ProgramEnvironment(const std::filesystem::path& log, const In
     return environment;
 }
 
-EnvironmentChanges CliShop::Environment() const
-{
-    return ProgramEnvironment(LogPath(logFolder_), files_);
-}
-
 EnvironmentChanges CliShop::OwnLockFiles() const
 {
     return {{"FIREBIRD_LOCK", lockFolder_.Path().string()}};

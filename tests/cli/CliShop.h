@@ -36,7 +36,6 @@ public:
     // Started, for a test that watches it or kills it.
     std::unique_ptr<CliProcess> Start(const std::vector<std::string>& arguments, bool terminal = false,
                                       EnvironmentChanges changes = {}) const;
-    EnvironmentChanges Environment() const;
     // For a run that the test kills: the embedded engine's lock files in a
     // folder of this shop's own. A process killed while it holds one of the
     // engine's shared locks leaves it taken for ever; there, no later
