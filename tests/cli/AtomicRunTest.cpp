@@ -5,6 +5,7 @@
 #include "cli/PresentTriggers.h"
 #include "removal/RemovalList.h"
 #include "tests/cli/CliShop.h"
+#include "tests/cli/ServerOfGeneration.h"
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/DropRefusal.h"
 #include "tests/fixtures/FileContents.h"
@@ -23,16 +24,6 @@
 namespace {
 
 using json = nlohmann::json;
-
-std::size_t ListedLeft(const TriggerCatalog& catalog)
-{
-    std::size_t left = 0;
-    for (const RemovalEntry& entry : kRemovalList) {
-        const auto found = catalog.find(std::string(entry.trigger));
-        left += found != catalog.end() && found->second.table == entry.table ? 1 : 0;
-    }
-    return left;
-}
 
 // The demo shop, and a shop with decoys: a listed name on another table, a
 // listed table gone, a trigger the list does not name on a listed table.
@@ -70,7 +61,7 @@ TEST(AtomicRunTest, DropsExactlyWhatThePerStatementRunDrops)
         // The backup restores what the run dropped.
         const CliResult restore = shop.Run({"restore", "b.sql"});
         EXPECT_EQ(restore.exitCode, 0) << restore.err;
-        EXPECT_EQ(ListedLeft(ReadTriggerCatalog(atomic.Path())), decoys ? 106u : 108u);
+        EXPECT_EQ(DroppedListed(ReadTriggerCatalog(atomic.Path())).size(), decoys ? 2u : 0u);
     }
 }
 
@@ -137,7 +128,7 @@ TEST(AtomicRunTest, ARefusalReportsWhatPlanShowsWithTheRefusedTriggerNamed)
     EXPECT_NE(table.out.find("\n108 entries, 106 present, 2 absent, 1 refused, 105 not attempted.\n"),
               std::string::npos)
         << table.out;
-    EXPECT_EQ(ListedLeft(ReadTriggerCatalog(database.Path())), 106u);
+    EXPECT_EQ(DroppedListed(ReadTriggerCatalog(database.Path())).size(), 2u);
 }
 
 // A commit the database refuses leaves the transaction to roll back: every
@@ -170,14 +161,11 @@ TEST(AtomicRunServerTest, AConnectionLostAtTheCommitLeavesTheOutcomeUnknown)
     ASSERT_TRUE(shared) << "the loopback server did not start";
     PrivateServer server(*shared);
     ServerDatabase database(server.Settings());
-    CliShop shop(database.DatabaseString(), [&](ConnectionSection& section) {
-        section.Set("User_Name", shared->owner).Set("Password", shared->ownerPassword);
-    });
-    const std::string kill = std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-kill " +
-                             std::to_string(server.Settings().port) + " >/dev/null";
+    CliShop shop(database.DatabaseString(), OwnerLogin(*shared));
 
-    const CliResult run = shop.Run({"run", "--atomic", "--backup", "b.sql", "--json"},
-                                   {{"EMPTYTRIGGER_ACTION", "isc_commit_transaction:1:" + kill}});
+    const CliResult run =
+        shop.Run({"run", "--atomic", "--backup", "b.sql", "--json"},
+                 {{"EMPTYTRIGGER_ACTION", "isc_commit_transaction:1:" + server.Command("private-kill")}});
     server.Start();
 
     EXPECT_EQ(run.exitCode, 1);
@@ -201,9 +189,7 @@ TEST(AtomicRunServerTest, TheLoserOfTwoRunsSaysTheOtherDroppedTheTriggers)
     const auto settings = ServerSettings::Load();
     ASSERT_TRUE(settings) << "the loopback server did not start";
     ServerDatabase database(*settings);
-    const auto owner = [&](ConnectionSection& section) {
-        section.Set("User_Name", settings->owner).Set("Password", settings->ownerPassword);
-    };
+    const auto owner = OwnerLogin(*settings);
     CliShop loser(database.DatabaseString(), owner);
     CliShop winner(database.DatabaseString(), owner);
     const std::filesystem::path release = loser.Folder() / "release";
@@ -212,12 +198,9 @@ TEST(AtomicRunServerTest, TheLoserOfTwoRunsSaysTheOtherDroppedTheTriggers)
     // while the other run drops everything.
     auto held = loser.Start({"run", "--atomic", "--backup", "b.sql", "--json"}, false,
                             {{"EMPTYTRIGGER_HOLD", "2:" + release.string()}});
-    while (held->Running()) {
-        const std::vector<std::string> records = loser.Records();
-        if (std::find(records.begin(), records.end(), "HELD") != records.end())
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(loser.WaitForRecords(*held, [](const std::vector<std::string>& records) {
+        return std::find(records.begin(), records.end(), "HELD") != records.end();
+    })) << held->Wait().err;
     ASSERT_EQ(winner.Run({"run", "--atomic", "--no-backup"}).exitCode, 0);
     WriteFile(release, "");
     const CliResult lost = held->Wait();
@@ -248,9 +231,7 @@ TEST(AtomicRunServerTest, AKillAtAnyMomentLeavesAllOrNone)
     std::size_t all = 0;
     for (int round = 0; round < 12; ++round) {
         ServerDatabase database(*settings);
-        CliShop shop(database.DatabaseString(), [&](ConnectionSection& section) {
-            section.Set("User_Name", settings->owner).Set("Password", settings->ownerPassword);
-        });
+        CliShop shop(database.DatabaseString(), OwnerLogin(*settings));
         const int milliseconds = delay(random);
         {
             auto run = shop.Start({"run", "--atomic", "--no-backup"});
@@ -267,17 +248,9 @@ TEST(AtomicRunServerTest, AKillAtAnyMomentLeavesAllOrNone)
     std::printf("kills that left every trigger: %zu, that came after the commit: %zu\n", none, all);
 }
 
-DatabaseInformation Server(interbase::Generation::Family family, int major, int minor)
-{
-    DatabaseInformation server;
-    server.serverGeneration = interbase::Generation{family, major, minor};
-    server.can = interbase::ServerCapabilitiesOf(server.serverGeneration);
-    return server;
-}
-
 DatabaseInformation Firebird(int major, int minor)
 {
-    return Server(interbase::Generation::Family::Firebird, major, minor);
+    return ServerOfGeneration(interbase::Generation::Family::Firebird, major, minor);
 }
 
 // What each server generation gets: the block where it has EXECUTE BLOCK
@@ -286,7 +259,7 @@ DatabaseInformation Firebird(int major, int minor)
 TEST(AtomicRunTest, StatementsSuitEachGeneration)
 {
     const std::vector<std::string> triggers = {"PRODUCTTRIGGER3", "SAL_SUBTRIGGER4"};
-    const DatabaseInformation interBase = Server(interbase::Generation::Family::InterBase, 7, 5);
+    const DatabaseInformation interBase = ServerOfGeneration(interbase::Generation::Family::InterBase, 7, 5);
 
     EXPECT_EQ(DropStatements(triggers, interBase, 3),
               (std::vector<std::string>{"DROP TRIGGER \"PRODUCTTRIGGER3\"", "DROP TRIGGER \"SAL_SUBTRIGGER4\""}));

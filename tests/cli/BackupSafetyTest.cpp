@@ -11,11 +11,10 @@
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/NonRegularFiles.h"
+#include "tests/fixtures/ScopedTmpfs.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/mount.h>
 
 #include <cerrno>
 #include <chrono>
@@ -64,32 +63,6 @@ std::map<std::string, std::size_t> ResultCounts(const json& report)
     return counts;
 }
 
-// A file system of its own on `folder` (a tmpfs), where the machine lets
-// the test mount one; detached again, lazily, at the end.
-class ScopedTmpfs {
-public:
-    explicit ScopedTmpfs(const std::filesystem::path& folder) : folder_(folder)
-    {
-        std::filesystem::create_directory(folder_);
-        if (mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=16m") != 0)
-            failure_ = std::strerror(errno);
-    }
-    ~ScopedTmpfs()
-    {
-        if (failure_.empty())
-            umount2(folder_.c_str(), MNT_DETACH);
-    }
-    ScopedTmpfs(const ScopedTmpfs&) = delete;
-    ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
-
-    // Empty once mounted.
-    const std::string& Failure() const { return failure_; }
-
-private:
-    std::filesystem::path folder_;
-    std::string failure_;
-};
-
 // The backup taken away between two entries of a run, by something the
 // run does not see: the recording client runs `command` in the run's
 // folder just before the run probes the entry after `kDropsBefore` drops.
@@ -116,7 +89,7 @@ protected:
     {
         const std::filesystem::path folder = (shop.Folder() / removal.backup).parent_path();
         if (removal.ownFileSystem) {
-            fileSystem.emplace(folder);
+            fileSystem.emplace(folder, "16m");
             if (!fileSystem->Failure().empty())
                 GTEST_SKIP() << "this machine does not let the test mount a tmpfs: " << fileSystem->Failure();
         } else {

@@ -20,21 +20,6 @@ namespace {
 
 using json = nlohmann::json;
 
-// The finding of `item`: its mark and text; empty when there is none.
-std::pair<std::string, std::string> FindingOf(const json& report, const std::string& item)
-{
-    for (const json& finding : report.at("findings")) {
-        if (finding.at("item") == item)
-            return {finding.at("mark").get<std::string>(), finding.at("text").get<std::string>()};
-    }
-    return {};
-}
-
-void UseProfile(CliShop& shop, int profile)
-{
-    shop.Files().WriteDrivers(DriverSection("libdbexpint.so", ProfileLibraryName(*ClientProfileNumbered(profile))));
-}
-
 struct FailedConnect {
     std::string name;
     // The Database, from the test database's path.

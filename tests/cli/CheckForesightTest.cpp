@@ -5,16 +5,14 @@
 #include "tests/cli/CliShop.h"
 #include "tests/cli/HardCases.h"
 #include "tests/cli/TriggerCatalog.h"
+#include "tests/fixtures/ScopedTmpfs.h"
 #include "tests/fixtures/TestDatabase.h"
 #include "tests/support/ProfileLibrary.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/statvfs.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -31,11 +29,6 @@ std::vector<std::pair<std::string, std::string>> Failures(const json& report)
             failures.emplace_back(finding.at("item"), finding.at("text"));
     }
     return failures;
-}
-
-void UseProfile(CliShop& shop, int profile)
-{
-    shop.Files().WriteDrivers(DriverSection("libdbexpint.so", ProfileLibraryName(*ClientProfileNumbered(profile))));
 }
 
 struct Foreseen {
@@ -103,12 +96,6 @@ std::string LongBody(std::size_t bytes)
     return body + "END";
 }
 
-void MakeReadOnly(const TestDatabase& database)
-{
-    const std::string command = std::string(GFIX_PROGRAM) + " -mode read_only '" + database.Path() + "' -user SYSDBA";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Causes, CheckForesightTest,
     ::testing::Values(
@@ -122,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
             "rights",
             {"CLERK may not drop the triggers of tables ", "GRANT ALTER ANY TABLE TO CLERK", "Log in as one of them"}},
         Foreseen{"AReadOnlyDatabase",
-                 MakeReadOnly,
+                 [](const TestDatabase& database) { database.MakeReadOnly(); },
                  {},
                  CLIENT_PROFILE_FIREBIRD3,
                  "read-only",
@@ -170,40 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "set ServerCharSet to the character set the triggers were written in"}}),
     [](const auto& info) { return info.param.name; });
 
-// A file system of its own on `folder` (a tmpfs of 1 MB), where the machine
-// lets the test mount one; detached again, lazily, at the end.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const std::filesystem::path& folder) : folder_(folder)
-    {
-        if (mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=1m") != 0)
-            failure_ = std::strerror(errno);
-    }
-    ~SmallFileSystem()
-    {
-        if (failure_.empty())
-            umount2(folder_.c_str(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-    const std::string& Failure() const { return failure_; }
-
-    // Fills it up to `left` bytes of room.
-    void Fill(std::uint64_t left) const
-    {
-        struct statvfs space {};
-        ASSERT_EQ(statvfs(folder_.c_str(), &space), 0);
-        const std::uint64_t free = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
-        ASSERT_GT(free, left);
-        std::ofstream filler(folder_ / "filler", std::ios::binary);
-        filler << std::string(free - left, '\0');
-    }
-
-private:
-    std::filesystem::path folder_;
-    std::string failure_;
-};
+// Fills the file system of `folder` up to `left` bytes of room.
+void FillUpTo(const std::filesystem::path& folder, std::uint64_t left)
+{
+    struct statvfs space {};
+    ASSERT_EQ(statvfs(folder.c_str(), &space), 0);
+    const std::uint64_t free = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+    ASSERT_GT(free, left);
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    filler << std::string(free - left, '\0');
+}
 
 // The demo shop's backup takes some 26 KB; with 8 KB of room left, a run
 // would leave a backup cut short and stop at the first write that fails.
@@ -211,7 +174,7 @@ TEST(CheckRoomTest, ABackupFolderWithoutRoomForTheBackupFails)
 {
     TestDatabase database;
     CliShop shop(database.Path());
-    const SmallFileSystem fileSystem(shop.Folder());
+    const ScopedTmpfs fileSystem(shop.Folder(), "1m");
     if (!fileSystem.Failure().empty())
         GTEST_SKIP() << "this machine does not let the test mount a tmpfs: " << fileSystem.Failure();
 
@@ -219,7 +182,7 @@ TEST(CheckRoomTest, ABackupFolderWithoutRoomForTheBackupFails)
     EXPECT_EQ(roomy.exitCode, 0) << roomy.out;
     EXPECT_TRUE(Failures(ParsedReport(roomy)).empty());
 
-    fileSystem.Fill(8 * 1024);
+    FillUpTo(shop.Folder(), 8 * 1024);
     const CliResult check = shop.Run({"check", "--json"});
 
     EXPECT_EQ(check.exitCode, 1) << check.out;

@@ -174,16 +174,6 @@ TEST(CheckServerTest, WrongPasswordIsNamedAndNeverShown)
     }
 }
 
-// The finding of `item`: its mark and text.
-std::pair<std::string, std::string> FindingOf(const json& report, const std::string& item)
-{
-    for (const json& finding : report.at("findings")) {
-        if (finding.at("item") == item)
-            return {finding.at("mark"), finding.at("text")};
-    }
-    return {};
-}
-
 // Another program attached to the shop's database is a warning, not a
 // failure: check names who it is, and a run may still go ahead.
 TEST(CheckServerTest, OtherAttachmentsAreAWarningThatNamesThem)
@@ -192,9 +182,7 @@ TEST(CheckServerTest, OtherAttachmentsAreAWarningThatNamesThem)
     ASSERT_TRUE(settings) << "the loopback server did not start";
     ServerDatabase database(*settings);
     const FirebirdAttachment till(database.DatabaseString(), settings->owner, settings->ownerPassword);
-    CliShop shop(database.DatabaseString(), [&](ConnectionSection& section) {
-        section.Set("User_Name", settings->owner).Set("Password", settings->ownerPassword);
-    });
+    CliShop shop(database.DatabaseString(), OwnerLogin(*settings));
 
     const CliResult result = shop.Run({"check", "--json"});
 

@@ -1,11 +1,14 @@
 #include "tests/cli/CliShop.h"
 
 #include "removal/RemovalList.h"
+#include "tests/support/ProfileLibrary.h"
 #include "tests/support/StatementLog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -16,9 +19,41 @@ std::filesystem::path LogPath(const TempDirectory& folder)
 
 }  // namespace
 
+bool WaitForRecords(CliProcess& program, const std::filesystem::path& log, const RecordsCondition& condition)
+{
+    for (;;) {
+        // Asked first: a program found ended has all of its records in the
+        // read that follows.
+        const bool running = program.Running();
+        const std::optional<std::vector<std::string>> records = ReadWholeRecords(log);
+        if (records && condition(*records))
+            return true;
+        if (!running)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 std::string RecordingDrivers()
 {
     return DriverSection("libdbexpint.so", "librecordingclient.so");
+}
+
+void UseProfile(CliShop& shop, const ClientProfile& profile)
+{
+    shop.Files().WriteDrivers(DriverSection("libdbexpint.so", ProfileLibraryName(profile)));
+}
+
+void UseProfile(CliShop& shop, int profile)
+{
+    UseProfile(shop, *ClientProfileNumbered(profile));
+}
+
+std::function<void(ConnectionSection&)> OwnerLogin(const ServerSettings& settings)
+{
+    return [owner = settings.owner, password = settings.ownerPassword](ConnectionSection& section) {
+        section.Set("User_Name", owner).Set("Password", password);
+    };
 }
 
 CliShop::CliShop(const std::string& database, const std::function<void(ConnectionSection&)>& edit)
@@ -40,11 +75,6 @@ EnvironmentChanges ProgramEnvironment(const std::filesystem::path& log, const In
     for (const auto& [name, value] : extra)
         environment[name] = value;
     return environment;
-}
-
-EnvironmentChanges CliShop::Environment() const
-{
-    return ProgramEnvironment(LogPath(logFolder_), files_);
 }
 
 EnvironmentChanges CliShop::OwnLockFiles() const
@@ -71,6 +101,11 @@ std::vector<std::string> CliShop::Records() const
     return ReadStatementLog(LogPath(logFolder_));
 }
 
+bool CliShop::WaitForRecords(CliProcess& program, const RecordsCondition& condition) const
+{
+    return ::WaitForRecords(program, LogPath(logFolder_), condition);
+}
+
 std::vector<std::string> CliShop::Statements() const
 {
     return PreparedStatements(Records());
@@ -95,6 +130,15 @@ nlohmann::json ParsedReport(const CliResult& result)
         ADD_FAILURE() << "stdout is not one JSON document: " << failure.what() << "\n" << result.out;
         return nlohmann::json();
     }
+}
+
+std::pair<std::string, std::string> FindingOf(const nlohmann::json& report, const std::string& item)
+{
+    for (const nlohmann::json& finding : report.at("findings")) {
+        if (finding.at("item") == item)
+            return {finding.at("mark").get<std::string>(), finding.at("text").get<std::string>()};
+    }
+    return {};
 }
 
 std::vector<std::string> ReportEntries(const nlohmann::json& report)

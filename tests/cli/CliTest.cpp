@@ -408,24 +408,16 @@ class CliKillTest : public ::testing::TestWithParam<std::size_t> {};
 // drop's commit has returned.
 bool WaitForDrops(const CliShop& shop, CliProcess& program, std::size_t k)
 {
-    for (;;) {
-        std::vector<std::string> statements;
-        try {
-            statements = shop.Statements();
-        } catch (const std::runtime_error&) {
-            // A record half written: look again.
-        }
+    return shop.WaitForRecords(program, [k](const std::vector<std::string>& records) {
         std::size_t drops = 0;
-        for (const std::string& statement : statements) {
+        for (const std::string& statement : PreparedStatements(records)) {
             if (drops == k)
                 return true;
             if (statement.starts_with("DROP TRIGGER "))
                 ++drops;
         }
-        if (!program.Running())
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return false;
+    });
 }
 
 TEST_P(CliKillTest, BackupRestoresExactlyTheDroppedTriggersAndAFurtherRunConverges)

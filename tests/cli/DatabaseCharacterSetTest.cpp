@@ -91,15 +91,6 @@ std::string PointOfSaleTriggers(const CharacterSetCase& set)
            "COMMIT;\n";
 }
 
-// The bytes that the triggers on REC_MASTER leave in REC_NO of a new row, in
-// the column's own character set.
-std::string RecordNumberWritten(const std::string& database, int id)
-{
-    FirebirdAttachment attachment(database, "SYSDBA");
-    attachment.Execute("INSERT INTO REC_MASTER (ID) VALUES (" + std::to_string(id) + ")");
-    return attachment.Value("SELECT REC_NO FROM REC_MASTER WHERE ID = " + std::to_string(id));
-}
-
 class DatabaseCharacterSetTest : public ::testing::TestWithParam<CharacterSetCase> {};
 
 TEST_P(DatabaseCharacterSetTest, NamesShowAndTextsComeBackWhateverTheLocaleAndServerCharSet)
@@ -121,7 +112,7 @@ TEST_P(DatabaseCharacterSetTest, NamesShowAndTextsComeBackWhateverTheLocaleAndSe
     ASSERT_NE(original.at("REC_MASTERTRIGGER3").source->find("/* " + set.textInUtf8 + " */"), std::string::npos);
     EXPECT_EQ(original.at("REC_MASTERTRIGGER3").description, set.textInUtf8);
     EXPECT_EQ(original.at(set.decoyInUtf8).description, set.textInUtf8);
-    const std::string written = RecordNumberWritten(database, 1);
+    const std::string written = RecordNumberWritten(database, "SYSDBA", "", 1);
 
     // Each character set of the definition under each locale, and each in
     // a run that drops one by one and in one that reads all the texts at
@@ -177,7 +168,7 @@ TEST_P(DatabaseCharacterSetTest, NamesShowAndTextsComeBackWhateverTheLocaleAndSe
         // the point-of-sale system wrote the trigger in; without it they
         // come in UTF-8.
         if (set.database != PosTemplate::Demo || inCodePage) {
-            EXPECT_EQ(RecordNumberWritten(database, ++id), written);
+            EXPECT_EQ(RecordNumberWritten(database, "SYSDBA", "", ++id), written);
         }
     }
 }

@@ -1,7 +1,6 @@
 #include "tests/cli/FleetFiles.h"
 
 #include "cli/backup/BackupFile.h"
-#include "removal/RemovalList.h"
 #include "tests/fixtures/FileContents.h"
 
 #include <gtest/gtest.h>
@@ -56,15 +55,4 @@ std::set<std::string> TriggersInNamedBackups(const std::vector<json>& lines, con
             held.insert(item.trigger);
     }
     return held;
-}
-
-std::set<std::string> ListedMissing(const TriggerTables& triggers)
-{
-    std::set<std::string> missing;
-    for (const RemovalEntry& entry : kRemovalList) {
-        const auto found = triggers.find(std::string(entry.trigger));
-        if (found == triggers.end() || found->second != entry.table)
-            missing.insert(std::string(entry.trigger));
-    }
-    return missing;
 }

@@ -28,6 +28,3 @@ std::map<std::string, std::string> OutcomeByShop(const std::vector<nlohmann::jso
 // never made left out.
 std::set<std::string> TriggersInNamedBackups(const std::vector<nlohmann::json>& lines, const std::string& shop,
                                              const std::filesystem::path& folder);
-
-// The listed triggers that `triggers` lacks.
-std::set<std::string> ListedMissing(const TriggerTables& triggers);

@@ -12,6 +12,7 @@
 #include "removal/RemovalSession.h"
 #include "tests/cli/CliShop.h"
 #include "tests/cli/FleetFiles.h"
+#include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/PrivateServer.h"
 #include "tests/fixtures/ServerDatabase.h"
@@ -61,7 +62,12 @@ public:
     const ServerDatabase& Database(const std::string& shop) const { return *databases_.at(shop); }
     std::filesystem::path Folder() const { return folder_.Path(); }
     std::filesystem::path Report() const { return folder_.Path() / "fleet.jsonl"; }
-    std::vector<std::string> Records() const { return ReadStatementLog(LogPath()); }
+    // Waits until the records of `program`, started here, meet `condition`;
+    // false when the program ended without.
+    bool WaitForRecords(CliProcess& program, const RecordsCondition& condition) const
+    {
+        return ::WaitForRecords(program, LogPath(), condition);
+    }
 
     // fleet `command` over every shop, one at a time, with the report (and
     // for run the backup folder), then `more`.
@@ -94,7 +100,7 @@ public:
         for (const std::string& shop : names_) {
             const std::set<std::string> held = TriggersInNamedBackups(lines, shop, Folder());
             std::set<std::string> lost;
-            for (const std::string& trigger : ListedMissing(Database(shop).Triggers())) {
+            for (const std::string& trigger : DroppedListed(Database(shop).Triggers())) {
                 if (!held.contains(trigger))
                     lost.insert(trigger);
             }
@@ -107,7 +113,7 @@ public:
     void ExpectEveryTriggerBack() const
     {
         for (const std::string& shop : names_)
-            EXPECT_EQ(ListedMissing(Database(shop).Triggers()), std::set<std::string>()) << shop;
+            EXPECT_EQ(DroppedListed(Database(shop).Triggers()), std::vector<std::string>()) << shop;
     }
 
 private:
@@ -135,11 +141,6 @@ json EndLineOf(const ServerShops& shops, const std::string& shop)
     }
     EXPECT_EQ(found.size(), 1u) << ReadText(shops.Report());
     return found.empty() ? json::object() : found.front();
-}
-
-std::string ServerScript(const std::string& verb, const ServerSettings& server)
-{
-    return std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " " + verb + " " + std::to_string(server.port) + " >/dev/null";
 }
 
 struct Kill {
@@ -177,7 +178,7 @@ TEST_P(FleetKillServerTest, EveryDroppedTriggerIsInABackupTheReportNames)
     const CliResult resumed = shops.Run(resume);
     EXPECT_EQ(resumed.exitCode, 0) << resumed.out << resumed.err;
     for (const std::string& shop : shops.Names())
-        EXPECT_EQ(ListedMissing(shops.Database(shop).Triggers()).size(), kRemovalList.size()) << shop;
+        EXPECT_EQ(DroppedListed(shops.Database(shop).Triggers()).size(), kRemovalList.size()) << shop;
     shops.ExpectEveryMissingTriggerInANamedBackup();
 
     const CliResult restored = shops.Run(shops.Arguments("restore", {"--from", "fleet.jsonl"}));
@@ -224,7 +225,7 @@ TEST_P(FleetLossServerTest, TheShopsLineSaysWhatIsKnownAndNamesItsBackup)
     PrivateServer server(*shared);
     ServerShops shops(server.Settings(), 1);
     const std::vector<std::string> arguments = shops.Arguments("run", {"--atomic", "--shop-timeout", "8"});
-    const std::string stop = ServerScript(loss.frozen ? "private-freeze" : "private-kill", server.Settings());
+    const std::string stop = server.Command(loss.frozen ? "private-freeze" : "private-kill");
 
     const CliResult run = shops.Run(arguments, {{"EMPTYTRIGGER_ACTION", loss.call + ":" + stop}});
     // A hung server dies with whatever it had not taken.
@@ -287,21 +288,15 @@ TEST(FleetInterruptServerTest, AnInterruptedShopIsInterruptedWithAShortNote)
     // The drop waits for the lock in its execute. Should the interrupt come
     // before the wait began, the statement timeout would end it, a cause
     // that comes after the interrupt's and does not replace it.
-    auto waitsForTheLock = [&] {
-        try {
-            const std::vector<std::string> records = shops.Records();
-            const auto drop = std::find_if(records.begin(), records.end(), [&](const std::string& record) {
-                return record.starts_with("PREPARE DROP TRIGGER " + third);
-            });
-            return std::find(drop, records.end(), "EXECUTE") != records.end();
-        } catch (const std::runtime_error&) {
-            return false;  // a record half written: look again
-        }
+    const auto waitsForTheLock = [&](const std::vector<std::string>& records) {
+        const auto drop = std::find_if(records.begin(), records.end(), [&](const std::string& record) {
+            return record.starts_with("PREPARE DROP TRIGGER " + third);
+        });
+        return std::find(drop, records.end(), "EXECUTE") != records.end();
     };
 
     auto fleet = shops.Start(shops.Arguments("run"));
-    while (!waitsForTheLock() && fleet->Running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(shops.WaitForRecords(*fleet, waitsForTheLock)) << fleet->Wait().out;
     fleet->Signal(SIGINT);
     const CliResult result = fleet->Wait();
     holder.SQLConnection1.Rollback();
@@ -320,7 +315,7 @@ TEST(FleetInterruptServerTest, AnInterruptedShopIsInterruptedWithAShortNote)
                                                          "' holds"),
               std::string::npos)
         << line;
-    EXPECT_EQ(ListedMissing(shops.Database("SHOP01").Triggers()).size(), 2u);
+    EXPECT_EQ(DroppedListed(shops.Database("SHOP01").Triggers()).size(), 2u);
     shops.ExpectEveryMissingTriggerInANamedBackup();
 }
 

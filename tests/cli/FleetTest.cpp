@@ -35,25 +35,22 @@ namespace {
 
 using json = nlohmann::json;
 
-// The listed triggers still on their tables.
-std::set<std::string> ListedLeft(const std::string& database)
-{
-    const TriggerCatalog catalog = ReadTriggerCatalog(database);
-    std::set<std::string> left;
-    for (const RemovalEntry& entry : kRemovalList) {
-        const auto found = catalog.find(std::string(entry.trigger));
-        if (found != catalog.end() && found->second.table == entry.table)
-            left.insert(std::string(entry.trigger));
-    }
-    return left;
-}
-
 std::set<std::string> ListedFrom(std::size_t entry)
 {
     std::set<std::string> listed;
     for (std::size_t i = entry - 1; i < kRemovalList.size(); ++i)
         listed.insert(std::string(kRemovalList[i].trigger));
     return listed;
+}
+
+// The listed triggers still on their tables: every one that DroppedListed
+// does not name.
+std::set<std::string> ListedLeft(const std::string& database)
+{
+    std::set<std::string> left = ListedFrom(1);
+    for (const std::string& dropped : DroppedListed(ReadTriggerCatalog(database)))
+        left.erase(dropped);
+    return left;
 }
 
 // A chain of shops: a database per reachable shop, a targets file with a
@@ -423,9 +420,13 @@ TEST(FleetServerTest, AShopThatHangsIsGivenUpAfterTheShopTimeout)
                                                    .Set("Password", shared->ownerPassword)
                                                    .Text("HANGS") +
                                                ConnectionSection(healthy.Path()).Text("HEALTHY"));
-    const std::string freeze = std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-freeze " +
-                               std::to_string(server.Settings().port) + " >/dev/null";
-    constexpr int kShopTimeout = 3;
+    const std::string freeze = server.Command("private-freeze");
+    // The limit is long enough beside the slack that a shop given up on at
+    // twice the limit, or later, still fails the test; the slack is for a
+    // busy machine.
+    constexpr int kShopTimeout = 10;
+    constexpr int kCancelGrace = 1;
+    constexpr int kSlack = 5;
 
     CliProcess fleet(
         {"fleet", "run", "--targets", "shops.ini", "--parallel", "1", "--no-backup", "--shop-timeout",
@@ -444,9 +445,14 @@ TEST(FleetServerTest, AShopThatHangsIsGivenUpAfterTheShopTimeout)
     for (const json& line : lines) {
         if (line.at("shop") != "HANGS")
             continue;
-        EXPECT_NE(line.at("failure").get<std::string>().find("did not finish within 3 seconds"), std::string::npos);
+        EXPECT_NE(line.at("failure").get<std::string>().find("did not finish within " + std::to_string(kShopTimeout) +
+                                                             " seconds"),
+                  std::string::npos)
+            << line;
         // The shop's own clock, from its start to the fleet giving up on it.
-        EXPECT_LT(line.at("seconds").get<double>(), kShopTimeout + 1 + 3) << "the limit, the grace, a few seconds";
+        EXPECT_GE(line.at("seconds").get<double>(), kShopTimeout) << "given up before the limit";
+        EXPECT_LT(line.at("seconds").get<double>(), kShopTimeout + kCancelGrace + kSlack)
+            << "the limit, the grace for the cancel, the slack";
     }
     EXPECT_TRUE(ListedLeft(healthy.Path()).empty());
     std::set<std::string> counted;

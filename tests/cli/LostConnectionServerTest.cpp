@@ -18,28 +18,13 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string KillCommand(const PrivateServer& server)
-{
-    return std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-kill " + std::to_string(server.Settings().port) +
-           " >/dev/null";
-}
-
-const ClientProfile& ProfileNamed(const std::string& name)
-{
-    for (const ClientProfile* profile : ClientProfiles()) {
-        if (name == profile->name)
-            return *profile;
-    }
-    throw std::runtime_error("no client profile " + name);
-}
-
 struct Loss {
     std::string name;
-    std::string profile;  // the client profile, and with it the server generation emulated
-    std::string call;     // the call before which the server is killed
-    std::string said;     // how the text starts
-    std::string result;   // every listed entry's result
-    bool triggersKept;    // the server had not committed the drops when it died
+    int profile;         // the client profile (CLIENT_PROFILE_*), and with it the server generation emulated
+    std::string call;    // the call before which the server is killed
+    std::string said;    // how the text starts
+    std::string result;  // every listed entry's result
+    bool triggersKept;   // the server had not committed the drops when it died
 };
 
 void PrintTo(const Loss& loss, std::ostream* out)
@@ -56,13 +41,11 @@ TEST_P(LostConnectionServerTest, TheRunEndsWithItsOutcomeAndTheBackupNamed)
     ASSERT_TRUE(shared) << "the loopback server did not start";
     PrivateServer server(*shared);
     ServerDatabase database(server.Settings());
-    CliShop shop(database.DatabaseString(), [&](ConnectionSection& section) {
-        section.Set("User_Name", shared->owner).Set("Password", shared->ownerPassword);
-    });
-    shop.Files().WriteDrivers(DriverSection("libdbexpint.so", ProfileLibraryName(ProfileNamed(loss.profile))));
+    CliShop shop(database.DatabaseString(), OwnerLogin(*shared));
+    UseProfile(shop, loss.profile);
 
     const CliResult run = shop.Run({"run", "--atomic", "--backup", "b.sql", "--json"},
-                                   {{"EMPTYTRIGGER_ACTION", loss.call + ":" + KillCommand(server)}});
+                                   {{"EMPTYTRIGGER_ACTION", loss.call + ":" + server.Command("private-kill")}});
     server.Start();
 
     EXPECT_EQ(run.exitCode, 1) << run.err;
@@ -85,14 +68,16 @@ constexpr const char* kUnknown = "The connection failed during the commit, so wh
 
 // The read is the first statement executed; from Firebird 2.0 on the drops
 // go in one block, the second, and before it in a statement each.
-INSTANTIATE_TEST_SUITE_P(
-    Losses, LostConnectionServerTest,
-    ::testing::Values(
-        Loss{"AtTheBlockOfDrops", "firebird3", "isc_dsql_execute:2", kRolledBack, "rolled_back", true},
-        Loss{"AtTheTenthDropOfAServerBefore20", "firebird15", "isc_dsql_execute:11", kRolledBack, "rolled_back", true},
-        Loss{"AtTheCommit", "firebird3", "isc_commit_transaction:1", kUnknown, "not_known", true},
-        Loss{"AtTheCommitOfAServerBefore20", "firebird15", "isc_commit_transaction:1", kUnknown, "not_known", true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Losses, LostConnectionServerTest,
+                         ::testing::Values(Loss{"AtTheBlockOfDrops", CLIENT_PROFILE_FIREBIRD3, "isc_dsql_execute:2",
+                                                kRolledBack, "rolled_back", true},
+                                           Loss{"AtTheTenthDropOfAServerBefore20", CLIENT_PROFILE_FIREBIRD15,
+                                                "isc_dsql_execute:11", kRolledBack, "rolled_back", true},
+                                           Loss{"AtTheCommit", CLIENT_PROFILE_FIREBIRD3, "isc_commit_transaction:1",
+                                                kUnknown, "not_known", true},
+                                           Loss{"AtTheCommitOfAServerBefore20", CLIENT_PROFILE_FIREBIRD15,
+                                                "isc_commit_transaction:1", kUnknown, "not_known", true}),
+                         [](const auto& info) { return info.param.name; });
 
 // A shop whose server dies under its drops is reported as failed, and the
 // fleet goes on with the others.
@@ -114,7 +99,7 @@ TEST(LostConnectionServerTest, AFleetGoesOnWithItsOtherShops)
     // One shop at a time: the second execute is the first shop's drops.
     const CliResult fleet = shop.Run(
         {"fleet", "run", "--targets", targets.string(), "--atomic", "--parallel", "1", "--report", "fleet.jsonl"},
-        {{"EMPTYTRIGGER_ACTION", "isc_dsql_execute:2:" + KillCommand(server)}});
+        {{"EMPTYTRIGGER_ACTION", "isc_dsql_execute:2:" + server.Command("private-kill")}});
     server.Start();
 
     EXPECT_EQ(fleet.exitCode, 1) << fleet.err;

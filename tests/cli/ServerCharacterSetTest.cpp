@@ -8,6 +8,7 @@
 // not defined" at the first attach.
 #include "removal/RemovalList.h"
 #include "tests/cli/CliShop.h"
+#include "tests/cli/TriggerCatalog.h"
 #include "tests/driver/DriverCalls.h"
 #include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/FirebirdAttachment.h"
@@ -95,15 +96,6 @@ std::map<std::string, std::string> WithoutListed(std::map<std::string, std::stri
     return sources;
 }
 
-// The bytes that the triggers on REC_MASTER leave in REC_NO, a WIN1252
-// column, of a new row.
-std::string RecordNumberWritten(const ServerSettings& settings, const ServerDatabase& database, int id)
-{
-    FirebirdAttachment attachment(database.DatabaseString(), settings.owner, settings.ownerPassword);
-    attachment.Execute("INSERT INTO REC_MASTER (ID) VALUES (" + std::to_string(id) + ")");
-    return attachment.Value("SELECT REC_NO FROM REC_MASTER WHERE ID = " + std::to_string(id));
-}
-
 TEST(ServerCharacterSetTest, AWin1252TriggerSourceComesBackByteForByteThroughAPrivateServer)
 {
     const std::optional<ServerSettings> shared = ServerSettings::Load();
@@ -123,7 +115,8 @@ TEST(ServerCharacterSetTest, AWin1252TriggerSourceComesBackByteForByteThroughAPr
     ASSERT_TRUE(original.contains("REC_MASTERTRIGGER3"));
     ASSERT_NE(original.at("REC_MASTERTRIGGER3").find("/* " + kUtf8Text + " */"), std::string::npos)
         << original.at("REC_MASTERTRIGGER3");
-    const std::string written = RecordNumberWritten(settings, database, 1);
+    const std::string written =
+        RecordNumberWritten(database.DatabaseString(), settings.owner, settings.ownerPassword, 1);
     ASSERT_EQ(written, kWin1252Text);
 
     // The definition as the shop has it (its code page) and without a
@@ -163,7 +156,8 @@ TEST(ServerCharacterSetTest, AWin1252TriggerSourceComesBackByteForByteThroughAPr
         ASSERT_EQ(restore.exitCode, 0) << restore.err;
         EXPECT_EQ(ReportEntries(ParsedReport(restore)), ListedWithResult("restored"));
         EXPECT_EQ(Sources(settings, database), original);
-        EXPECT_EQ(RecordNumberWritten(settings, database, ++id), written);
+        EXPECT_EQ(RecordNumberWritten(database.DatabaseString(), settings.owner, settings.ownerPassword, ++id),
+                  written);
     }
 }
 

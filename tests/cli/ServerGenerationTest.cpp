@@ -11,6 +11,7 @@
 #include "removal/RemovalList.h"
 #include "tests/cli/CliShop.h"
 #include "tests/cli/HardCases.h"
+#include "tests/cli/ServerOfGeneration.h"
 #include "tests/cli/TriggerCatalog.h"
 #include "tests/fixtures/DropRefusal.h"
 #include "tests/fixtures/FileContents.h"
@@ -61,12 +62,6 @@ std::size_t CountStartingWith(const std::vector<std::string>& statements, const 
 {
     return static_cast<std::size_t>(std::count_if(statements.begin(), statements.end(),
                                                   [&](const std::string& s) { return s.starts_with(start); }));
-}
-
-// The shop with the profile's client named as VendorLib.
-void UseProfile(CliShop& shop, const ClientProfile& profile)
-{
-    shop.Files().WriteDrivers(DriverSection("libdbexpint.so", ProfileLibraryName(profile)));
 }
 
 class ServerGenerationTest : public ::testing::TestWithParam<const ClientProfile*> {
@@ -352,15 +347,6 @@ TEST(InterBaseServerTest, MultiEventTriggersAreRefusedOrSplitWithConsent)
     }
 }
 
-DatabaseInformation Server(interbase::Generation::Family family, int major, int minor)
-{
-    DatabaseInformation server;
-    server.serverGeneration = interbase::Generation{family, major, minor};
-    server.can = interbase::ServerCapabilitiesOf(server.serverGeneration);
-    server.sqlDialect = 3;
-    return server;
-}
-
 RecreationTarget Target(const DatabaseInformation& server, const interbase::Generation& client, int dialect = 3)
 {
     ClientInformation information;
@@ -390,13 +376,34 @@ TEST(RecreationTest, StatementsSuitTheServerGeneration)
         bool descriptionLeftOut;
         bool refusedWithoutConsent;
     } cases[] = {
-        {"InterBase 2007, multi", Server(interbase::Generation::Family::InterBase, 8, 0), multi, splitMulti, true,
-         true},
-        {"InterBase 6, single", Server(interbase::Generation::Family::InterBase, 6, 0), single, {single}, true, false},
-        {"Firebird 1.0, multi", Server(interbase::Generation::Family::Firebird, 1, 0), multi, splitMulti, true, true},
-        {"Firebird 1.5, multi", Server(interbase::Generation::Family::Firebird, 1, 5), multi, {multi}, true, false},
-        {"Firebird 2.0, multi", Server(interbase::Generation::Family::Firebird, 2, 0), multi, {}, false, false},
-        {"Firebird 5.0, single", Server(interbase::Generation::Family::Firebird, 5, 0), single, {}, false, false},
+        {"InterBase 2007, multi", ServerOfGeneration(interbase::Generation::Family::InterBase, 8, 0), multi, splitMulti,
+         true, true},
+        {"InterBase 6, single",
+         ServerOfGeneration(interbase::Generation::Family::InterBase, 6, 0),
+         single,
+         {single},
+         true,
+         false},
+        {"Firebird 1.0, multi", ServerOfGeneration(interbase::Generation::Family::Firebird, 1, 0), multi, splitMulti,
+         true, true},
+        {"Firebird 1.5, multi",
+         ServerOfGeneration(interbase::Generation::Family::Firebird, 1, 5),
+         multi,
+         {multi},
+         true,
+         false},
+        {"Firebird 2.0, multi",
+         ServerOfGeneration(interbase::Generation::Family::Firebird, 2, 0),
+         multi,
+         {},
+         false,
+         false},
+        {"Firebird 5.0, single",
+         ServerOfGeneration(interbase::Generation::Family::Firebird, 5, 0),
+         single,
+         {},
+         false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -439,13 +446,15 @@ TEST(RecreationTest, LongTextsGoAsTheyStandWhereTheyFitAndAreRefusedWhereNot)
         bool block;  // else a statement each, in a transaction of restore's own
         bool refused;
     } cases[] = {
-        {"2.5, over 32 KB", Target(Server(Family::Firebird, 2, 5), fb25), over32k, false, false},
-        {"2.5, over 32 KB, the connection in another dialect", Target(Server(Family::Firebird, 2, 5), fb25, 1), over32k,
-         false, true},
-        {"2.5, over 64 KB", Target(Server(Family::Firebird, 2, 5), fb25), over64k, false, true},
-        {"3.0, over 64 KB", Target(Server(Family::Firebird, 3, 0), fb30), over64k, true, false},
-        {"3.0 with a 2.5 client, over 64 KB", Target(Server(Family::Firebird, 3, 0), fb25), over64k, false, true},
-        {"3.0 with a 2.5 client, over 32 KB", Target(Server(Family::Firebird, 3, 0), fb25), over32k, true, false},
+        {"2.5, over 32 KB", Target(ServerOfGeneration(Family::Firebird, 2, 5), fb25), over32k, false, false},
+        {"2.5, over 32 KB, the connection in another dialect",
+         Target(ServerOfGeneration(Family::Firebird, 2, 5), fb25, 1), over32k, false, true},
+        {"2.5, over 64 KB", Target(ServerOfGeneration(Family::Firebird, 2, 5), fb25), over64k, false, true},
+        {"3.0, over 64 KB", Target(ServerOfGeneration(Family::Firebird, 3, 0), fb30), over64k, true, false},
+        {"3.0 with a 2.5 client, over 64 KB", Target(ServerOfGeneration(Family::Firebird, 3, 0), fb25), over64k, false,
+         true},
+        {"3.0 with a 2.5 client, over 32 KB", Target(ServerOfGeneration(Family::Firebird, 3, 0), fb25), over32k, true,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -485,12 +494,12 @@ TEST(RecreationTest, SqlSecurityGoesWhereTheServerHasIt)
     EXPECT_EQ(CreateStatementOf(*parts), create);
 
     using Family = interbase::Generation::Family;
-    const Recreation onFirebird4 =
-        RecreationFor(create, std::nullopt, "UTF8", Target(Server(Family::Firebird, 4, 0), {Family::Firebird, 4, 0}));
+    const Recreation onFirebird4 = RecreationFor(
+        create, std::nullopt, "UTF8", Target(ServerOfGeneration(Family::Firebird, 4, 0), {Family::Firebird, 4, 0}));
     EXPECT_EQ(onFirebird4.statements, std::vector<std::string>{RecreationBlock(create, std::nullopt, "UTF8")});
     EXPECT_EQ(onFirebird4.sqlSecurityLeftOut, "");
-    const Recreation onFirebird3 =
-        RecreationFor(create, std::nullopt, "UTF8", Target(Server(Family::Firebird, 3, 0), {Family::Firebird, 3, 0}));
+    const Recreation onFirebird3 = RecreationFor(
+        create, std::nullopt, "UTF8", Target(ServerOfGeneration(Family::Firebird, 3, 0), {Family::Firebird, 3, 0}));
     definition.sqlSecurityDefiner.reset();
     EXPECT_EQ(onFirebird3.statements,
               std::vector<std::string>{RecreationBlock(CreateStatement(definition), std::nullopt, "UTF8")});

@@ -13,20 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <thread>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::function<void(ConnectionSection&)> Login(const ServerSettings& settings)
-{
-    return [&settings](ConnectionSection& section) {
-        section.Set("User_Name", settings.owner).Set("Password", settings.ownerPassword);
-    };
-}
 
 // The server hangs in the middle of a run (SIGSTOP at the 21st execute):
 // the statement timeout ends the run, since the hung server answers no
@@ -38,18 +31,28 @@ TEST(StopServerTest, AHungServerEndsTheRunAfterTheStatementTimeout)
     ASSERT_TRUE(shared) << "the loopback server fixture did not run";
     PrivateServer server(*shared);
     ServerDatabase database(server.Settings());
-    CliShop shop(database.DatabaseString(), Login(*shared));
-    const std::string freeze = std::string(FIREBIRD_TEST_SERVER_SCRIPT) + " private-freeze " +
-                               std::to_string(server.Settings().port) + " >/dev/null";
+    CliShop shop(database.DatabaseString(), OwnerLogin(*shared));
+    const std::string freeze = server.Command("private-freeze");
+
+    // Without --statement-timeout a statement may take 120 seconds: the
+    // slack for a busy machine stays well below that.
+    constexpr int kStatementTimeout = 2;
+    constexpr int kCancelGrace = 10;
+    constexpr int kSlack = 30;
 
     const auto start = Clock::now();
-    const CliResult run = shop.Run({"run", "--backup", "b.sql", "--statement-timeout", "2"},
-                                   {{"EMPTYTRIGGER_ACTION", "isc_dsql_execute:21:" + freeze}});
+    const CliResult run =
+        shop.Run({"run", "--backup", "b.sql", "--statement-timeout", std::to_string(kStatementTimeout)},
+                 {{"EMPTYTRIGGER_ACTION", "isc_dsql_execute:21:" + freeze}});
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
 
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("did not answer within 2 seconds"), std::string::npos) << run.err;
-    EXPECT_LE(seconds, 2 + 10 + 5) << "the statement timeout, the grace for the cancel, a few seconds";
+    EXPECT_NE(run.err.find("did not answer within " + std::to_string(kStatementTimeout) + " seconds"),
+              std::string::npos)
+        << run.err;
+    EXPECT_GE(seconds, kStatementTimeout) << "ended before the statement timeout";
+    EXPECT_LE(seconds, kStatementTimeout + kCancelGrace + kSlack)
+        << "the statement timeout, the grace for the cancel, the slack";
     server.Thaw();
     const CliResult restore = shop.Run({"restore", "b.sql"});
     EXPECT_EQ(restore.exitCode, 0) << restore.err;
@@ -67,7 +70,7 @@ TEST(StopServerTest, AnInterruptDuringALockWaitEndsTheRunInOrder)
     const std::optional<ServerSettings> shared = ServerSettings::Load();
     ASSERT_TRUE(shared) << "the loopback server fixture did not run";
     ServerDatabase database(*shared);
-    CliShop shop(database.DatabaseString(), Login(*shared));
+    CliShop shop(database.DatabaseString(), OwnerLogin(*shared));
     // Another attachment changes entry 3's trigger and keeps its transaction open.
     IniFiles holderFiles(ConnectionSection(database.DatabaseString())
                              .Set("User_Name", shared->owner)
@@ -78,15 +81,17 @@ TEST(StopServerTest, AnInterruptDuringALockWaitEndsTheRunInOrder)
     holder.SQLConnection1.StartTransaction(false);
     holder.Execute("ALTER TRIGGER " + std::string(kRemovalList[2].trigger) + " INACTIVE");
 
+    // The drop of entry 3 waits for the lock in its execute: the execute
+    // after its PREPARE is the record to wait for. Should the interrupt come
+    // before the wait began, the statement timeout would end the drop, a
+    // cause that comes after the interrupt's and does not replace it.
+    const std::string drop = "PREPARE DROP TRIGGER " + std::string(kRemovalList[2].trigger);
     auto run = shop.Start({"run", "--backup", "b.sql"});
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (Clock::now() < deadline) {
-        const std::vector<std::string> statements = shop.Statements();
-        if (statements.size() >= 6 && statements[5].starts_with("DROP TRIGGER " + std::string(kRemovalList[2].trigger)))
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // waiting on the lock by now
+    ASSERT_TRUE(shop.WaitForRecords(*run, [&](const std::vector<std::string>& records) {
+        const auto prepared = std::find_if(records.begin(), records.end(),
+                                           [&](const std::string& record) { return record.starts_with(drop); });
+        return std::find(prepared, records.end(), "EXECUTE") != records.end();
+    })) << run->Wait().err;
     ASSERT_TRUE(run->Running());
     run->Signal(SIGINT);
     const CliResult result = run->Wait();

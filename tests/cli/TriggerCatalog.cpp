@@ -2,6 +2,7 @@
 
 #include "removal/RemovalList.h"
 #include "tests/driver/DriverCalls.h"
+#include "tests/fixtures/FirebirdAttachment.h"
 
 #include <sstream>
 #include <vector>
@@ -97,6 +98,17 @@ std::vector<std::string> DroppedListed(const TriggerCatalog& catalog)
     return dropped;
 }
 
+std::vector<std::string> DroppedListed(const TriggerTables& triggers)
+{
+    std::vector<std::string> dropped;
+    for (const RemovalEntry& entry : kRemovalList) {
+        const auto found = triggers.find(std::string(entry.trigger));
+        if (found == triggers.end() || found->second != entry.table)
+            dropped.emplace_back(entry.trigger);
+    }
+    return dropped;
+}
+
 void ExecuteInUtf8(const std::string& database, const std::vector<std::string>& statements)
 {
     TestConnection connection(PlainDriver());
@@ -111,4 +123,12 @@ std::optional<std::string> QueryValue(const std::string& database, const std::st
     TestConnection connection(PlainDriver());
     connection.Open(database);
     return connection.Scalar(sql);
+}
+
+std::string RecordNumberWritten(const std::string& database, const std::string& user, const std::string& password,
+                                int id)
+{
+    FirebirdAttachment attachment(database, user, password);
+    attachment.Execute("INSERT INTO REC_MASTER (ID) VALUES (" + std::to_string(id) + ")");
+    return attachment.Value("SELECT REC_NO FROM REC_MASTER WHERE ID = " + std::to_string(id));
 }

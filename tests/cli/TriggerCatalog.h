@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/fixtures/FirebirdAttachment.h"
+
 #include <map>
 #include <optional>
 #include <ostream>
@@ -47,10 +49,17 @@ TriggerCatalog WithoutListed(TriggerCatalog catalog);
 // The listed triggers that are no longer on their listed tables, in list
 // order.
 std::vector<std::string> DroppedListed(const TriggerCatalog& catalog);
+// The same from trigger names and their tables, as a server database tells them.
+std::vector<std::string> DroppedListed(const TriggerTables& triggers);
 
 // Runs statements in a UTF-8 attachment as SYSDBA, each committed on its
 // own, so that non-ASCII text reaches the catalog unchanged.
 void ExecuteInUtf8(const std::string& database, const std::vector<std::string>& statements);
+
+// The bytes that the triggers on REC_MASTER leave in REC_NO of a new row
+// `id`, in the column's own character set, inserted as `user`.
+std::string RecordNumberWritten(const std::string& database, const std::string& user, const std::string& password,
+                                int id);
 
 // The one value of a one-row, one-column query, null as nullopt.
 std::optional<std::string> QueryValue(const std::string& database, const std::string& sql);

@@ -5,6 +5,7 @@
 // table of the codes other clients give, which this machine's cannot.
 #include "db/ConnectFailure.h"
 #include "tests/db/ShopFixture.h"
+#include "tests/db/StatusItemPrinting.h"
 #include "tests/fixtures/LoopbackPort.h"
 #include "tests/fixtures/TestDatabase.h"
 
@@ -34,17 +35,6 @@ DatabaseStatusItem Windows(std::int64_t code)
 {
     return {Kind::System, code, DBX_SYSTEM_WIN32};
 }
-
-}  // namespace
-
-static void PrintTo(const DatabaseStatusItem& item, std::ostream* out)
-{
-    *out << (item.kind == Kind::Error ? "Error " : "System ") << item.code;
-    if (item.kind == Kind::System)
-        *out << " of system " << item.system;
-}
-
-namespace {
 
 // What the installed Firebird 3 client gives, as the program receives it.
 // A server that takes the connection and never answers is, by its codes, a

@@ -16,10 +16,8 @@ TEST(DatabaseInformationTest, TheFileAndWhetherItIsReadOnlyAreTold)
     for (const bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly ? "read-only" : "read-write");
         TestDatabase database;
-        if (readOnly) {
-            const std::string command = std::string(GFIX_PROGRAM) + " -mode read_only '" + database.Path() + "'";
-            ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        }
+        if (readOnly)
+            database.MakeReadOnly();
         Shop shop(database.Path());
         const DatabaseInformation info = shop.Connection().DatabaseInfo();
         EXPECT_EQ(info.databaseFile, database.Path());

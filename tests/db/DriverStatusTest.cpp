@@ -1,6 +1,7 @@
 // The codes of a driver's failure reach the program's failure, through a
 // stand-in driver that gives codes of its choosing.
 #include "tests/db/ShopFixture.h"
+#include "tests/db/StatusItemPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,6 @@
 #include <vector>
 
 using Kind = DatabaseStatusItem::Kind;
-
-static void PrintTo(const DatabaseStatusItem& item, std::ostream* out)
-{
-    *out << (item.kind == Kind::Error ? "Error " : "System ") << item.code;
-    if (item.kind == Kind::System)
-        *out << " of system " << item.system;
-}
 
 namespace {
 

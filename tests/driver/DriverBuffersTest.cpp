@@ -25,6 +25,7 @@
 #include "driver/OutputRow.h"
 #include "driver/StatusVector.h"
 #include "tests/driver/ClientCodePageTest.h"
+#include "tests/driver/StatusItemPrinting.h"
 #include "tests/support/ParameterItems.h"
 
 namespace {
@@ -418,21 +419,6 @@ TEST(DatabaseInfoTest, AnswersOfEachServerAreReadAndBrokenOnesRefused)
             << ::testing::PrintToString(answer);
     }
 }
-
-}  // namespace
-
-// Beside DbxStatusItem, where the comparisons look for them.
-static bool operator==(const DbxStatusItem& a, const DbxStatusItem& b)
-{
-    return a.kind == b.kind && a.reserved == b.reserved && a.code == b.code;
-}
-
-[[maybe_unused]] static void PrintTo(const DbxStatusItem& item, std::ostream* out)
-{
-    *out << "{" << item.kind << ", " << item.reserved << ", " << item.code << "}";
-}
-
-namespace {
 
 constexpr DbxStatusItem Error(std::int64_t code)
 {

@@ -22,11 +22,6 @@ DbxGetDriverFunc DriverEntry()
     return entry;
 }
 
-void PrintTo(const DbxStatusItem& item, std::ostream* out)
-{
-    *out << "{kind " << item.kind << ", reserved " << item.reserved << ", code " << item.code << "}";
-}
-
 TestDriver::TestDriver(const std::string& vendorLib)
 {
     if (DriverEntry()(vendorLib.c_str(), "", &driver_, &api_) != DBX_OK) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/DriverApi.h"
+#include "tests/driver/StatusItemPrinting.h"
 
 // The driver as the connection sees it: libdbexpint.so loaded by absolute
 // path and reached only through its entry function and DriverApi.h. The
@@ -15,12 +16,6 @@
 
 // The driver's entry function; the library stays loaded for the process.
 DbxGetDriverFunc DriverEntry();
-
-inline bool operator==(const DbxStatusItem& a, const DbxStatusItem& b)
-{
-    return a.kind == b.kind && a.reserved == b.reserved && a.code == b.code;
-}
-void PrintTo(const DbxStatusItem& item, std::ostream* out);
 
 class TestDriver {
 public:

@@ -13,6 +13,7 @@
 
 #include "tests/driver/DriverFixture.h"
 #include "tests/fixtures/ScopedEnvironmentVariable.h"
+#include "tests/fixtures/TestDatabase.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -74,11 +75,8 @@ TEST_F(InformationTest, TheDatabaseInformationIsWhatTheDatabaseHolds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gfix);
         ScratchDatabase database;
-        if (!c.gfix.empty()) {
-            const std::string command =
-                std::string(GFIX_PROGRAM) + " " + c.gfix + " '" + database.Path().string() + "' -user SYSDBA";
-            ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        }
+        if (!c.gfix.empty())
+            RunGfix(database.Path().string(), c.gfix);
         TestConnection connection(recordingDriver_);
         connection.Open(database.Path().string());
         const DbxDatabaseInfo info = connection.DatabaseInfo();

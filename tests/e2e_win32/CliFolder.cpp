@@ -1,10 +1,7 @@
 #include "tests/e2e_win32/CliFolder.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/fixtures/ConnectionSection.h"
-#include "tests/fixtures/FixtureError.h"
+#include "tests/fixtures/FileContents.h"
 
 namespace {
 
@@ -20,21 +17,11 @@ std::wstring Widened(const std::string& text)
 
 }  // namespace
 
-std::string ReadFileBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw FixtureError("cannot read " + path);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
 CliFolder::CliFolder() : folder_("EmptyTrigger.exe", "fbclient.dll")
 {
     const std::string program = folder_.ProgramPath();
     path_ = program.substr(0, program.rfind('\\'));
-    folder_.Write("emptytrigger-cli.exe", ReadFileBytes(EMPTYTRIGGER_CLI_PATH));
+    folder_.Write("emptytrigger-cli.exe", ReadWholeFile(EMPTYTRIGGER_CLI_PATH));
     folder_.Write("dbxconnections.ini", ConnectionSection(folder_.DatabasePath()).Text());
     folder_.Write("dbxdrivers.ini", DriverSection("dbexpint.dll", "fbclient.dll"));
 }

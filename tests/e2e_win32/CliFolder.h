@@ -12,8 +12,6 @@
 // files beside them, reaching the database beside them through the client
 // stand-in of this build's processor.
 
-std::string ReadFileBytes(const std::string& path);
-
 class CliFolder {
 public:
     CliFolder();

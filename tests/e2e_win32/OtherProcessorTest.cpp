@@ -12,6 +12,7 @@
 #include "tests/e2e_win32/CliFolder.h"
 #include "tests/e2e_win32/FailedRun.h"
 #include "tests/fixtures/ConnectionSection.h"
+#include "tests/fixtures/FileContents.h"
 #include "tests/fixtures/FirebirdAttachment.h"
 #include "tests/fixtures/FixtureError.h"
 
@@ -48,7 +49,7 @@ protected:
     // Puts the client library of the other processor in place of this one's.
     void TakeOtherProcessorsClient() const
     {
-        shop_.Folder().Write("fbclient.dll", ReadFileBytes(OTHER_PROCESSOR_CLIENT_PATH));
+        shop_.Folder().Write("fbclient.dll", ReadWholeFile(OTHER_PROCESSOR_CLIENT_PATH));
     }
 
     TriggerTables Triggers() const { return FirebirdAttachment(shop_.Folder().DatabasePath(), "SYSDBA").Triggers(); }

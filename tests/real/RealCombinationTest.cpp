@@ -17,6 +17,7 @@
 
 #include "removal/RemovalList.h"
 #include "tests/fixtures/ConnectionSection.h"
+#include "tests/fixtures/LoopbackPort.h"
 #include "tests/fixtures/TempDirectory.h"
 #include "tests/real/RealDatabase.h"
 #include "tests/real/RealSetup.h"
@@ -280,8 +281,7 @@ TEST_P(RealCombinationTest, FaultsFailCleanlyAndCheckNamesThem)
         {"a wrong password", [&](RealShop& shop) { return Connection(shop, database->Path(), "wrong-pw"); },
          "Your user name and password are not defined"},
         {"no server",
-         [&](RealShop& shop) { return Connection(shop, database->Path(), server.password, FreeLoopbackPortNumber()); },
-         ""},
+         [&](RealShop& shop) { return Connection(shop, database->Path(), server.password, FreeLoopbackPort()); }, ""},
         {"a missing database file",
          [&](RealShop& shop) { return Connection(shop, MissingDatabasePath(server), server.password); }, ""},
     };

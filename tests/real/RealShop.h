@@ -59,16 +59,10 @@ public:
     // Whether the shop's folder holds a file of that name (a backup, say).
     bool HasFile(const std::string& name) const;
 
-    // The VendorLib the driver definitions name.
-    const std::string& VendorLib() const;
-
 private:
     struct Setup;
     std::unique_ptr<Setup> setup_;
 };
-
-// A loopback port on which nothing listens at the moment.
-int FreeLoopbackPortNumber();
 
 // The tree's own clients and processor for the matrix.
 RealTree ThisTree();

@@ -11,7 +11,6 @@
 #include "tests/fixtures/ConnectionSection.h"
 #include "tests/fixtures/FixtureError.h"
 #include "tests/fixtures/IniFiles.h"
-#include "tests/fixtures/LoopbackPort.h"
 #include "tests/fixtures/TempDirectory.h"
 
 namespace {
@@ -84,16 +83,6 @@ std::string RealShop::DatabaseString(const RealServer& server, int port, const s
 bool RealShop::HasFile(const std::string& name) const
 {
     return std::filesystem::exists(setup_->folder.Path() / name);
-}
-
-const std::string& RealShop::VendorLib() const
-{
-    return setup_->vendorLib;
-}
-
-int FreeLoopbackPortNumber()
-{
-    return FreeLoopbackPort();
 }
 
 RealTree ThisTree()

@@ -1,8 +1,5 @@
 #include "tests/real/RealShop.h"
 
-// Before windows.h, which would bring in the older sockets header.
-#include <winsock2.h>
-
 #include <windows.h>
 
 #include <algorithm>
@@ -122,30 +119,6 @@ PressResult RealShop::PressOnce() const
 bool RealShop::HasFile(const std::string& name) const
 {
     return GetFileAttributesW((setup_->folder.Path() / name).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-const std::string& RealShop::VendorLib() const
-{
-    return setup_->vendorLib;
-}
-
-int FreeLoopbackPortNumber()
-{
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    const SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int length = sizeof address;
-    const bool bound = socket != INVALID_SOCKET &&
-                       bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                       getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    if (socket != INVALID_SOCKET)
-        closesocket(socket);
-    if (!bound)
-        throw FixtureError("no free loopback port");
-    return ntohs(address.sin_port);
 }
 
 RealTree ThisTree()

@@ -17,8 +17,10 @@ HeldFirstDrop::HeldFirstDrop()
 bool HeldFirstDrop::WaitUntilHeld() const
 {
     const auto held = [this] {
-        const std::vector<std::string> records = log_.Records();
-        return std::find(records.begin(), records.end(), "HELD") != records.end();
+        // The program writes its records meanwhile: one half written is
+        // looked at again.
+        const std::optional<std::vector<std::string>> records = ReadWholeRecords(log_.Path());
+        return records && std::find(records->begin(), records->end(), "HELD") != records->end();
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!held()) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -20,7 +21,7 @@ std::filesystem::path Emptied(std::filesystem::path path)
 
 }  // namespace
 
-std::vector<std::string> ReadStatementLog(const std::filesystem::path& path)
+std::optional<std::vector<std::string>> ReadWholeRecords(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -30,10 +31,17 @@ std::vector<std::string> ReadStatementLog(const std::filesystem::path& path)
         records.push_back(content.substr(start, end - start));
         start = end + 1;
     }
-    if (start != content.size()) {
-        throw std::runtime_error("Statement log " + path.string() + " ends inside a record");
-    }
+    if (start != content.size())
+        return std::nullopt;
     return records;
+}
+
+std::vector<std::string> ReadStatementLog(const std::filesystem::path& path)
+{
+    std::optional<std::vector<std::string>> records = ReadWholeRecords(path);
+    if (!records)
+        throw std::runtime_error("Statement log " + path.string() + " ends inside a record");
+    return std::move(*records);
 }
 
 std::vector<std::string> PreparedStatements(const std::vector<std::string>& records)

@@ -32,7 +32,13 @@ inline std::string FaultAt(const std::string& call, int occurrence, long code)
 inline constexpr const char* kHoldVariable = "EMPTYTRIGGER_HOLD";
 
 // The records of the log file, in order; none when the file does not exist.
+// Throws std::runtime_error when the file ends inside a record.
 std::vector<std::string> ReadStatementLog(const std::filesystem::path& path);
+
+// The same, read while a program may still be writing to the log: nullopt
+// when the file ends inside a record, which a reader sees while a long
+// record is on its way in.
+std::optional<std::vector<std::string>> ReadWholeRecords(const std::filesystem::path& path);
 
 // The statement texts of the PREPARE records, byte for byte.
 std::vector<std::string> PreparedStatements(const std::vector<std::string>& records);
