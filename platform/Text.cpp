@@ -28,6 +28,14 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string AsciiUpperCase(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        c = FoldAsciiCase(c);
+    return upper;
+}
+
 std::string_view Trimmed(std::string_view text)
 {
     std::size_t first = 0;

@@ -13,6 +13,11 @@ namespace platform {
 // match exactly.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+// `text` with its ASCII letters in upper case and every other byte as it
+// is, whatever the locale: as the catalog's names and the sections of the
+// definition files are compared and written.
+std::string AsciiUpperCase(std::string_view text);
+
 // Drops leading and trailing blanks and control characters (bytes <= ' ').
 std::string_view Trimmed(std::string_view text);
 

@@ -1,7 +1,7 @@
 #include "cli/backup/BackupFormat.h"
 
-#include "cli/AsciiCase.h"
 #include "cli/Crc32.h"
+#include "platform/Text.h"
 
 #include <cstdio>
 
@@ -193,14 +193,14 @@ bool IsBackupIdentifier(std::string_view name)
 // It goes into the restore's statements: a name, nothing else, in any case.
 bool IsCharacterSetName(std::string_view name)
 {
-    return IsBackupIdentifier(UpperCase(name));
+    return IsBackupIdentifier(platform::AsciiUpperCase(name));
 }
 
 // Firebird takes "utf8" for UTF8, and so does restore, but one spelling is
 // written.
 std::string CanonicalCharacterSetName(std::string_view name)
 {
-    return UpperCase(name);
+    return platform::AsciiUpperCase(name);
 }
 
 std::string Hex8(std::uint32_t value)

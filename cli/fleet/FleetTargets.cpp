@@ -1,6 +1,5 @@
 #include "cli/fleet/FleetTargets.h"
 
-#include "cli/AsciiCase.h"
 #include "cli/CliErrors.h"
 #include "cli/CliTexts.h"
 #include "platform/Exception.h"
@@ -46,11 +45,11 @@ std::vector<FleetShop> ReadFleetTargets(const std::string& path, const std::vect
     std::set<std::string> stems;
     std::map<std::string, std::string> passwordVariables;  // to the shop that has it
     for (const platform::IniFile::Section& section : file->Sections()) {
-        if (!seen.insert(UpperCase(section.name)).second)
+        if (!seen.insert(platform::AsciiUpperCase(section.name)).second)
             Refuse(CliTexts::kTargetsDuplicateShop, section.name, path);
         // The backups of two shops must not meet in one file name, on a
         // file system that ignores case either.
-        if (!stems.insert(UpperCase(ShopFileStem(section.name))).second)
+        if (!stems.insert(platform::AsciiUpperCase(ShopFileStem(section.name))).second)
             Refuse(CliTexts::kTargetsShopNamesMeet, section.name, path);
         // Nor their passwords in one variable: one shop's would go to the
         // other's server.
@@ -65,7 +64,7 @@ std::vector<FleetShop> ReadFleetTargets(const std::string& path, const std::vect
     if (only.empty())
         return shops;
     for (const std::string& name : only) {
-        if (!seen.contains(UpperCase(name)))
+        if (!seen.contains(platform::AsciiUpperCase(name)))
             Refuse(CliTexts::kTargetsNoSuchShop, name, path);
     }
     std::erase_if(shops, [&](const FleetShop& shop) {
@@ -87,7 +86,7 @@ std::string ShopFileStem(const std::string& shop)
 
 std::string ShopPasswordVariable(const std::string& shop)
 {
-    std::string name = UpperCase(shop);
+    std::string name = platform::AsciiUpperCase(shop);
     for (char& c : name) {
         if (!IsPlain(c, false))
             c = '_';
