@@ -56,3 +56,56 @@ std::set<std::string> TriggersInNamedBackups(const std::vector<json>& lines, con
     }
     return held;
 }
+
+FleetFolder::FleetFolder() : files_("", RecordingDrivers())
+{
+    std::filesystem::create_directories(Folder() / "backups");
+}
+
+void FleetFolder::WriteTargetsFile(const std::string& targets) const
+{
+    WriteFile(Folder() / "shops.ini", targets);
+}
+
+std::vector<std::string> FleetFolder::Arguments(const std::string& command, const std::vector<std::string>& more) const
+{
+    std::vector<std::string> arguments = {"fleet",      command, "--targets", "shops.ini",
+                                          "--parallel", "1",     "--report",  "fleet.jsonl"};
+    if (command == "run")
+        arguments.insert(arguments.end(), {"--backup-dir", "backups"});
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+EnvironmentChanges FleetFolder::Environment(const EnvironmentChanges& extra) const
+{
+    return ProgramEnvironment(LogPath(), files_, extra);
+}
+
+CliResult FleetFolder::Run(const std::vector<std::string>& arguments, const EnvironmentChanges& extra) const
+{
+    std::filesystem::remove(LogPath());
+    return RunCli(arguments, Folder(), Environment(extra));
+}
+
+std::unique_ptr<CliProcess> FleetFolder::Start(const std::vector<std::string>& arguments,
+                                               const EnvironmentChanges& extra) const
+{
+    std::filesystem::remove(LogPath());
+    return std::make_unique<CliProcess>(arguments, Folder(), Environment(extra));
+}
+
+bool FleetFolder::WaitForRecords(CliProcess& program, const RecordsCondition& condition) const
+{
+    return ::WaitForRecords(program, LogPath(), condition);
+}
+
+std::vector<std::string> OnlyShops(const std::vector<std::string>& shops)
+{
+    if (shops.empty())
+        return {};
+    std::string names;
+    for (const std::string& shop : shops)
+        names += (names.empty() ? "" : ",") + shop;
+    return {"--only", names};
+}

@@ -38,9 +38,9 @@ using json = nlohmann::json;
 // (each section logging in as the server's owner), the driver definitions
 // with the recording client, a working folder for the program, its backups
 // and its report.
-class ServerShops {
+class ServerShops : public FleetFolder {
 public:
-    ServerShops(const ServerSettings& settings, std::size_t count) : files_("", RecordingDrivers())
+    ServerShops(const ServerSettings& settings, std::size_t count)
     {
         std::string targets;
         for (std::size_t i = 1; i <= count; ++i) {
@@ -54,43 +54,11 @@ public:
                            .Text(name) +
                        "\n";
         }
-        WriteFile(Folder() / "shops.ini", targets);
-        std::filesystem::create_directories(Folder() / "backups");
+        WriteTargetsFile(targets);
     }
 
     const std::vector<std::string>& Names() const { return names_; }
     const ServerDatabase& Database(const std::string& shop) const { return *databases_.at(shop); }
-    std::filesystem::path Folder() const { return folder_.Path(); }
-    std::filesystem::path Report() const { return folder_.Path() / "fleet.jsonl"; }
-    // Waits until the records of `program`, started here, meet `condition`;
-    // false when the program ended without.
-    bool WaitForRecords(CliProcess& program, const RecordsCondition& condition) const
-    {
-        return ::WaitForRecords(program, LogPath(), condition);
-    }
-
-    // fleet `command` over every shop, one at a time, with the report (and
-    // for run the backup folder), then `more`.
-    std::vector<std::string> Arguments(const std::string& command, const std::vector<std::string>& more = {}) const
-    {
-        std::vector<std::string> arguments = {"fleet",      command, "--targets", "shops.ini",
-                                              "--parallel", "1",     "--report",  "fleet.jsonl"};
-        if (command == "run")
-            arguments.insert(arguments.end(), {"--backup-dir", "backups"});
-        arguments.insert(arguments.end(), more.begin(), more.end());
-        return arguments;
-    }
-
-    CliResult Run(const std::vector<std::string>& arguments, const EnvironmentChanges& extra = {}) const
-    {
-        std::filesystem::remove(LogPath());
-        return RunCli(arguments, Folder(), Environment(extra));
-    }
-    std::unique_ptr<CliProcess> Start(const std::vector<std::string>& arguments) const
-    {
-        std::filesystem::remove(LogPath());
-        return std::make_unique<CliProcess>(arguments, Folder(), Environment({}));
-    }
 
     // Every listed trigger missing from a shop's database is in a backup
     // that a line of the report names for that shop.
@@ -117,15 +85,6 @@ public:
     }
 
 private:
-    std::filesystem::path LogPath() const { return logFolder_.Path() / "statements.log"; }
-    EnvironmentChanges Environment(const EnvironmentChanges& extra) const
-    {
-        return ProgramEnvironment(LogPath(), files_, extra);
-    }
-
-    TempDirectory folder_;
-    TempDirectory logFolder_;
-    IniFiles files_;
     std::vector<std::string> names_;
     std::map<std::string, std::unique_ptr<ServerDatabase>> databases_;
 };

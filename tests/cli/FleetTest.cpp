@@ -591,9 +591,9 @@ namespace {
 // A few shops on embedded databases, every one reachable, with the files a
 // fleet needs: the targets file, the driver definitions with the recording
 // client, a working folder for the program, its backups and its report.
-class Shops {
+class Shops : public FleetFolder {
 public:
-    explicit Shops(std::size_t count) : files_("", RecordingDrivers())
+    explicit Shops(std::size_t count)
     {
         for (std::size_t i = 1; i <= count; ++i) {
             char name[16];
@@ -603,14 +603,10 @@ public:
             paths_[name] = databases_[name]->Path();
         }
         WriteTargets();
-        std::filesystem::create_directories(Folder() / "backups");
     }
 
     const std::vector<std::string>& Names() const { return names_; }
     const TestDatabase& Database(const std::string& shop) const { return *databases_.at(shop); }
-    std::filesystem::path Folder() const { return folder_.Path(); }
-    std::filesystem::path Report() const { return folder_.Path() / "fleet.jsonl"; }
-    std::filesystem::path LogPath() const { return logFolder_.Path() / "statements.log"; }
 
     // The shop's section names another, fresh, database from now on.
     void MoveToNewDatabase(const std::string& shop)
@@ -618,42 +614,6 @@ public:
         databases_[shop] = std::make_unique<TestDatabase>();
         paths_[shop] = databases_[shop]->Path();
         WriteTargets();
-    }
-
-    // fleet `command` over every shop (or `only`), one at a time, with the
-    // report and the backup folder.
-    std::vector<std::string> Arguments(const std::string& command, const std::vector<std::string>& only = {}) const
-    {
-        std::vector<std::string> arguments = {"fleet",      command, "--targets", "shops.ini",
-                                              "--parallel", "1",     "--report",  "fleet.jsonl"};
-        if (command == "run") {
-            arguments.push_back("--backup-dir");
-            arguments.push_back("backups");
-        }
-        if (!only.empty()) {
-            std::string names;
-            for (const std::string& name : only)
-                names += (names.empty() ? "" : ",") + name;
-            arguments.push_back("--only");
-            arguments.push_back(names);
-        }
-        return arguments;
-    }
-
-    EnvironmentChanges Environment(const EnvironmentChanges& extra = {}) const
-    {
-        return ProgramEnvironment(LogPath(), files_, extra);
-    }
-    CliResult Run(const std::vector<std::string>& arguments, const EnvironmentChanges& extra = {}) const
-    {
-        std::filesystem::remove(LogPath());
-        return RunCli(arguments, Folder(), Environment(extra));
-    }
-    std::unique_ptr<CliProcess> Start(const std::vector<std::string>& arguments,
-                                      const EnvironmentChanges& extra = {}) const
-    {
-        std::filesystem::remove(LogPath());
-        return std::make_unique<CliProcess>(arguments, Folder(), Environment(extra));
     }
 
     // The shops whose databases the last program attached to.
@@ -675,12 +635,9 @@ private:
         std::string targets;
         for (const std::string& shop : names_)
             targets += ConnectionSection(paths_.at(shop)).Set("User_Name", "SYSDBA").Text(shop) + "\n";
-        WriteFile(Folder() / "shops.ini", targets);
+        WriteTargetsFile(targets);
     }
 
-    TempDirectory folder_;
-    TempDirectory logFolder_;
-    IniFiles files_;
     std::vector<std::string> names_;
     std::map<std::string, std::unique_ptr<TestDatabase>> databases_;
     std::map<std::string, std::string> paths_;
@@ -711,7 +668,7 @@ TEST_P(FleetResumeTest, WorksOnWhatIsNotDoneAndExitsWith0WhenAllIs)
     Shops shops(3);
     std::vector<std::string> arguments = shops.Arguments("run");
     arguments.insert(arguments.end(), {"--resume", "fleet.jsonl"});
-    std::vector<std::string> first = shops.Arguments("run", resumption.firstOnly);
+    std::vector<std::string> first = shops.Arguments("run", OnlyShops(resumption.firstOnly));
     ASSERT_EQ(shops.Run(first).exitCode, 0);
     resumption.between(shops);
 
@@ -762,8 +719,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FleetTest, AResumeOfTheNamedShopsAloneExitsWith0)
 {
     Shops shops(3);
-    ASSERT_EQ(shops.Run(shops.Arguments("run", {"SHOP01", "SHOP02"})).exitCode, 0);
-    std::vector<std::string> arguments = shops.Arguments("run", {"SHOP02"});
+    ASSERT_EQ(shops.Run(shops.Arguments("run", OnlyShops({"SHOP01", "SHOP02"}))).exitCode, 0);
+    std::vector<std::string> arguments = shops.Arguments("run", OnlyShops({"SHOP02"}));
     arguments.insert(arguments.end(), {"--resume", "fleet.jsonl"});
 
     const CliResult resumed = shops.Run(arguments);
@@ -805,12 +762,12 @@ TEST(FleetTest, RestoreBringsEachTriggerBackAsTheLastRunFoundIt)
     Shops shops(2);
     const std::string changed = std::string(kRemovalList[0].trigger);
     const std::string newer = "AS\nBEGIN\n  /* as the shop changed it */\nEND";
-    ASSERT_EQ(shops.Run(shops.Arguments("run", {"SHOP01"})).exitCode, 0);
+    ASSERT_EQ(shops.Run(shops.Arguments("run", OnlyShops({"SHOP01"}))).exitCode, 0);
     std::vector<std::string> restore = shops.Arguments("restore");
     restore.insert(restore.end(), {"--from", "fleet.jsonl"});
     ASSERT_EQ(shops.Run(restore).exitCode, 0);
     shops.Database("SHOP01").Execute("ALTER TRIGGER " + changed + " " + newer);
-    ASSERT_EQ(shops.Run(shops.Arguments("run", {"SHOP01"})).exitCode, 0);
+    ASSERT_EQ(shops.Run(shops.Arguments("run", OnlyShops({"SHOP01"}))).exitCode, 0);
     const TriggerCatalog before = ReadTriggerCatalog(shops.Database("SHOP02").Path());
     restore[restore.size() - 3] = "restores.jsonl";  // the report
 
